@@ -1,0 +1,16 @@
+#ifndef LMBUILDINFO_H
+#define LMBUILDINFO_H
+
+#include <QString>
+
+// Fixed facts of this build.
+QString get__APP_NAME();
+QString get__APP_ORG_NAME();
+QString get__APP_ORG_DOMAIN();
+QString get__APP_VERSION();
+QString get__SVNREVISION();
+QString get__VEXO20A();
+QString get__VEXO20B();
+QString get__PIRO20PH();
+
+#endif

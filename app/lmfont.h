@@ -1,0 +1,67 @@
+#ifndef LMFONT_H
+#define LMFONT_H
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+// Font numbers: six system families, then the font files of ":/fonts" in name order.
+enum eFontType {
+    eFontArial = 0,
+    eFontBrushScript = 1,
+    eFontComicSans = 2,
+    eFontHelvetica = 3,
+    eFontSymbol = 4,
+    eFontTimesNewRoman = 5,
+    eFontAwesomeBrandsRegular = 6,
+    eFontAwesomeProLight = 7,
+    eFontAwesomeProRegular = 8,
+    eFontAwesomeProSolid = 9,
+    eFontLilitaOneRegular = 10,
+    eFontQuicksandBold = 11,
+    eFontQuicksandLight = 12,
+    eFontQuicksandMedium = 13,
+    eFontQuicksandRegular = 14,
+    eFontQuicksandSemiBold = 15,
+};
+
+// Size levels: 16, 18, 24, 30, 36, 54 and 72 design pixels.
+enum eFontLeval {
+    eFontLeval0 = 0,
+    eFontLeval1 = 1,
+    eFontLeval2 = 2,
+    eFontLeval3 = 3,
+    eFontLeval4 = 4,
+    eFontLeval5 = 5,
+    eFontLeval6 = 6,
+};
+
+// Process-wide font registry; hands out copies scaled by g_windowRatio.
+class LmFont
+{
+public:
+    static LmFont& instance();
+
+    void initFonts();
+    // Same, reading the font files of another folder (tests).
+    void initFonts(const QString& fontDir);
+
+    QFont openFont(const QString& path, const QString& styleWord);
+    QFont getFont(const eFontType& type, const eFontLeval& level, const int& delta) const;
+    QFont getFont(const eFontType& type, const int& px) const;
+
+    int count() const { return fonts.size(); }
+    // Weight of a file's style word (last word of its base name).
+    static int weightOf(const QString& styleWord);
+    static QString styleWordOf(const QString& fileName);
+
+private:
+    LmFont() = default;
+    LmFont(const LmFont&) = delete;
+    LmFont& operator=(const LmFont&) = delete;
+
+    QList<QFont> fonts;
+    QList<int> levels;
+};
+
+#endif

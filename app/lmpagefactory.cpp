@@ -1,0 +1,33 @@
+#include "app/lmpagefactory.h"
+
+#include "widgets/lmcontentwidget.h"
+
+namespace {
+constexpr int kSections = 5;
+} // namespace
+
+int LmPageFactory::sectionCount()
+{
+    return kSections;
+}
+
+QColor LmPageFactory::accentColor(int index)
+{
+    static const QColor colors[kSections] = {
+        QColor(249, 173, 46), // microscope
+        QColor(239, 32, 41),  // slide
+        QColor(5, 168, 87),   // camera
+        QColor(47, 170, 219), // samples
+        QColor(255, 120, 59), // library
+    };
+    return index >= 0 && index < kSections ? colors[index] : QColor();
+}
+
+LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
+{
+    if (index < 0 || index >= kSections)
+        return nullptr;
+    const auto type = static_cast<eWidgetType>(index);
+    // Sections without a page of their own yet show the empty frame.
+    return new LmContentWidget(type, accentColor(index), parent);
+}

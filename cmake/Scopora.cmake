@@ -1,0 +1,102 @@
+# Shared build helpers.
+
+set(SCOPORA_WARNINGS -Wall -Wextra)
+
+# Everything the program needs beside its executable at run time (text tables,
+# camera library, licence texts) hangs off this target.
+add_custom_target(scopora_runtime)
+
+# The libFuzzer programs (built in a clang build with SCOPORA_FUZZ) hang off this target.
+add_custom_target(scopora_fuzzers)
+
+# scopora_add_test(<name> SOURCES <files...> [LIBS <targets...>])
+# One Qt Test program, linked against the program library, run headless by ctest
+# from the folder of the executables.
+function(scopora_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE scoporalib Qt5::Test ${T_LIBS})
+    target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
+    add_dependencies(${name} scopora_runtime)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        TIMEOUT 300)
+endfunction()
+
+# Compiled-in resource collections ("main", "microscope", "slide").
+#
+# scopora_add_resources(<collection> PREFIX <alias prefix> BASE <dir> FILES <files...>
+#                       [DEPENDS <targets...>])
+# adds files to a collection under "<prefix>/<path relative to BASE>". Files may be
+# generated at build time; DEPENDS names the targets that make them.
+function(scopora_add_resources collection)
+    cmake_parse_arguments(R "" "PREFIX;BASE" "FILES;DEPENDS" ${ARGN})
+    foreach(f ${R_FILES})
+        get_filename_component(abs "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        file(RELATIVE_PATH rel "${R_BASE}" "${abs}")
+        if(R_PREFIX)
+            set(rel "${R_PREFIX}/${rel}")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY SCOPORA_QRC_${collection}_ENTRIES "${rel}|${abs}")
+    endforeach()
+    if(R_DEPENDS)
+        set_property(GLOBAL APPEND PROPERTY SCOPORA_QRC_DEPENDS ${R_DEPENDS})
+    endif()
+endfunction()
+
+# Writes each collection's .qrc and compiles it once every folder has added its files.
+# The objects are interface sources of the program library, so each executable links
+# them directly and they register before main() runs.
+function(scopora_finish_resources)
+    set(outputs)
+    foreach(collection main microscope slide)
+        get_property(entries GLOBAL PROPERTY SCOPORA_QRC_${collection}_ENTRIES)
+        list(SORT entries)
+        set(xml "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n")
+        set(deps)
+        foreach(e ${entries})
+            string(REPLACE "|" ";" pair "${e}")
+            list(GET pair 0 alias)
+            list(GET pair 1 path)
+            string(APPEND xml "  <file alias=\"${alias}\">${path}</file>\n")
+            list(APPEND deps "${path}")
+        endforeach()
+        string(APPEND xml "</qresource>\n</RCC>\n")
+        set(qrc "${CMAKE_BINARY_DIR}/resources/${collection}.qrc")
+        file(CONFIGURE OUTPUT "${qrc}" CONTENT "${xml}" @ONLY)
+        set(cpp "${CMAKE_BINARY_DIR}/resources/qrc_${collection}.cpp")
+        add_custom_command(OUTPUT "${cpp}"
+            COMMAND Qt5::rcc --name ${collection} --output "${cpp}" "${qrc}"
+            DEPENDS "${qrc}" ${deps}
+            COMMENT "Compiling resource collection ${collection}"
+            VERBATIM)
+        list(APPEND outputs "${cpp}")
+    endforeach()
+    add_library(scopora_resources OBJECT ${outputs})
+    target_link_libraries(scopora_resources PRIVATE Qt5::Core)
+    get_property(gen GLOBAL PROPERTY SCOPORA_QRC_DEPENDS)
+    if(gen)
+        list(REMOVE_DUPLICATES gen)
+        add_dependencies(scopora_resources ${gen})
+    endif()
+    target_sources(scoporalib INTERFACE $<TARGET_OBJECTS:scopora_resources>)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL scopora_finish_resources)
+
+# scopora_copy_to_runtime(<target name> <destination dir> <files...>)
+# Copies files beside the executables at build time.
+function(scopora_copy_to_runtime name dest)
+    set(outs)
+    foreach(f ${ARGN})
+        get_filename_component(abs "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        get_filename_component(fname "${abs}" NAME)
+        set(out "${dest}/${fname}")
+        add_custom_command(OUTPUT "${out}"
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${abs}" "${out}"
+            DEPENDS "${abs}" VERBATIM)
+        list(APPEND outs "${out}")
+    endforeach()
+    add_custom_target(${name} ALL DEPENDS ${outs})
+    add_dependencies(scopora_runtime ${name})
+endfunction()
