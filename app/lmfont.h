@@ -6,7 +6,8 @@
 #include <QString>
 
 // Font numbers: six system families, then the font files of ":/fonts" in name order.
-enum eFontType {
+// A fixed underlying type: callers may pass numbers outside the table, which then give the default font.
+enum eFontType : int {
     eFontArial = 0,
     eFontBrushScript = 1,
     eFontComicSans = 2,
@@ -26,7 +27,7 @@ enum eFontType {
 };
 
 // Size levels: 16, 18, 24, 30, 36, 54 and 72 design pixels.
-enum eFontLeval {
+enum eFontLeval : int {
     eFontLeval0 = 0,
     eFontLeval1 = 1,
     eFontLeval2 = 2,

@@ -1,0 +1,194 @@
+#include "app/maploader.h"
+
+#include <QtTest>
+
+class tst_MapLoader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void languageCode_data();
+    void languageCode();
+    void loadRules();
+    void fillsFromEnglish_data();
+    void fillsFromEnglish();
+    void otherLanguageReadsEnglish();
+    void noTablesAtAll();
+    void unknownIdIsEmpty();
+
+private:
+    void write(const QString& path, const QByteArray& content);
+    QTemporaryDir dir;
+};
+
+void tst_MapLoader::init()
+{
+    MapLoader::instance().clear();
+    QVERIFY(dir.isValid());
+}
+
+void tst_MapLoader::write(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+void tst_MapLoader::languageCode_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << "fr";
+    QTest::newRow("zh_TW") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "hant";
+    QTest::newRow("zh_HK") << QLocale(QLocale::Chinese, QLocale::HongKong) << "hant";
+    QTest::newRow("zh_MO") << QLocale(QLocale::Chinese, QLocale::Macau) << "hant";
+    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "hans";
+    QTest::newRow("zh_SG") << QLocale(QLocale::Chinese, QLocale::Singapore) << "hans";
+    QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "ptbr";
+    QTest::newRow("pt_PT") << QLocale(QLocale::Portuguese, QLocale::Portugal) << "pt";
+    QTest::newRow("nl_NL") << QLocale(QLocale::Dutch, QLocale::Netherlands) << "du";
+    QTest::newRow("ca_ES") << QLocale(QLocale::Catalan, QLocale::Spain) << "ca";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "de";
+    QTest::newRow("id_ID") << QLocale(QLocale::Indonesian, QLocale::Indonesia) << "id";
+    QTest::newRow("it_IT") << QLocale(QLocale::Italian, QLocale::Italy) << "it";
+    QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << "ja";
+    QTest::newRow("ko_KR") << QLocale(QLocale::Korean, QLocale::SouthKorea) << "ko";
+    QTest::newRow("pl_PL") << QLocale(QLocale::Polish, QLocale::Poland) << "pl";
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << "ru";
+    QTest::newRow("es_MX") << QLocale(QLocale::Spanish, QLocale::Mexico) << "es";
+    QTest::newRow("th_TH") << QLocale(QLocale::Thai, QLocale::Thailand) << "th";
+    QTest::newRow("tr_TR") << QLocale(QLocale::Turkish, QLocale::Turkey) << "tr";
+    QTest::newRow("uk_UA") << QLocale(QLocale::Ukrainian, QLocale::Ukraine) << "uk";
+    QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden) << "en";
+    QTest::newRow("C") << QLocale::c() << "en";
+}
+
+void tst_MapLoader::languageCode()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, code);
+    QCOMPARE(MapLoader::languageCode(locale), code);
+}
+
+void tst_MapLoader::loadRules()
+{
+    const QString path = dir.filePath("rules.xml");
+    write(path, "<?xml version=\"1.0\"?>\n"
+                "<root><other><str id=\"id_other\" val=\"not read\"/></other>\n"
+                "<string>\n"
+                "  <str id=\"id_a\" val=\"first\"/>\n"
+                "  <str id=\"id_a\" val=\"second\"/>\n"
+                "  <!-- comment --> text node\n"
+                "  <STR id=\"id_case\" val=\"wrong case\"/>\n"
+                "  <str id=\"id_noval\"/>\n"
+                "  <str val=\"no id\"/>\n"
+                "  <str id=\"id_ent\" val=\"a &amp; b &lt;i&gt;\"/>\n"
+                "  <group><str id=\"id_nested\" val=\"too deep\"/></group>\n"
+                "</string>\n"
+                "<string><str id=\"id_second_table\" val=\"ignored\"/></string></root>\n");
+    MapLoader& m = MapLoader::instance();
+    m.loadXML(path, false);
+
+    QCOMPARE(m.value("id_a"), QStringLiteral("second")); // last wins in a language file
+    QCOMPARE(m.value("id_ent"), QStringLiteral("a & b <i>"));
+    QCOMPARE(m.value(""), QStringLiteral("no id"));
+    QVERIFY(m.value("id_noval").isEmpty());
+    QVERIFY(m.value("id_case").isEmpty());
+    QVERIFY(m.value("id_nested").isEmpty());
+    QVERIFY(m.value("id_other").isEmpty());
+    QVERIFY(m.value("id_second_table").isEmpty());
+    QCOMPARE(m.count(), 4);
+
+    // As a filler the first occurrence wins and present ids are kept.
+    m.clear();
+    m.insert("id_noval", QString(), false);
+    m.loadXML(path, true);
+    QCOMPARE(m.value("id_a"), QStringLiteral("first"));
+    QVERIFY(m.value("id_noval").isEmpty());
+}
+
+void tst_MapLoader::fillsFromEnglish_data()
+{
+    // How the folder looks; "fr" is the system language.
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("expectedA"); // value of id_a
+    QTest::addColumn<QString>("expectedB"); // value of id_b (only English has it)
+
+    QTest::newRow("french wins, english fills") << "good" << "fr a" << "en b";
+    QTest::newRow("empty val not filled") << "emptyval" << "" << "en b";
+    QTest::newRow("no i18n folder: executable folder") << "flat" << "fr a" << "en b";
+    QTest::newRow("i18n is a file") << "i18nfile" << "fr a" << "en b";
+    QTest::newRow("language file missing") << "missing" << "en a" << "en b";
+    QTest::newRow("language file empty") << "empty" << "en a" << "en b";
+    QTest::newRow("language file malformed") << "malformed" << "en a" << "en b";
+    QTest::newRow("language file has no table") << "notable" << "en a" << "en b";
+    QTest::newRow("language file unreadable") << "directory" << "en a" << "en b";
+}
+
+void tst_MapLoader::fillsFromEnglish()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, expectedA);
+    QFETCH(QString, expectedB);
+
+    const QString app = dir.filePath(layout);
+    QDir().mkpath(app);
+    const QByteArray en = "<string><str id=\"id_a\" val=\"en a\"/><str id=\"id_b\" val=\"en b\"/>"
+                          "<str id=\"id_b\" val=\"en b later\"/></string>";
+    const QByteArray fr = "<string><str id=\"id_a\" val=\"fr a\"/></string>";
+    QString folder = app + "/i18n";
+    if (layout == "flat" || layout == "i18nfile")
+        folder = app;
+    if (layout == "i18nfile")
+        write(app + "/i18n", "not a folder");
+    write(folder + "/en.xml", en);
+    if (layout == "good" || layout == "flat" || layout == "i18nfile")
+        write(folder + "/fr.xml", fr);
+    else if (layout == "emptyval")
+        write(folder + "/fr.xml", "<string><str id=\"id_a\" val=\"\"/></string>");
+    else if (layout == "empty")
+        write(folder + "/fr.xml", "");
+    else if (layout == "malformed")
+        write(folder + "/fr.xml", "<string><str id=\"id_a\" val=\"fr a\"></string>");
+    else if (layout == "notable")
+        write(folder + "/fr.xml", "<strings><str id=\"id_a\" val=\"fr a\"/></strings>");
+    else if (layout == "directory")
+        QDir().mkpath(folder + "/fr.xml");
+
+    MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(MapLoader::instance().value("id_a"), expectedA);
+    QCOMPARE(MapLoader::instance().value("id_b"), expectedB);
+    QCOMPARE(MapLoader::instance().count(), 2);
+}
+
+void tst_MapLoader::otherLanguageReadsEnglish()
+{
+    const QString app = dir.filePath("swedish");
+    write(app + "/i18n/en.xml", "<string><str id=\"id_b\" val=\"one\"/>"
+                                "<str id=\"id_b\" val=\"two\"/></string>");
+    write(app + "/i18n/sv.xml", "<string><str id=\"id_b\" val=\"svenska\"/></string>");
+    MapLoader::instance().init(app, QLocale(QLocale::Swedish, QLocale::Sweden));
+    // English is the language file here, so its last entry wins.
+    QCOMPARE(MapLoader::instance().value("id_b"), QStringLiteral("two"));
+}
+
+void tst_MapLoader::noTablesAtAll()
+{
+    const QString app = dir.filePath("nothing");
+    QDir().mkpath(app + "/i18n");
+    MapLoader::instance().init(app, QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(MapLoader::instance().count(), 0);
+    QVERIFY(MapLoader::instance().value("id_title").isEmpty());
+}
+
+void tst_MapLoader::unknownIdIsEmpty()
+{
+    MapLoader::instance().insert("id_known", "known", false);
+    const QString& missing = MapLoader::instance().value("id_never_defined");
+    QVERIFY(missing.isEmpty());
+    QCOMPARE(MapLoader::instance().value("id_known"), QStringLiteral("known"));
+}
+
+QTEST_APPLESS_MAIN(tst_MapLoader)
+#include "tst_maploader.moc"
