@@ -1,0 +1,65 @@
+// Writes a small seed corpus for one fuzzer: intact blocks and a few damaged ones.
+//   scopora_fuzz_seeds <outline> <folder>
+#include "guides/lmmakernote.h"
+#include "guides/lmscopeoutline.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cstdio>
+
+namespace {
+
+QList<QByteArray> outlineSeeds()
+{
+    LmScopeOutline outline;
+    outline.setScopeKind(0);
+    for (int id : {0, 5, 7, 11}) {
+        tagScopeOutlinePart part;
+        part.part = eScopePart(id);
+        part.anchor = QPointF(100 + id, 200 - id);
+        part.points = {{10, 10, 0}, {40, 12, 1}, {60, 30, 1}, {80, 80, 0},
+                       {-0.36f, -0.36f, 0}, {5, 5, 0}, {10, 10, 0}};
+        outline.addPart(part);
+    }
+    LmScopeOutline empty;
+    empty.setScopeKind(1);
+    const QByteArray whole = outline.toMakerNote();
+    QByteArray wrongDigest = whole;
+    wrongDigest[40] = char(wrongDigest[40] ^ 0x5a);
+    return {whole, empty.toMakerNote(), outline.toData(), whole.left(whole.size() / 2),
+            wrongDigest, LmMakerNote::kindSignature()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s outline <folder>\n", argv[0]);
+        return 2;
+    }
+    const QByteArray kind = argv[1];
+    QList<QByteArray> seeds;
+    if (kind == "outline")
+        seeds = outlineSeeds();
+    else {
+        std::fprintf(stderr, "unknown seed kind %s\n", argv[1]);
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[2]));
+    if (!dir.mkpath(".")) {
+        std::fprintf(stderr, "cannot make %s\n", argv[2]);
+        return 1;
+    }
+    for (int i = 0; i < seeds.size(); ++i) {
+        QFile file(dir.filePath(QString("seed_%1").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(seeds[i]) != seeds[i].size()) {
+            std::fprintf(stderr, "cannot write seed %d\n", i);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "guides/lmmakernote.h"
+#include "guides/lmscopeoutlinereader.h"
+#include "picture/lmexiffile.h"
+
+#include <QtTest>
+
+namespace {
+
+QStringList g_exivLines;
+
+void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (type == QtDebugMsg && msg.startsWith("Exiv2:"))
+        g_exivLines.append(msg);
+}
+
+LmScopeOutline sample()
+{
+    LmScopeOutline outline;
+    outline.setScopeKind(1);
+    for (int id : {0, 3, 4, 7}) {
+        tagScopeOutlinePart part;
+        part.part = eScopePart(id);
+        part.anchor = QPointF(20 * id + 0.5, 30);
+        part.points = {{1, 1, 0}, {float(id), 9, 0}, {-0.283f, -0.283f, 0}, {4, 4, 1}};
+        outline.addPart(part);
+    }
+    return outline;
+}
+
+} // namespace
+
+class tst_LmScopeOutlineReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void roundTrip_data();
+    void roundTrip();
+    void pictureWithoutExif();
+    void foreignMakerNote();
+    void notAPicture();
+    void missingFile();
+    void truncatedJpeg();
+
+private:
+    QString picture(const char* format);
+    QTemporaryDir m_dir;
+    QtMessageHandler m_old = nullptr;
+};
+
+void tst_LmScopeOutlineReader::init()
+{
+    g_exivLines.clear();
+    m_old = qInstallMessageHandler(collect);
+}
+
+void tst_LmScopeOutlineReader::cleanup()
+{
+    qInstallMessageHandler(m_old);
+}
+
+QString tst_LmScopeOutlineReader::picture(const char* format)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = m_dir.filePath(QString("scope.") + format);
+    [&] { QVERIFY(image.save(path, format)); }();
+    return path;
+}
+
+void tst_LmScopeOutlineReader::roundTrip_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "png";
+    QTest::newRow("jpeg") << "jpg";
+}
+
+void tst_LmScopeOutlineReader::roundTrip()
+{
+    QFETCH(QString, format);
+    const QString path = picture(qPrintable(format));
+    const QByteArray value = sample().toMakerNote();
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, value));
+    QVERIFY(!QImage(path).isNull());
+
+    // The value really sits under the maker-note key, as undefined bytes.
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    const auto it = image->exifData().findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+    QVERIFY(it != image->exifData().end());
+    QCOMPARE(int(it->typeId()), int(Exiv2::undefined));
+    QCOMPARE(long(it->size()), long(value.size()));
+
+    const LmScopeOutline out = LmScopeOutlineReader::read(path);
+    QVERIFY(out.isValid());
+    QCOMPARE(out.scopeKind(), 1);
+    QCOMPARE(out.parts().size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(out.parts()[k].part, sample().parts()[k].part);
+        QCOMPARE(out.parts()[k].anchor, sample().parts()[k].anchor);
+        QVERIFY(out.parts()[k].points == sample().parts()[k].points);
+    }
+
+    // Writing again replaces the earlier block.
+    LmScopeOutline other;
+    other.setScopeKind(0);
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, other.toMakerNote()));
+    QCOMPARE(LmScopeOutlineReader::read(path).parts().size(), 0);
+    QCOMPARE(LmScopeOutlineReader::read(path).scopeKind(), 0);
+    QVERIFY(g_exivLines.isEmpty());
+}
+
+void tst_LmScopeOutlineReader::pictureWithoutExif()
+{
+    QVERIFY(!LmScopeOutlineReader::read(picture("png")).isValid());
+    QVERIFY(!LmScopeOutlineReader::read(picture("bmp")).isValid());
+    QVERIFY(g_exivLines.isEmpty());
+}
+
+void tst_LmScopeOutlineReader::foreignMakerNote()
+{
+    const QString path = picture("jpg");
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey,
+                                   QByteArray("OtherMaker\0\1\2\3\4\5\6\7 and more bytes", 33)));
+    QVERIFY(!LmScopeOutlineReader::read(path).isValid());
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, LmMakerNote::kindSignature()));
+    QVERIFY(!LmScopeOutlineReader::read(path).isValid());
+    QVERIFY(g_exivLines.isEmpty());
+}
+
+void tst_LmScopeOutlineReader::notAPicture()
+{
+    const QString path = m_dir.filePath("notes.png");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("these are plain words, no picture at all\n");
+    file.close();
+    QVERIFY(!LmScopeOutlineReader::read(path).isValid());
+    QCOMPARE(g_exivLines.size(), 1);
+}
+
+void tst_LmScopeOutlineReader::missingFile()
+{
+    QVERIFY(!LmScopeOutlineReader::read(m_dir.filePath("absent.png")).isValid());
+    QVERIFY(!LmScopeOutlineReader::read(QString()).isValid());
+    QVERIFY(g_exivLines.isEmpty());
+}
+
+void tst_LmScopeOutlineReader::truncatedJpeg()
+{
+    const QString path = picture("jpg");
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, sample().toMakerNote()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const QString cut = m_dir.filePath("cut.jpg");
+    int valid = 0;
+    for (int len = 0; len < whole.size(); len += 7) {
+        QFile out(cut);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(whole.left(len));
+        out.close();
+        const LmScopeOutline o = LmScopeOutlineReader::read(cut);
+        // Whatever survives the cut, it is never a part of a damaged block.
+        if (o.isValid()) {
+            ++valid;
+            QCOMPARE(o.parts().size(), 4);
+        }
+    }
+    QVERIFY(valid > 0);
+    QVERIFY(valid < whole.size() / 7);
+}
+
+QTEST_MAIN(tst_LmScopeOutlineReader)
+#include "tst_lmscopeoutlinereader.moc"
