@@ -1,0 +1,38 @@
+#ifndef LMTHUMBMANAGER_H
+#define LMTHUMBMANAGER_H
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Small previews of picture files: embeds a JPEG thumbnail 216 pixels wide into a
+// saved picture's Exif data, and reads it back for the thumbnail grids, falling back
+// to scaling the picture itself when the file has none.
+class LmThumbManager
+{
+public:
+    static constexpr int kThumbWidth = 216;
+    static constexpr int kThumbQuality = 100;
+    // Pictures of extreme shape still get a thumbnail of bounded size.
+    static constexpr int kMaxThumbHeight = 16 * kThumbWidth;
+    // A stored thumbnail claiming more pixels than this is taken as damaged.
+    static constexpr qint64 kMaxStoredThumbPixels = 4096 * 4096;
+
+    static LmThumbManager& instance();
+
+    // Embeds the thumbnail into the picture at path. The file is replaced only when
+    // everything worked; false leaves it exactly as it was.
+    bool setThumbnail(const QString& path);
+    // The stored thumbnail, or the picture scaled to 216 wide; null when the file cannot
+    // be opened, holds no picture, or its stored thumbnail cannot be decoded.
+    QImage getThumbnail(const QString& path);
+
+    // Size of the thumbnail written for a picture: 216 wide, height in integer arithmetic.
+    static QSize thumbnailSize(const QSize& picture);
+
+private:
+    LmThumbManager() = default;
+    static QImage scaledPicture(const QString& path);
+};
+
+#endif
