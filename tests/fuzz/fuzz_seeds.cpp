@@ -1,5 +1,6 @@
 // Writes a small seed corpus for one fuzzer: intact blocks and a few damaged ones.
-//   scopora_fuzz_seeds <outline> <folder>
+//   scopora_fuzz_seeds outline|shapes <folder>
+#include "annotation/lmshapelist.h"
 #include "guides/lmmakernote.h"
 #include "guides/lmscopeoutline.h"
 
@@ -33,18 +34,48 @@ QList<QByteArray> outlineSeeds()
             wrongDigest, LmMakerNote::kindSignature()};
 }
 
+QList<QByteArray> shapeSeeds()
+{
+    QList<tagShapeRecord> records;
+    const int counts[] = {2, 2, 2, 4, 8, 3, 5, 12, 8, 8, 8, 6, 4, 0};
+    for (int kind = 0; kind < 14; ++kind) {
+        tagShapeRecord r;
+        r.kind = kind;
+        r.style = kind == LmShapeList::kText ? 13 : kind % 3;
+        r.width = kind == LmShapeList::kText ? 24 : 2 + kind;
+        r.red = quint8(20 * kind);
+        r.green = 100;
+        r.blue = 200;
+        for (int i = 0; i < counts[kind]; ++i)
+            r.points.append(QPointF(10 * i, 5 * i + kind));
+        if (kind == LmShapeList::kText)
+            r.text = QStringLiteral("Cell wall");
+        if (kind == LmShapeList::kStamp)
+            r.text = QString(LmShapeList::kStickerFolder) + "17_bacteria.svg";
+        if (kind == LmShapeList::kBorder)
+            r.pattern = 4;
+        records.append(r);
+    }
+    const QByteArray list = LmShapeList::toData(records);
+    const QByteArray body = LmMakerNote::buildBody(list);
+    return {body, list, LmMakerNote::buildBody(LmShapeList::toData({records[10]})),
+            LmMakerNote::buildBody(LmShapeList::toData({})), body.left(body.size() / 3)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s outline <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s outline|shapes <folder>\n", argv[0]);
         return 2;
     }
     const QByteArray kind = argv[1];
     QList<QByteArray> seeds;
     if (kind == "outline")
         seeds = outlineSeeds();
+    else if (kind == "shapes")
+        seeds = shapeSeeds();
     else {
         std::fprintf(stderr, "unknown seed kind %s\n", argv[1]);
         return 2;

@@ -100,5 +100,5 @@ void tst_LmMakerNote::tooLarge()
     QCOMPARE(LmMakerNote::build(QByteArray()).size(), LmMakerNote::kHeaderSize);
 }
 
-QTEST_MAIN(tst_LmMakerNote)
+QTEST_APPLESS_MAIN(tst_LmMakerNote)
 #include "tst_lmmakernote.moc"

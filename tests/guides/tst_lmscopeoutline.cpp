@@ -175,5 +175,5 @@ void tst_LmScopeOutline::wrongDigestIsReadAnyway()
     QCOMPARE(partIds(LmScopeOutline::fromMakerNote(value)), QList<int>({5, 9, 42}));
 }
 
-QTEST_MAIN(tst_LmScopeOutline)
+QTEST_APPLESS_MAIN(tst_LmScopeOutline)
 #include "tst_lmscopeoutline.moc"
