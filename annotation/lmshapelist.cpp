@@ -11,7 +11,7 @@ constexpr qint64 kPointSize = 8;
 
 bool hasText(qint32 kind)
 {
-    return kind == LmShapeList::kText || kind == LmShapeList::kStamp;
+    return kind == eShapeText || kind == eShapeStamp;
 }
 
 double saneCoord(qint32 v)
@@ -40,27 +40,27 @@ QString untilZero(const QString& s)
 bool LmShapeList::fitsKind(qint32 kind, qint64 n)
 {
     switch (kind) {
-    case kLine:
-    case kArrow:
-    case kCircle:
+    case eShapeLine:
+    case eShapeArrow:
+    case eShapeCircle:
         return n == 2;
-    case kSquare:
-    case kStamp:
+    case eShapeSquare:
+    case eShapeStamp:
         return n == 4;
-    case kRect:
-    case kEllipse:
-    case kRoundRect:
-    case kText:
+    case eShapeRect:
+    case eShapeEllipse:
+    case eShapeRoundRect:
+    case eShapeText:
         return n == 8;
-    case kTriangle:
+    case eShapeTriangle:
         return n == 3;
-    case kPentagon:
+    case eShapePentagon:
         return n == 5;
-    case kStar:
+    case eShapeStar:
         return n == 12;
-    case kPen:
+    case eShapePen:
         return n >= 1;
-    case kBorder:
+    case eShapeBorder:
         return n == 0;
     default:
         return false;
@@ -83,7 +83,7 @@ qint64 LmShapeList::dataSize(const QList<tagShapeRecord>& records)
         size += kRecordHeadSize + kPointSize * r.points.size();
         if (hasText(r.kind))
             size += 2 * qint64(r.text.size()) + 6;
-        else if (r.kind == kBorder)
+        else if (r.kind == eShapeBorder)
             size += 4;
     }
     return size;
@@ -107,7 +107,7 @@ QByteArray LmShapeList::toData(const QList<tagShapeRecord>& records)
             for (const QChar c : r.text)
                 out << quint16(c.unicode());
             out << quint16(0);
-        } else if (r.kind == kBorder) {
+        } else if (r.kind == eShapeBorder) {
             out << r.pattern;
         }
     }
@@ -160,18 +160,18 @@ bool LmShapeList::fromData(const QByteArray& data, QList<tagShapeRecord>* record
                     return false;
                 r.text = untilZero(r.text);
             }
-        } else if (r.kind == kBorder) {
+        } else if (r.kind == eShapeBorder) {
             if (!in.readInt32(&r.pattern))
                 return false;
         }
         if (!in.ok())
             return false;
-        if (!keep || (r.kind == kStamp && !isStickerPath(r.text)))
+        if (!keep || (r.kind == eShapeStamp && !isStickerPath(r.text)))
             continue;
         r.red = quint8(colour & 0xff);
         r.green = quint8((colour >> 8) & 0xff);
         r.blue = quint8((colour >> 16) & 0xff);
-        if (r.kind == kText) {
+        if (r.kind == eShapeText) {
             r.style = qBound(0, r.style, kFontFamilyCount - 1);
             r.width = qBound(kMinFontSize, r.width, kMaxFontSize);
         } else {
@@ -179,7 +179,7 @@ bool LmShapeList::fromData(const QByteArray& data, QList<tagShapeRecord>* record
                 r.style = 0;
             r.width = qBound(kMinLineWidth, r.width, kMaxLineWidth);
         }
-        if (r.kind == kBorder && (r.pattern < 0 || r.pattern >= kBorderPatternCount))
+        if (r.kind == eShapeBorder && (r.pattern < 0 || r.pattern >= kBorderPatternCount))
             r.pattern = 0;
         out.append(r);
     }

@@ -1,6 +1,8 @@
 #ifndef LMSHAPELIST_H
 #define LMSHAPELIST_H
 
+#include "annotation/lmshapetypes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointF>
@@ -28,11 +30,6 @@ struct tagShapeRecord
 class LmShapeList
 {
 public:
-    // Kinds with a tail or fixed point counts; the values are those of eShapeType.
-    enum Kind : int {
-        kLine = 0, kArrow, kCircle, kSquare, kRect, kTriangle, kPentagon, kStar,
-        kEllipse, kRoundRect, kText, kPen, kStamp, kBorder
-    };
     static constexpr qint64 kRecordHeadSize = 36;
     // What the choosers allow.
     static constexpr int kMinLineWidth = 1;

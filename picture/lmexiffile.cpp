@@ -48,7 +48,8 @@ QByteArray LmExifFile::readValue(const QString& path, const char* key)
 }
 
 bool LmExifFile::editExif(const QString& path,
-                          const std::function<void(Exiv2::ExifData&)>& edit)
+                          const std::function<void(Exiv2::ExifData&)>& edit,
+                          const std::function<bool(const Exiv2::ExifData&)>& check)
 {
     QByteArray bytes;
     if (!readAll(path, &bytes))
@@ -78,6 +79,15 @@ bool LmExifFile::editExif(const QString& path,
         io.close();
         if (got != size)
             return false;
+        if (check) {
+            auto written = Exiv2::ImageFactory::open(
+                reinterpret_cast<const Exiv2::byte*>(result.constData()), long(result.size()));
+            if (!written.get())
+                return false;
+            written->readMetadata();
+            if (!check(written->exifData()))
+                return false;
+        }
     } catch (const std::exception& e) {
         logError(e);
         return false;
@@ -102,5 +112,12 @@ bool LmExifFile::writeValue(const QString& path, const char* key, const QByteArr
         data.read(reinterpret_cast<const Exiv2::byte*>(value.constData()), long(value.size()),
                   Exiv2::littleEndian);
         exif.add(exifKey, &data);
+    }, [&](const Exiv2::ExifData& exif) {
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        if (it == exif.end() || it->size() != long(value.size()))
+            return false;
+        QByteArray stored(value.size(), '\0');
+        it->copy(reinterpret_cast<Exiv2::byte*>(stored.data()), Exiv2::littleEndian);
+        return stored == value;
     });
 }

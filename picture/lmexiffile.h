@@ -27,8 +27,11 @@ public:
     static QByteArray readValue(const QString& path, const char* key);
 
     // Lets edit change the Exif data of the picture at path and replaces the file with
-    // the result. False, with the file as it was, when anything fails.
-    static bool editExif(const QString& path, const std::function<void(Exiv2::ExifData&)>& edit);
+    // the result. The library drops what does not fit a format (a JPEG holds 64 KiB of
+    // Exif) with only a warning, so check, when given, reads the result back first and
+    // must accept it. False, with the file as it was, when anything fails.
+    static bool editExif(const QString& path, const std::function<void(Exiv2::ExifData&)>& edit,
+                         const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
     // Stores value as the Exif entry key (type "undefined") of the picture at path, in
     // place of any earlier value; false, with the file as it was, when anything fails.

@@ -7,6 +7,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <cstring>
+
 namespace {
 
 // Full pictures beyond this are not decoded for a preview.
@@ -59,6 +61,10 @@ bool LmThumbManager::setThumbnail(const QString& path)
     return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
         Exiv2::ExifThumb(exif).setJpegThumbnail(
             reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), long(jpeg.size()));
+    }, [&](const Exiv2::ExifData& exif) {
+        const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
+        return stored.pData_ && stored.size_ == long(jpeg.size())
+            && std::memcmp(stored.pData_, jpeg.constData(), size_t(jpeg.size())) == 0;
     });
 }
 

@@ -41,18 +41,18 @@ QList<QByteArray> shapeSeeds()
     for (int kind = 0; kind < 14; ++kind) {
         tagShapeRecord r;
         r.kind = kind;
-        r.style = kind == LmShapeList::kText ? 13 : kind % 3;
-        r.width = kind == LmShapeList::kText ? 24 : 2 + kind;
+        r.style = kind == eShapeText ? 13 : kind % 3;
+        r.width = kind == eShapeText ? 24 : 2 + kind;
         r.red = quint8(20 * kind);
         r.green = 100;
         r.blue = 200;
         for (int i = 0; i < counts[kind]; ++i)
             r.points.append(QPointF(10 * i, 5 * i + kind));
-        if (kind == LmShapeList::kText)
+        if (kind == eShapeText)
             r.text = QStringLiteral("Cell wall");
-        if (kind == LmShapeList::kStamp)
+        if (kind == eShapeStamp)
             r.text = QString(LmShapeList::kStickerFolder) + "17_bacteria.svg";
-        if (kind == LmShapeList::kBorder)
+        if (kind == eShapeBorder)
             r.pattern = 4;
         records.append(r);
     }

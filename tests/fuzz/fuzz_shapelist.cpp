@@ -39,7 +39,7 @@ void check(const QByteArray& data)
             if (qAbs(p.x()) > LmShapeList::kCoordLimit || qAbs(p.y()) > LmShapeList::kCoordLimit)
                 __builtin_trap();
         }
-        if (r.kind == LmShapeList::kText) {
+        if (r.kind == eShapeText) {
             if (r.width < LmShapeList::kMinFontSize || r.width > LmShapeList::kMaxFontSize
                 || r.style < 0 || r.style >= LmShapeList::kFontFamilyCount)
                 __builtin_trap();
@@ -47,7 +47,7 @@ void check(const QByteArray& data)
                    || r.style < 0 || r.style >= LmShapeList::kLineStyleCount) {
             __builtin_trap();
         }
-        if (r.kind == LmShapeList::kStamp && !LmShapeList::isStickerPath(r.text))
+        if (r.kind == eShapeStamp && !LmShapeList::isStickerPath(r.text))
             __builtin_trap();
         if (r.text.contains(QChar(0)))
             __builtin_trap();

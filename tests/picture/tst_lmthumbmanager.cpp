@@ -67,6 +67,7 @@ private slots:
     void damagedStoredThumbnail();
     void unwritableFormatIsLeftAlone();
     void truncatedJpeg();
+    void thumbnailTooLargeForExif();
 
 private:
     QTemporaryDir m_tmp;
@@ -221,6 +222,25 @@ void tst_LmThumbManager::truncatedJpeg()
     // Cut after the Exif segment, the stored thumbnail is still found.
     writeFile(cut, bytes.left(bytes.size() - 100));
     QCOMPARE(LmThumbManager::instance().getThumbnail(cut), storedThumbnail(whole));
+}
+
+void tst_LmThumbManager::thumbnailTooLargeForExif()
+{
+    // A tall noisy picture: its thumbnail cannot fit the 64 KiB Exif segment of a JPEG,
+    // which the library would silently drop.
+    QImage noise(200, 3000, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    const QString path = m_dir.filePath("tall.jpg");
+    QVERIFY(noise.save(path, "JPG", 90));
+    const QByteArray before = contents(path);
+    QVERIFY(!LmThumbManager::instance().setThumbnail(path));
+    QCOMPARE(contents(path), before);
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_LmThumbManager)
