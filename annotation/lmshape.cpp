@@ -17,6 +17,7 @@ constexpr double kLabelFontSize = 11.0;   // screen pixels
 constexpr double kLabelWidth = 100.0;     // screen pixels
 constexpr double kLabelLinePitch = 1.2;
 const QColor kMarkFill(255, 255, 255, 160);
+constexpr int kMaxPenWidth = 1 << 15; // QPen's own limit
 
 } // namespace
 
@@ -201,8 +202,8 @@ void LmShape::paintShape(QPainter& painter)
         else if (lineStyle == eLineDotted)
             pen.setStyle(Qt::DotLine);
     }
-    // A negative width (only possible from a damaged file) keeps the plain width.
-    if (hasLineWidth && lineWidth >= 0)
+    // A width the toolkit refuses (only possible from a damaged file) keeps the plain one.
+    if (hasLineWidth && lineWidth >= 0 && lineWidth < kMaxPenWidth)
         pen.setWidth(lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::RoundJoin);

@@ -1,8 +1,11 @@
 #ifndef LMSHAPETYPES_H
 #define LMSHAPETYPES_H
 
+// The enumerations have int as their underlying type, so any number read from a file can
+// be held in them and checked afterwards.
+
 // Kinds of annotation shapes. Stored in files and used as chooser ids: only grow at the end.
-enum eShapeType {
+enum eShapeType : int {
     eShapeLine = 0,
     eShapeArrow = 1,
     eShapeCircle = 2,
@@ -21,14 +24,14 @@ enum eShapeType {
     eShapeImageRect = 15,
 };
 
-enum eLineStyle {
+enum eLineStyle : int {
     eLineSolid = 0,
     eLineDashed = 1,
     eLineDotted = 2,
 };
 
 // Lines of a measurement label.
-enum eLabelType {
+enum eLabelType : int {
     eLabelLength = 0,
     eLabelWidth = 1,
     eLabelHeight = 2,
@@ -38,7 +41,7 @@ enum eLabelType {
 };
 
 // Patterns of the picture border; the values are the border chooser's item indices.
-enum eBorderStyle {
+enum eBorderStyle : int {
     eBorderNone = 0,
     eBorderSolid = 1,
     eBorderDense2 = 2,

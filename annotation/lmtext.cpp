@@ -1,5 +1,6 @@
 #include "annotation/lmtext.h"
 
+#include "app/globals.h"
 #include "app/lmfont.h"
 #include "app/maploader.h"
 
@@ -68,7 +69,15 @@ void LmText::paintShapeContent(QPainter& painter)
     if (!hasBox() || editing)
         return;
     const int px = qBound(1, toInt(fontSize / screen2img()), kMaxFontPixels);
-    painter.setFont(LmFont::instance().getFont(eFontType(fontFamily), px));
+    // A family outside the registry (a damaged stored shape) falls back to the plain font.
+    const LmFont& fonts = LmFont::instance();
+    QFont font;
+    if (fontFamily >= 0 && fontFamily < fonts.count() && fontFamily <= eFontQuicksandSemiBold) {
+        font = fonts.getFont(eFontType(fontFamily), px);
+    } else {
+        font.setPixelSize(qMax(1, int(px * g_windowRatio + 0.5f)));
+    }
+    painter.setFont(font);
     const QString shown = text.isEmpty() ? placeholder() : text;
     const QRectF area = textArea();
     const QString elided = painter.fontMetrics().elidedText(shown, Qt::ElideRight,

@@ -49,6 +49,7 @@ private slots:
     void penFlatStrokes_data();
     void penFlatStrokes();
     void penPainted();
+    void penDashRestartsPerSample();
     void stickerDrawn();
     void stickerRefusesFiles();
     void stickerNeverFlips_data();
@@ -283,6 +284,31 @@ void tst_LmContentShapes::penPainted()
     QVERIFY(!isWhite(image, 100, 70));
     QVERIFY(isWhite(image, 60, 70));
     QCOMPARE(pen.path.elementCount(), 5); // move, line, move, line, move
+}
+
+void tst_LmContentShapes::penDashRestartsPerSample()
+{
+    // Sampled every pixel, a dashed stroke restarts its pattern at each sample and so
+    // shows no gaps, unlike one dashed line over the same length.
+    setPicture(200, 100, 1.0);
+    LmPen pen;
+    pen.lineStyle = eLineDashed;
+    pen.lineWidth = 2;
+    for (int x = 20; x <= 180; ++x)
+        pen.appendPt(QPointF(x, 50));
+    const QImage stroke = renderShape(pen, QSize(200, 100));
+    LmPen straight;
+    straight.lineStyle = eLineDashed;
+    straight.lineWidth = 2;
+    straight.setPts({QPointF(20, 50), QPointF(180, 50)});
+    const QImage line = renderShape(straight, QSize(200, 100));
+    int strokeGaps = 0, lineGaps = 0;
+    for (int x = 22; x < 178; ++x) {
+        strokeGaps += isWhite(stroke, x, 49) && isWhite(stroke, x, 50);
+        lineGaps += isWhite(line, x, 49) && isWhite(line, x, 50);
+    }
+    QCOMPARE(strokeGaps, 0);
+    QVERIFY(lineGaps > 30);
 }
 
 void tst_LmContentShapes::stickerDrawn()

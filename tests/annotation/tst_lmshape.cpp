@@ -1,14 +1,18 @@
 #include "annotation/lmarrow.h"
 #include "annotation/lmborder.h"
+#include "annotation/lmimagerect.h"
+#include "annotation/lmselection.h"
 #include "annotation/lmline.h"
 #include "annotation/lmshapefactory.h"
 #include "annotation/lmstamp.h"
 #include "annotation/lmtext.h"
 #include "annotation/shapeproperty.h"
+#include "app/maploader.h"
 #include "shapetesthelpers.h"
 
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 // A shape with free points, to reach the base behaviour.
@@ -53,6 +57,10 @@ private slots:
     void factoryRefuses();
     void factoryCopiesProperty();
     void factoryStickerWithMissingPicture();
+    void titles_data();
+    void titles();
+    void anyPointCountIsSafe_data();
+    void anyPointCountIsSafe();
 };
 
 void tst_LmShape::init()
@@ -389,6 +397,99 @@ void tst_LmShape::factoryStickerWithMissingPicture()
     setPicture(1000, 800, 1.0);
     const QImage image = renderShape(*sticker, QSize(1000, 800));
     QVERIFY(isWhite(image, 500, 400));
+}
+
+void tst_LmShape::titles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("line") << int(eShapeLine) << "id_mb_line" << "";
+    QTest::newRow("arrow") << int(eShapeArrow) << "id_mb_arrow" << "";
+    QTest::newRow("text") << int(eShapeText) << "id_mb_text" << "";
+    QTest::newRow("pen") << int(eShapePen) << "id_mb_pen" << "";
+    QTest::newRow("sticker") << int(eShapeStamp) << "id_mb_sticker" << "";
+    QTest::newRow("border") << int(eShapeBorder) << "id_mb_border" << "";
+    QTest::newRow("selection") << int(eShapeSelection) << "id_mb_select" << "";
+    QTest::newRow("circle") << int(eShapeCircle) << "" << "CIRCLE";
+    QTest::newRow("square") << int(eShapeSquare) << "" << "SQUARE";
+    QTest::newRow("rectangle") << int(eShapeRect) << "" << "RECTANGLE";
+    QTest::newRow("ellipse") << int(eShapeEllipse) << "" << "ELLIPSE";
+    QTest::newRow("rounded") << int(eShapeRoundRect) << "" << "ROUNDRECT";
+    QTest::newRow("triangle") << int(eShapeTriangle) << "" << "TRIANGLE";
+    QTest::newRow("pentagon") << int(eShapePentagon) << "" << "PENTAGON";
+    QTest::newRow("star") << int(eShapeStar) << "" << "STAR";
+}
+
+void tst_LmShape::titles()
+{
+    // Looked-up titles are the interface text upper-cased; an id the tables lack gives "".
+    QFETCH(int, type);
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    MapLoader& texts = MapLoader::instance();
+    texts.clear();
+    const auto make = [type]() -> LmShape* {
+        if (type == eShapeSelection)
+            return new LmSelection;
+        return LmShapeFactory::createShape(eShapeType(type), nullptr);
+    };
+    std::unique_ptr<LmShape> missing(make());
+    QCOMPARE(missing->title, title);
+    if (!id.isEmpty()) {
+        texts.insert(id, QStringLiteral("Näme %1").arg(type), false);
+        std::unique_ptr<LmShape> found(make());
+        QCOMPARE(found->title, QStringLiteral("NÄME %1").arg(type));
+    }
+    texts.clear();
+}
+
+void tst_LmShape::anyPointCountIsSafe_data()
+{
+    // Stored shapes come from files, with any number of points and any style numbers.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+    for (int type = eShapeLine; type <= eShapeImageRect; ++type) {
+        for (int count : {0, 1, 2, 3, 4, 7, 13}) {
+            const int width = count == 13 ? INT_MAX : count == 7 ? INT_MIN : 2;
+            QTest::addRow("kind %d, %d points", type, count) << type << count << width;
+        }
+    }
+}
+
+void tst_LmShape::anyPointCountIsSafe()
+{
+    QFETCH(int, type);
+    QFETCH(int, count);
+    QFETCH(int, width);
+    std::unique_ptr<LmShape> shape(LmShapeFactory::createShape(eShapeType(type), nullptr));
+    if (type == eShapeSelection)
+        shape.reset(new LmSelection);
+    else if (type == eShapeImageRect)
+        shape.reset(new LmImageRect(QImage(4, 2, QImage::Format_RGB32)));
+    QVERIFY(shape);
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.append(QPointF(100 + 37 * i, 90 + 11 * (i % 3)));
+    shape->setPts(points);
+    shape->lineWidth = width;
+    shape->lineStyle = 77;
+    shape->fontFamily = 999;
+    shape->fontSize = INT_MAX;
+    shape->selected = true;
+    shape->showLabel = true;
+    for (int i = -1; i < 13; ++i) {
+        shape->isResized(QPointF(120, 95));
+        shape->isMoved(QPointF(120, 95));
+        shape->resize(i, QPointF(150 + i, 160 - i));
+    }
+    shape->move(QPointF(3, 4));
+    const QRectF box = shape->boundingRect();
+    QVERIFY(std::isfinite(box.x()) && std::isfinite(box.width()));
+    shape->labelStringList();
+    renderShape(*shape, QSize(300, 200), true);
+    QVERIFY(allFinite(shape->pts));
 }
 
 QTEST_MAIN(tst_LmShape)
