@@ -16,7 +16,7 @@ private slots:
 namespace {
 
 // Written by hand from the block layout: both signatures, MD5 of (size, data), size
-// 36 + 48, and an outline section of scope kind 1 with one part 3 of two points.
+// 36 + 48, and an outline section of scope kind 1 with one part, id 3, of two points.
 QByteArray goldenBlock()
 {
     return QByteArray::fromHex("0d78f9549a0ac04988881fe8e570874a"

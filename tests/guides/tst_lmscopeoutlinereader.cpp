@@ -43,6 +43,7 @@ private slots:
     void notAPicture();
     void missingFile();
     void truncatedJpeg();
+    void compiledInResource();
 
 private:
     QString picture(const char* format);
@@ -172,6 +173,32 @@ void tst_LmScopeOutlineReader::truncatedJpeg()
     }
     QVERIFY(valid > 0);
     QVERIFY(valid < whole.size() / 7);
+}
+
+void tst_LmScopeOutlineReader::compiledInResource()
+{
+    // The microscope pictures are compiled in: the reader must take resource paths,
+    // which the Exif library cannot open by itself.
+    const QString path = picture("png");
+    QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, sample().toMakerNote()));
+    const QString qrc = m_dir.filePath("outline.qrc");
+    QFile list(qrc);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("<!DOCTYPE RCC><RCC version=\"1.0\"><qresource prefix=\"/tst\">"
+               "<file alias=\"scope.png\">scope.png</file></qresource></RCC>\n");
+    list.close();
+    const QString rcc = m_dir.filePath("outline.rcc");
+    QProcess tool;
+    tool.setWorkingDirectory(m_dir.path());
+    tool.start(QStringLiteral(SCOPORA_RCC), {"--binary", "--output", rcc, qrc});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(QResource::registerResource(rcc));
+    const LmScopeOutline out = LmScopeOutlineReader::read(":/tst/scope.png");
+    QVERIFY(QResource::unregisterResource(rcc));
+    QCOMPARE(out.scopeKind(), 1);
+    QCOMPARE(out.parts().size(), 4);
+    QVERIFY(g_exivLines.isEmpty());
 }
 
 QTEST_MAIN(tst_LmScopeOutlineReader)
