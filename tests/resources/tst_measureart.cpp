@@ -147,5 +147,6 @@ void tst_MeasureArt::picture()
     QVERIFY2(outside == 0, qPrintable(QString("%1 opaque pixels outside the box").arg(outside)));
 }
 
-QTEST_MAIN(tst_MeasureArt)
+// Drawing into images needs no window system, so no platform plugin is loaded.
+QTEST_GUILESS_MAIN(tst_MeasureArt)
 #include "tst_measureart.moc"
