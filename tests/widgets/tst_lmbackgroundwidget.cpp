@@ -32,6 +32,7 @@ private slots:
     void alternatingLooks_data();
     void alternatingLooks();
     void cornerFollowsResize();
+    void collapsedCornerPicture();
     void backgroundLinkOpensAndFocusesStack();
     void launchTextBlock();
     void launchStartButton_data();
@@ -112,6 +113,19 @@ void tst_LmBackgroundWidget::cornerFollowsResize()
     QCOMPARE(page.cornerPicture->size(), QSize(612, 360));
     // Built last, it lies above the page stack.
     QCOMPARE(page.children().last(), page.cornerPicture);
+}
+
+void tst_LmBackgroundWidget::collapsedCornerPicture()
+{
+    // A corner picture with no height has no aspect to carry: the shipped one is used.
+    LmBackgroundWidget page(nullptr);
+    page.resize(1920, 1080);
+    page.cornerPicture->setFixedSize(0, 0);
+    page.switchSubSize();
+    QCOMPARE(page.cornerPicture->size(), QSize(612, 360));
+    page.cornerPicture->setFixedSize(100, 0);
+    page.switchSubSize();
+    QCOMPARE(page.cornerPicture->size(), QSize(408, 240));
 }
 
 void tst_LmBackgroundWidget::backgroundLinkOpensAndFocusesStack()
