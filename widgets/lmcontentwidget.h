@@ -16,7 +16,9 @@ enum eWidgetType {
     eWidgetLibrary = 4,
 };
 
-// Frame of every tab page: a content area and two navigation buttons.
+// Frame of every tab page: a rounded content area on which the page lays out its own
+// widgets, and two navigation buttons floating over its left and right edges. Pages set
+// the captions, show the buttons and override the click handlers.
 class LmContentWidget : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ public:
 public slots:
     virtual void onLeftBtnClicked() {}
     virtual void onRightBtnClicked() {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 #endif

@@ -13,9 +13,19 @@ public:
     explicit LmLaunchWidget(QWidget* parent);
 
     QPushButton* startButton = nullptr;
+    QWidget* logo = nullptr;
+    QWidget* cameraPicture = nullptr;
+    QWidget* peoplePicture = nullptr;
 
 signals:
     void getStarted();
+
+public slots:
+    void openLink(const QString& link);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 #endif

@@ -1,14 +1,88 @@
 #include "widgets/lmmenuwidget.h"
 
+#include "app/globals.h"
+#include "app/lmfont.h"
+#include "app/lmpagefactory.h"
+#include "app/maploader.h"
+#include "widgets/lmmenuitem.h"
+
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kGap = 30;
+
+struct Section
+{
+    const char* textId;
+    const char* icon;
+};
+
+// Same order as the tabs and the section pages.
+constexpr Section kSections[] = {
+    {"id_microscope", ":images/main/microscope.svg"},
+    {"id_slide", ":images/main/slide.svg"},
+    {"id_camera", ":images/main/camera.svg"},
+    {"id_sample", ":images/main/sample.svg"},
+    {"id_library", ":images/main/library.svg"},
+};
+} // namespace
 
 LmMenuWidget::LmMenuWidget(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    for (int i = 0; i < 5; ++i) {
-        auto* tile = new QPushButton(QString::number(i + 1), this);
-        layout->addWidget(tile);
-        connect(tile, &QPushButton::clicked, this, [this, i] { emit menuItemSelected(i); });
+    auto* logo = new QWidget(this);
+    logo->setFixedSize(lmScaled(370), lmScaled(60));
+    logo->setStyleSheet(QStringLiteral("border-image:url(:/images/main/logo.png)"));
+
+    auto* title = new QLabel(this);
+    title->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval5, 0));
+    title->setStyleSheet(QStringLiteral("color:%1").arg(QStringLiteral("rgb(93, 78, 141)")));
+    title->setText(MapLoader::instance().value("id_title"));
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(logo, 1, Qt::AlignLeft);
+    header->addWidget(title, 0, Qt::AlignHCenter);
+    header->addStretch(1);
+
+    QList<LmMenuItem*> tiles;
+    for (int i = 0; i < int(std::size(kSections)); ++i) {
+        auto* tile = new LmMenuItem(i, MapLoader::instance().value(kSections[i].textId).toUpper(),
+                                    QString::fromLatin1(kSections[i].icon),
+                                    LmPageFactory::accentColor(i), this);
+        connect(tile, &LmMenuItem::menuItemClicked, this, &LmMenuWidget::menuItemSelected);
+        tiles.append(tile);
     }
+
+    auto* upper = new QHBoxLayout;
+    upper->setSpacing(lmScaled(kGap));
+    upper->setContentsMargins(0, 0, 0, 0);
+    upper->addStretch(1);
+    for (int i = 0; i < 3; ++i)
+        upper->addWidget(tiles.at(i));
+    upper->addStretch(1);
+
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(lmScaled(kGap));
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->addStretch(1);
+    for (int i = 3; i < tiles.size(); ++i)
+        lower->addWidget(tiles.at(i));
+    lower->addStretch(1);
+
+    auto* tileColumn = new QVBoxLayout;
+    tileColumn->setSpacing(lmScaled(kGap));
+    tileColumn->setContentsMargins(0, 0, 0, 0);
+    tileColumn->addStretch(1);
+    tileColumn->addLayout(upper);
+    tileColumn->addLayout(lower);
+    tileColumn->addStretch(2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    const int margin = lmScaled(kGap);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addLayout(header);
+    layout->addLayout(tileColumn);
 }

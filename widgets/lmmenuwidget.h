@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-// Main menu: one tile per section.
+// Main menu: logo, title and one animated tile per section in two centred rows.
 class LmMenuWidget : public QWidget
 {
     Q_OBJECT

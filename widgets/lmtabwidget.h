@@ -1,23 +1,31 @@
 #ifndef LMTABWIDGET_H
 #define LMTABWIDGET_H
 
+#include <QList>
 #include <QWidget>
 
+class LmTabItem;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
-// Tab page: a menu button, the section tabs and a stack holding the one section shown.
+// Tab page: logo, menu button and the five section tabs on an accent bar, above a stack
+// holding the one section page shown. A page is built when its tab is chosen and
+// deleted when it is left.
 class LmTabWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit LmTabWidget(QWidget* parent);
 
+    // Shows section index, or no section for an index outside the tabs.
     void setCurTab(const int& index);
     int currentTab() const { return curTab; }
 
     QPushButton* menuButton = nullptr;
+    QList<LmTabItem*> tabItems;
     QStackedWidget* pageStack = nullptr;
+    QLabel* accentBar = nullptr;
 
 signals:
     void menuClicked();

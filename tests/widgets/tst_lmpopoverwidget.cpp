@@ -1,0 +1,248 @@
+#include "app/globals.h"
+#include "widgets/lmpopoverwidget.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QMargins)
+
+namespace {
+bool near(QColor a, QColor b, int tol = 10)
+{
+    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
+           && qAbs(a.blue() - b.blue()) <= tol && a.alpha() > 245;
+}
+} // namespace
+
+class tst_LmPopoverWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void placement_data();
+    void placement();
+    void arrowOffsetPlacement();
+    void windowPlacementIsGlobal();
+    void defaultsAtTwoThirds();
+    void paintsArrowBubble();
+    void paintsLeader();
+    void paintsPlainBubble();
+    void setWidgetReplacesAndIgnoresCurrent();
+    void fadeIn();
+    void fadeOutNeverFadedIn();
+    void closeDeletes();
+};
+
+void tst_LmPopoverWidget::cleanup()
+{
+    g_windowRatio = 1.0f;
+}
+
+void tst_LmPopoverWidget::placement_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QPoint>("topLeft");
+
+    // Defaults at r = 1: content 200 x 200, arrow depth 15, placed at (500, 300).
+    const QSize across(215, 200);
+    const QSize down(200, 215);
+    QTest::newRow("1 left start") << 1 << across << QMargins(24, 9, 9, 9) << QPoint(500, 250);
+    QTest::newRow("2 left middle") << 2 << across << QMargins(24, 9, 9, 9) << QPoint(500, 200);
+    QTest::newRow("3 left end") << 3 << across << QMargins(24, 9, 9, 9) << QPoint(500, 150);
+    QTest::newRow("4 top start") << 4 << down << QMargins(9, 24, 9, 9) << QPoint(450, 300);
+    QTest::newRow("5 top middle") << 5 << down << QMargins(9, 24, 9, 9) << QPoint(400, 300);
+    QTest::newRow("6 top end") << 6 << down << QMargins(9, 24, 9, 9) << QPoint(350, 300);
+    QTest::newRow("7 right start") << 7 << across << QMargins(9, 9, 24, 9) << QPoint(285, 250);
+    QTest::newRow("8 right middle") << 8 << across << QMargins(9, 9, 24, 9) << QPoint(285, 200);
+    QTest::newRow("9 right end") << 9 << across << QMargins(9, 9, 24, 9) << QPoint(285, 150);
+    QTest::newRow("10 bottom start") << 10 << down << QMargins(9, 9, 9, 24) << QPoint(450, 85);
+    QTest::newRow("11 bottom middle") << 11 << down << QMargins(9, 9, 9, 24) << QPoint(400, 85);
+    QTest::newRow("12 bottom end") << 12 << down << QMargins(9, 9, 9, 24) << QPoint(350, 85);
+    QTest::newRow("0 no arrow") << 0 << QSize(200, 200) << QMargins(9, 9, 9, 9) << QPoint(500, 300);
+    QTest::newRow("13 no arrow") << 13 << QSize(200, 200) << QMargins(9, 9, 9, 9)
+                                 << QPoint(500, 300);
+    QTest::newRow("-1 no arrow") << -1 << QSize(200, 200) << QMargins(9, 9, 9, 9)
+                                 << QPoint(500, 300);
+}
+
+void tst_LmPopoverWidget::placement()
+{
+    QFETCH(int, position);
+    QFETCH(QSize, size);
+    QFETCH(QMargins, margins);
+    QFETCH(QPoint, topLeft);
+
+    QWidget parent;
+    auto* bubble = new LmPopoverWidget(false, &parent);
+    bubble->arrowPosition = static_cast<eDirection>(position);
+    bubble->setContentSize(QSize(200, 200));
+    QCOMPARE(bubble->size(), size);
+    QCOMPARE(bubble->minimumSize(), size);
+    QCOMPARE(bubble->maximumSize(), size);
+    QCOMPARE(bubble->layout()->contentsMargins(), margins);
+    bubble->setPopoverPos(QPoint(500, 300));
+    QCOMPARE(bubble->pos(), topLeft);
+}
+
+void tst_LmPopoverWidget::arrowOffsetPlacement()
+{
+    QWidget parent;
+    auto* bubble = new LmPopoverWidget(false, &parent);
+    bubble->arrowOffset = 30;
+    bubble->arrowPosition = eDirectionLeftEnd;
+    bubble->setContentSize(QSize(200, 200));
+    bubble->setPopoverPos(QPoint(500, 300));
+    QCOMPARE(bubble->pos(), QPoint(500, 130));
+
+    // With no offset, a quarter of the edge in whole pixels: 201 / 4 = 50.
+    bubble->arrowOffset = 0;
+    bubble->arrowPosition = eDirectionLeftStart;
+    bubble->setContentSize(QSize(186, 201));
+    bubble->setPopoverPos(QPoint(0, 100));
+    QCOMPARE(bubble->pos(), QPoint(0, 50));
+}
+
+void tst_LmPopoverWidget::windowPlacementIsGlobal()
+{
+    QWidget parent;
+    parent.move(300, 200);
+    parent.resize(800, 600);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    auto* bubble = new LmPopoverWidget(true, &parent);
+    QVERIFY(bubble->isWindow());
+    QVERIFY(bubble->windowFlags() & Qt::FramelessWindowHint);
+    bubble->setContentSize(QSize(200, 200));
+    bubble->setPopoverPos(QPoint(50, 150));
+    QCOMPARE(bubble->pos(), parent.mapToGlobal(QPoint(50, 150)) - QPoint(0, 100));
+}
+
+void tst_LmPopoverWidget::defaultsAtTwoThirds()
+{
+    g_windowRatio = float(2.0 / 3.0);
+    QWidget parent;
+    auto* bubble = new LmPopoverWidget(false, &parent);
+    QCOMPARE(bubble->arrowPosition, eDirectionLeftMiddle);
+    QCOMPARE(bubble->arrowDepth, 10);
+    QCOMPARE(bubble->contentSize, QSize(133, 133));
+    QVERIFY(bubble->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(bubble->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(bubble->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!bubble->isWindow());
+    bubble->setContentSize(QSize(100, 60));
+    QCOMPARE(bubble->size(), QSize(110, 60));
+    QCOMPARE(bubble->layout()->contentsMargins(), QMargins(16, 6, 6, 6));
+}
+
+void tst_LmPopoverWidget::paintsArrowBubble()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    bubble.borderColor = QColor(255, 0, 0);
+    bubble.fillColor = QColor(255, 255, 255);
+    bubble.setContentSize(QSize(200, 200));
+    const QImage img = bubble.grab().toImage();
+    QCOMPARE(img.size(), QSize(215, 200));
+    const QColor border(255, 0, 0);
+    const QColor fill(255, 255, 255);
+    QVERIFY(near(img.pixelColor(100, 100), fill));
+    QVERIFY(near(img.pixelColor(15, 50), border)); // body's left side at the depth
+    QVERIFY(near(img.pixelColor(10, 100), fill));  // inside the arrow
+    QVERIFY(!near(img.pixelColor(5, 40), fill));   // beside the arrow, outside the body
+    QVERIFY(!near(img.pixelColor(5, 40), border));
+    QVERIFY(near(img.pixelColor(1, 100), border)); // the apex, one pixel in from the edge
+}
+
+void tst_LmPopoverWidget::paintsLeader()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    bubble.borderColor = QColor(0, 0, 255);
+    bubble.fillColor = QColor(255, 255, 255);
+    bubble.arrowPosition = eDirectionRightMiddle;
+    bubble.arrowDepth = 60;
+    bubble.arrowLength = 9;
+    bubble.setContentSize(QSize(200, 200));
+    QCOMPARE(bubble.size(), QSize(260, 200));
+    const QImage img = bubble.grab().toImage();
+    const QColor border(0, 0, 255);
+    QVERIFY(near(img.pixelColor(255, 100), border)); // the dot at the far end
+    QVERIFY(near(img.pixelColor(100, 100), QColor(255, 255, 255)));
+    QVERIFY(near(img.pixelColor(200, 40), border));  // body's right side at W - depth
+    QVERIFY(!near(img.pixelColor(230, 60), border)); // nothing but the leader out there
+    QVERIFY(!near(img.pixelColor(230, 60), QColor(255, 255, 255)));
+}
+
+void tst_LmPopoverWidget::paintsPlainBubble()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    bubble.borderColor = QColor(0, 128, 0);
+    bubble.fillColor = QColor(255, 255, 0);
+    bubble.arrowPosition = eDirectionNone;
+    bubble.setContentSize(QSize(120, 80));
+    QCOMPARE(bubble.size(), QSize(120, 80));
+    const QImage img = bubble.grab().toImage();
+    QVERIFY(near(img.pixelColor(60, 40), QColor(255, 255, 0)));
+    QVERIFY(near(img.pixelColor(60, 0), QColor(0, 128, 0), 40));
+    QVERIFY(!near(img.pixelColor(0, 0), QColor(255, 255, 0))); // rounded corner
+}
+
+void tst_LmPopoverWidget::setWidgetReplacesAndIgnoresCurrent()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    QPointer<QLabel> first = new QLabel(QStringLiteral("one"));
+    bubble.setWidget(first);
+    QCOMPARE(first->parentWidget(), &bubble);
+    QCOMPARE(bubble.layout()->count(), 1);
+
+    bubble.setWidget(first); // the current content again: kept, not deleted
+    QVERIFY(first);
+    QCOMPARE(bubble.layout()->count(), 1);
+    QCOMPARE(bubble.layout()->itemAt(0)->widget(), first.data());
+
+    bubble.setWidget(nullptr);
+    QVERIFY(first);
+    QCOMPARE(bubble.layout()->count(), 1);
+
+    auto* second = new QLabel(QStringLiteral("two"));
+    bubble.setWidget(second);
+    QVERIFY(!first);
+    QCOMPARE(bubble.layout()->count(), 1);
+    QCOMPARE(bubble.layout()->itemAt(0)->widget(), second);
+}
+
+void tst_LmPopoverWidget::fadeIn()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    QVERIFY(!bubble.opacityEffect);
+    bubble.popover(true);
+    QVERIFY(bubble.opacityEffect);
+    QCOMPARE(bubble.graphicsEffect(), bubble.opacityEffect);
+    QCOMPARE(bubble.opacity(), 0.0);
+    QTRY_COMPARE(bubble.opacity(), 1.0);
+}
+
+void tst_LmPopoverWidget::fadeOutNeverFadedIn()
+{
+    LmPopoverWidget bubble(false, nullptr);
+    bubble.popover(false);
+    QCOMPARE(bubble.opacity(), 1.0);
+    QTRY_COMPARE(bubble.opacity(), 0.0);
+}
+
+void tst_LmPopoverWidget::closeDeletes()
+{
+    QWidget parent;
+    QPointer<LmPopoverWidget> bubble = new LmPopoverWidget(false, &parent);
+    bubble->setWidget(new QLabel);
+    parent.show();
+    bubble->show();
+    bubble->close();
+    QTRY_VERIFY(!bubble);
+}
+
+QTEST_MAIN(tst_LmPopoverWidget)
+#include "tst_lmpopoverwidget.moc"

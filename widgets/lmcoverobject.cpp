@@ -1,0 +1,104 @@
+#include "widgets/lmcoverobject.h"
+
+#include "app/globals.h"
+#include "app/lmfont.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+
+namespace {
+constexpr qreal kRestScale = 0.92;
+constexpr int kAnimationMs = 160;
+} // namespace
+
+LmCoverObject::LmCoverObject(const QSize& tileSize, const QString& text, const QString& picturePath,
+                             QGraphicsItem* parent)
+    : QGraphicsObject(parent),
+      size(tileSize),
+      font(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval2, 0)),
+      caption(text),
+      picture(picturePath)
+{
+}
+
+void LmCoverObject::setScaleValue(qreal value)
+{
+    if (value == scale)
+        return;
+    scale = value;
+    update();
+}
+
+void LmCoverObject::scaleAnimate(const bool& hover)
+{
+    if (hover == hovered)
+        return;
+    hovered = hover;
+    // A new animation of the property stops the one still running; the fixed start
+    // value makes a half-finished growth jump before it shrinks.
+    auto* animation = new QPropertyAnimation(this, "scale", this);
+    animation->setDuration(kAnimationMs);
+    animation->setEasingCurve(QEasingCurve::OutQuad);
+    animation->setStartValue(hover ? kRestScale : 1.0);
+    animation->setEndValue(hover ? 1.0 : kRestScale);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // The border colour follows the hover state at once.
+    update();
+}
+
+QRectF LmCoverObject::boundingRect() const
+{
+    return QRectF(0, 0, size.width(), size.height());
+}
+
+void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    const qreal w = size.width();
+    const qreal h = size.height();
+    const qreal k = lmScaled(72);
+    const qreal p = qreal(15.0f * g_windowRatio);
+    const qreal x0 = -w / 2;
+    const qreal y0 = -h / 2;
+
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(w / 2, h / 2);
+    painter->scale(scale, scale);
+
+    QPen pen(hovered ? QColor(3, 161, 169) : QColor(249, 173, 46), 2.0, Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    painter->setPen(pen);
+    painter->setBrush(QColor(248, 206, 129));
+    painter->drawRoundedRect(QRectF(x0 + 1, y0 + 1, w - 2, h - 2), p, p);
+
+    if (!picture.isNull()) {
+        if (!(pictureRect.width() > 0 && pictureRect.height() > 0)) {
+            const QRectF area(x0 + p, y0 + p, w - 2 * p, h - k - 2 * p);
+            // A tile too small for a picture area draws none.
+            if (area.width() > 0 && area.height() > 0) {
+                const qreal aspect = qreal(picture.width()) / picture.height();
+                QSizeF fitted = area.size();
+                if (area.width() / area.height() > aspect)
+                    fitted.setWidth(area.height() * aspect);
+                else
+                    fitted.setHeight(area.width() / aspect);
+                pictureRect = QRectF(QPointF(area.center().x() - fitted.width() / 2,
+                                             area.center().y() - fitted.height() / 2),
+                                     fitted);
+            }
+        }
+        if (pictureRect.width() > 0 && pictureRect.height() > 0)
+            painter->drawImage(pictureRect, picture);
+    }
+
+    painter->drawLine(QPointF(x0 + p, y0 + h - k), QPointF(x0 + w - p, y0 + h - k));
+
+    if (!caption.isEmpty()) {
+        painter->setPen(QColor(93, 78, 141));
+        painter->setFont(font);
+        if (textRect.isEmpty())
+            textRect = QRectF(x0, y0 + h - k, w, k);
+        painter->drawText(textRect, Qt::AlignCenter, caption);
+    }
+}

@@ -1,0 +1,54 @@
+#include "widgets/lmtabitem.h"
+
+#include "app/globals.h"
+#include "app/lmfont.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kTabWidth = 225;
+constexpr float kLean = 21;
+} // namespace
+
+LmTabItem::LmTabItem(const int& index, const QString& text, QColor tabColor, QWidget* parent)
+    : QLabel(parent), tag(index), color(tabColor), caption(text)
+{
+    pen = QPen(color, qreal(12.0f * g_windowRatio), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    setFixedWidth(lmScaled(kTabWidth));
+}
+
+void LmTabItem::paintEvent(QPaintEvent* event)
+{
+    event->accept();
+    const qreal W = width();
+    const qreal H = height();
+    const qreal d = qreal(6.0f * g_windowRatio);
+    const qreal lean = qreal(kLean * g_windowRatio);
+    // Built once: the tabs have a fixed size.
+    if (path.isEmpty()) {
+        path.moveTo(d, d);
+        path.lineTo(d, H);
+        path.lineTo(W - d, H);
+        path.lineTo(W - 1 - d - lean, d);
+        path.lineTo(d, d);
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(color);
+    painter.drawPath(path);
+
+    if (!caption.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval1, 0));
+        painter.drawText(QRectF(0, 0, W - lmScaled(kLean), H), Qt::AlignCenter, caption);
+    }
+}
+
+void LmTabItem::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit clicked(tag);
+}
