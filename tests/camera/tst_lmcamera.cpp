@@ -2,11 +2,13 @@
 // links the library too, for its controls; both reach the same loaded copy.
 
 #include "camera/lmcamera.h"
+#include "camera/lmctrlpanel.h"
 #include "camera/lmhotplugnotifier.h"
 #include "camera/lmlibloader.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QSettings>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -77,6 +79,7 @@ private slots:
     void streamStartFailure();
     void boundedTextFields();
     void hotplugNotifierOutlivesPages();
+    void panelDrivesCamera();
     void exposureConversions_data();
     void exposureConversions();
 
@@ -397,6 +400,30 @@ void tst_LmCamera::hotplugNotifierOutlivesPages()
     }
     QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
     QTRY_COMPARE(spy.count(), 2);
+}
+
+void tst_LmCamera::panelDrivesCamera()
+{
+    store(name, QStringLiteral("Saturation"), 150);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    LmCtrlPanel panel(nullptr);
+    panel.initParams(camera.params);
+    QCOMPARE(panel.saturationSlider->value(), 150);
+    // Coupled as the camera page couples them.
+    connect(&panel, &LmCtrlPanel::hueValueChanged, &camera, &LmCamera::onHueChanged);
+    connect(&panel, &LmCtrlPanel::saturationValueChanged, &camera, &LmCamera::onSaturationChanged);
+    connect(&panel, &LmCtrlPanel::brightValueChanged, &camera, &LmCamera::onBrightChanged);
+    connect(&panel, &LmCtrlPanel::contrastValueChanged, &camera, &LmCamera::onContrastChanged);
+    panel.hueSlider->setValue(-60);
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(-60));
+    panel.onDefBtnClicked();
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(0));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_SATURATION), int64_t(100));
+    panel.enableCtrlPanel(false);
+    camera.closeDevice();
+    QCOMPARE(stored(name, QStringLiteral("Saturation")).toLongLong(), 100LL);
 }
 
 void tst_LmCamera::exposureConversions_data()
