@@ -18,6 +18,11 @@ LmLibLoader& LmLibLoader::libs()
     return *loader;
 }
 
+LmLibLoader::~LmLibLoader()
+{
+    delete library;
+}
+
 void LmLibLoader::initLoader()
 {
     initLoader(QCoreApplication::applicationDirPath() + QStringLiteral("/") + QStringLiteral("nexicam"));
@@ -27,7 +32,8 @@ void LmLibLoader::initLoader(const QString& fileName)
 {
     clearEntryPoints();
     present = false;
-    library = new QLibrary(fileName); // never deleted: the library is never unloaded
+    delete library; // the library it loaded stays loaded
+    library = new QLibrary(fileName);
     library->load();
     if (!library->isLoaded())
         return;

@@ -24,6 +24,8 @@ public:
     unsigned enumDevices(NexicamDevice (&list)[NEXICAM_MAX_DEVICES]) const;
 
     LmLibLoader() = default;
+    // Deleting the QLibrary object does not unload the library.
+    ~LmLibLoader();
     LmLibLoader(const LmLibLoader&) = delete;
     LmLibLoader& operator=(const LmLibLoader&) = delete;
 
@@ -48,6 +50,7 @@ public:
     decltype(&::Nexicam_set_Param) Nexicam_set_Param = nullptr;
     decltype(&::Nexicam_Hotplug) Nexicam_Hotplug = nullptr;
 
+    // Owned; the process-wide loader is never destroyed, so the library stays loaded.
     QLibrary* library = nullptr;
 
 private:

@@ -69,6 +69,7 @@ private slots:
     void unsupportedParameterKeepsOlderKey();
     void changeSlots();
     void framesArrive();
+    void reopenUnderRunningStream();
     void otherEventsGiveNoFrame();
     void queuedEventAfterCloseGivesNoFrame();
     void badPullDropsFrame_data();
@@ -220,6 +221,25 @@ void tst_LmCamera::framesArrive()
     QCOMPARE(args.at(1).toInt(), 638);
     QCOMPARE(args.at(2).toInt(), 480);
     camera.closeDevice();
+}
+
+void tst_LmCamera::reopenUnderRunningStream()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 32, 24, 0), int64_t(0));
+    QCOMPARE(LmLibLoader::libs().Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+    for (int i = 0; i < 40; ++i) {
+        auto* camera = new LmCamera(record(kId, "A"));
+        QSignalSpy frames(camera, &LmCamera::eventImage);
+        QCOMPARE(camera->openDevice(), 0);
+        if (i % 2)
+            QTRY_VERIFY(frames.count() >= 1);
+        camera->closeDevice();
+        const int seen = frames.count();
+        QCoreApplication::processEvents(); // notifications queued before the close
+        QCOMPARE(frames.count(), seen);
+        delete camera;
+    }
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
 }
 
 void tst_LmCamera::otherEventsGiveNoFrame()

@@ -224,7 +224,7 @@ void tst_Nexicam::closeUnderRunningStream()
     QCOMPARE(Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
     std::vector<std::unique_ptr<StreamProbe>> probes;
     int totalCalls = 0;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 300; ++i) {
         probes.push_back(std::make_unique<StreamProbe>());
         StreamProbe& probe = *probes.back();
         NexicamHandle h = openStreaming("cam-a", probe);
@@ -240,7 +240,7 @@ void tst_Nexicam::closeUnderRunningStream()
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     for (const auto& probe : probes)
         QCOMPARE(probe->late.load(), 0);
-    QVERIFY(totalCalls >= 75 * 3);
+    QVERIFY(totalCalls >= 150 * 3);
     // The pulls from the callbacks succeeded while the streams ran.
     QVERIFY(probes.front()->pulled > 0);
 }

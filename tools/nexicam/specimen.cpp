@@ -44,17 +44,18 @@ void blend(uint8_t* p, const Rgb& c, double alpha)
 } // namespace
 
 Specimen::Specimen()
+    : source(slide().data())
 {
-    buildSlide();
-    coloured = slide;
     for (int i = 0; i < 256; ++i)
         tone[i] = uint8_t(i);
 }
 
-void Specimen::buildSlide()
+namespace {
+
+std::vector<uint8_t> drawSlide()
 {
-    const int t = kTile;
-    slide.assign(size_t(t) * t * 3, 0);
+    const int t = Specimen::kTile;
+    std::vector<uint8_t> slide(size_t(t) * t * 3, 0);
     Random rnd;
 
     // Pale mounting medium with a gentle, seamless unevenness.
@@ -112,6 +113,16 @@ void Specimen::buildSlide()
                 if (dx * dx + dy * dy <= r * r)
                     blend(&slide[(size_t((cy + dy + t) % t) * t + (cx + dx + t) % t) * 3], granule, 0.6);
     }
+    return slide;
+}
+
+} // namespace
+
+// Drawn once, shared by every stream.
+const std::vector<uint8_t>& Specimen::slide()
+{
+    static const std::vector<uint8_t> drawn = drawSlide();
+    return drawn;
 }
 
 void Specimen::setSettings(const PictureSettings& settings)
@@ -131,6 +142,11 @@ void Specimen::setSettings(const PictureSettings& settings)
 void Specimen::colourSlide()
 {
     const PictureSettings s = current.manual ? current : PictureSettings();
+    const std::vector<uint8_t>& slide = Specimen::slide();
+    if (s.hue == 0 && s.saturation == 100) {
+        source = slide.data();
+        return;
+    }
     // Hue turns round the grey axis, saturation moves away from it; both keep luminance.
     const double a = s.hue * kPi / 180.0, c = std::cos(a), n = std::sin(a);
     const double h[9] = {0.213 + c * 0.787 - n * 0.213, 0.715 - c * 0.715 - n * 0.715,
@@ -158,6 +174,7 @@ void Specimen::colourSlide()
             coloured[i + ch] = uint8_t(std::min(255, std::max(0, v)));
         }
     }
+    source = coloured.data();
 }
 
 void Specimen::buildVignette(int width, int height)
@@ -198,7 +215,7 @@ void Specimen::render(uint8_t* out, int width, int height, uint64_t frameNumber)
 
     for (int y = 0; y < height; ++y) {
         const int sy = ((flip ? height - 1 - y : y) + oy) % kTile;
-        const uint8_t* src = &coloured[size_t(sy) * kTile * 3];
+        const uint8_t* src = source + size_t(sy) * kTile * 3;
         const uint8_t* weight = &vignette[size_t(y) * width];
         uint8_t* dst = out + size_t(y) * width * 3;
         for (int x = 0; x < width; ++x) {

@@ -37,15 +37,15 @@ public:
     static constexpr int kTile = 512;
 
 private:
-    void buildSlide();
+    static const std::vector<uint8_t>& slide();
     void colourSlide();
     void buildVignette(int width, int height);
 
     PictureSettings current;
-    std::vector<uint8_t> slide;    // kTile * kTile RGB, as stained
-    std::vector<uint8_t> coloured; // slide after hue and saturation
-    uint8_t tone[256];             // brightness and contrast
-    std::vector<uint8_t> vignette; // one weight a pixel, 0 to 256 scaled down to 255
+    std::vector<uint8_t> coloured;  // the slide after hue and saturation, when they differ
+    const uint8_t* source;          // the slide or coloured
+    uint8_t tone[256];              // brightness and contrast
+    std::vector<uint8_t> vignette;  // one weight a pixel, 255 at the centre
     std::vector<int> columns;
     int vignetteWidth = 0;
     int vignetteHeight = 0;
