@@ -118,6 +118,8 @@ private slots:
     void unsupportedParameter();
     void injectedFailures();
     void frameLargerThanReported();
+    void devicesFromEnvironment_data();
+    void devicesFromEnvironment();
 
 private:
     // Opens a camera and streams it into probe, with a buffer of the reported size.
@@ -450,6 +452,38 @@ void tst_Nexicam::frameLargerThanReported()
     for (size_t i = reported; i < buffer.size(); ++i) // ...but only what was promised is written
         QCOMPARE(buffer[i], uint8_t(0x5a));
     QCOMPARE(Nexicam_Close(h), int64_t(0));
+}
+
+void tst_Nexicam::devicesFromEnvironment_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("unset") << false << QString()
+                           << QStringList{"5c0b:0101 nexicam-usb-1 640x480 Nexicam USB Microscope"};
+    QTest::newRow("empty") << true << QString() << QStringList();
+    QTest::newRow("two and a bad one")
+        << true << QStringLiteral("5c0b:0102:638x480:Scope A;nonsense;5C0B:0103:2592x1944::contrast+hue")
+        << QStringList{"5c0b:0102 nexicam-usb-1 638x480 Scope A",
+                       "5c0b:0103 nexicam-usb-2 2592x1944 Nexicam Camera 2 without hue+contrast"};
+}
+
+void tst_Nexicam::devicesFromEnvironment()
+{
+    QFETCH(bool, set);
+    QFETCH(QString, value);
+    QFETCH(QStringList, lines);
+    QProcess list;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("NEXICAM_SIM_DEVICES"));
+    if (set)
+        env.insert(QStringLiteral("NEXICAM_SIM_DEVICES"), value);
+    list.setProcessEnvironment(env);
+    list.start(QCoreApplication::applicationDirPath() + QStringLiteral("/nexicamlist"), QStringList());
+    QVERIFY(list.waitForFinished(20000));
+    QCOMPARE(list.exitCode(), 0);
+    const QString out = QString::fromUtf8(list.readAllStandardOutput());
+    QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
 }
 
 QTEST_MAIN(tst_Nexicam)
