@@ -19,14 +19,13 @@ const char* const kButtonColour = "rgb(3, 161, 169)";
 const char* const kHandleColour = "rgb(93, 78, 141)";
 const char* const kHandleBorderColour = "rgb(248, 206, 129)";
 
-// The number field's validator; reused when another camera is taken over.
+// A new validator for the field; the one of an earlier camera goes, so that taking
+// over camera after camera does not pile them up in the panel.
 void setRange(QLineEdit* edit, int min, int max, QObject* owner)
 {
-    if (auto* v = qobject_cast<QIntValidator*>(const_cast<QValidator*>(edit->validator()))) {
-        v->setRange(min, max);
-        return;
-    }
+    const QValidator* old = edit->validator();
     edit->setValidator(new QIntValidator(min, max, owner));
+    delete old;
 }
 
 } // namespace
