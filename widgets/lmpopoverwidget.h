@@ -8,8 +8,9 @@
 class QGraphicsOpacityEffect;
 
 // Arrow place of a pop-over: edge and place along it, counted from the edge's start
-// (top end of a vertical edge, left end of a horizontal one). Any other value: no arrow.
-enum eDirection {
+// (top end of a vertical edge, left end of a horizontal one). Any other value: no arrow,
+// so the type is int-wide.
+enum eDirection : int {
     eDirectionNone = 0,
     eDirectionLeftStart = 1,
     eDirectionLeftMiddle = 2,
