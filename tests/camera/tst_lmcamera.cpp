@@ -304,13 +304,18 @@ void tst_LmCamera::badPullDropsFrame()
     QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QSignalSpy events(&camera, &LmCamera::nexicamEvent);
     QCOMPARE(camera.openDevice(), 0);
     QTRY_VERIFY(frames.count() >= 1);
     QCOMPARE(NexicamSim_SetFrameSize(kId, w, h), int64_t(0));
-    // Let frames of the new size reach the library's side.
-    const int seen = events.count();
-    QTRY_VERIFY(events.count() >= seen + 3);
+    // Wait until the library holds a frame of the new size.
+    QByteArray probe(int(camera.bufferSize), 0);
+    auto pulledSize = [&] {
+        int pw = 0, ph = 0;
+        LmLibLoader::libs().Nexicam_PullImage(camera.handle, probe.data(), &pw, &ph);
+        return QSize(pw, ph);
+    };
+    QTRY_COMPARE(pulledSize(), QSize(w, h));
+    QCoreApplication::processEvents();
     frames.clear();
     camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
     if (handedOn) {
