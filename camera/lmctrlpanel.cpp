@@ -119,8 +119,7 @@ void LmCtrlPanel::initParams(const CameraParam& param)
     enableCtrlPanel(true);
 
     // Connections are made once per widget however many cameras the panel serves.
-    const auto unique = Qt::UniqueConnection;
-    auto takeOver = [this, unique](const CameraParamEntry& e, QSlider* slider, QLineEdit* edit, int& def,
+    auto takeOver = [this](const CameraParamEntry& e, QSlider* slider, QLineEdit* edit, int& def,
                                    void (LmCtrlPanel::*sliderSlot)(int), void (LmCtrlPanel::*editSlot)()) {
         if (!e.supported)
             return;
@@ -130,8 +129,8 @@ void LmCtrlPanel::initParams(const CameraParam& param)
         setRange(edit, int(e.min), int(e.max), this);
         edit->setText(QString::number(e.value));
         def = int(e.def);
-        connect(slider, &QSlider::valueChanged, this, sliderSlot, unique);
-        connect(edit, &QLineEdit::editingFinished, this, editSlot, unique);
+        connect(slider, &QSlider::valueChanged, this, sliderSlot, Qt::UniqueConnection);
+        connect(edit, &QLineEdit::editingFinished, this, editSlot, Qt::UniqueConnection);
     };
     takeOver(param.hue, hueSlider, hueEdit, hueDef, &LmCtrlPanel::onHueSliderValueChanged,
              &LmCtrlPanel::onHueEditFinished);
