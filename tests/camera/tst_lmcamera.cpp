@@ -1,0 +1,481 @@
+// LmCamera and the binding against the simulated library beside the test. The test
+// links the library too, for its controls; both reach the same loaded copy.
+
+#include "camera/lmcamera.h"
+#include "camera/lmctrlpanel.h"
+#include "camera/lmhotplugnotifier.h"
+#include "camera/lmlibloader.h"
+#include "tools/nexicam/nexicam_sim.h"
+
+#include <QSettings>
+#include <QSlider>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const char* const kId = "test-cam";
+
+NexicamDevice record(const char* id, const QByteArray& name)
+{
+    NexicamDevice d;
+    std::memset(&d, 0, sizeof d);
+    d.vendorId = NEXICAM_SIM_DEFAULT_VENDOR;
+    d.productId = NEXICAM_SIM_DEFAULT_PRODUCT;
+    std::strncpy(d.deviceId, id, sizeof d.deviceId - 1);
+    std::memcpy(d.deviceName, name.constData(), size_t(std::min(name.size(), int(sizeof d.deviceName))));
+    return d;
+}
+
+QVariant stored(const QString& group, const QString& key)
+{
+    QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
+    settings.beginGroup(group);
+    return settings.value(key);
+}
+
+void store(const QString& group, const QString& key, qlonglong value)
+{
+    QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
+    settings.beginGroup(group);
+    settings.setValue(key, value);
+}
+
+int64_t libraryParam(void* handle, unsigned id)
+{
+    int64_t v = -9999;
+    LmLibLoader::libs().Nexicam_get_Param(handle, id, &v);
+    return v;
+}
+
+} // namespace
+
+class tst_LmCamera : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void bindingUsesLibraryBeside();
+    void newCameraWritesDefaultsAtClose();
+    void storedValuesReachCamera();
+    void unsupportedParameterKeepsOlderKey();
+    void changeSlots();
+    void framesArrive();
+    void reopenUnderRunningStream();
+    void otherEventsGiveNoFrame();
+    void queuedEventAfterCloseGivesNoFrame();
+    void badPullDropsFrame_data();
+    void badPullDropsFrame();
+    void failedPullDropsFrame();
+    void failedOpens_data();
+    void failedOpens();
+    void streamStartFailure();
+    void boundedTextFields();
+    void hotplugNotifierOutlivesPages();
+    void panelDrivesCamera();
+    void exposureConversions_data();
+    void exposureConversions();
+
+private:
+    QString name;
+};
+
+void tst_LmCamera::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
+    QVERIFY(settings.fileName().contains(QStringLiteral("qttest")));
+    settings.clear();
+}
+
+void tst_LmCamera::init()
+{
+    NexicamSim_Reset();
+    name = QStringLiteral("Test Cam ") + QString::fromLatin1(QTest::currentTestFunction());
+    QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
+    settings.remove(name);
+}
+
+void tst_LmCamera::cleanup()
+{
+    NexicamSim_Reset();
+}
+
+void tst_LmCamera::bindingUsesLibraryBeside()
+{
+    const LmLibLoader& lib = LmLibLoader::libs();
+    QVERIFY(lib.isPresent());
+    QVERIFY(lib.library && lib.library->isLoaded());
+    QVERIFY(lib.Nexicam_Enum == &::Nexicam_Enum); // the same loaded copy as the controls
+    QVERIFY(lib.Nexicam_set_Filter && lib.Nexicam_get_Resolutions && lib.Nexicam_Snap && lib.Nexicam_get_Param);
+
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    NexicamDevice list[NEXICAM_MAX_DEVICES];
+    QCOMPARE(lib.enumDevices(list), 1u);
+    QCOMPARE(nexicamDeviceId(list[0]), QByteArray(kId));
+}
+
+void tst_LmCamera::newCameraWritesDefaultsAtClose()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    QVERIFY(camera.isOpen());
+    QCOMPARE(camera.width, 64);
+    QCOMPARE(camera.height, 48);
+    QCOMPARE(camera.bufferSize, 64LL * 48 * 3);
+    QVERIFY(camera.params.hue.supported && camera.params.contrast.supported);
+    QCOMPARE(camera.params.hue.min, -180LL);
+    QCOMPARE(camera.params.hue.max, 180LL);
+    QCOMPARE(camera.params.saturation.value, camera.params.saturation.def);
+    QVERIFY(!stored(name, QStringLiteral("Hue")).isValid()); // nothing before closing
+
+    camera.closeDevice();
+    QVERIFY(!camera.isOpen());
+    QVERIFY(!camera.frameBuffer);
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    QCOMPARE(stored(name, QStringLiteral("Hue")).toLongLong(), 0LL);
+    QCOMPARE(stored(name, QStringLiteral("Saturation")).toLongLong(), 100LL);
+    QCOMPARE(stored(name, QStringLiteral("Brightness")).toLongLong(), 0LL);
+    QCOMPARE(stored(name, QStringLiteral("Contrast")).toLongLong(), 100LL);
+    camera.closeDevice(); // closing twice does nothing
+}
+
+void tst_LmCamera::storedValuesReachCamera()
+{
+    store(name, QStringLiteral("Hue"), 40);
+    store(name, QStringLiteral("Saturation"), 150);
+    store(name, QStringLiteral("Brightness"), 150); // beyond the range: passed on unchanged
+    store(name, QStringLiteral("Contrast"), 30);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    QCOMPARE(camera.params.hue.value, 40LL);
+    QCOMPARE(camera.params.brightness.value, 150LL);
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_MANUAL), int64_t(1));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(40));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_SATURATION), int64_t(150));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_BRIGHTNESS), int64_t(100)); // the camera's own limit
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_CONTRAST), int64_t(30));
+    camera.closeDevice();
+    QCOMPARE(stored(name, QStringLiteral("Brightness")).toLongLong(), 150LL);
+}
+
+void tst_LmCamera::unsupportedParameterKeepsOlderKey()
+{
+    store(name, QStringLiteral("Contrast"), 77);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48,
+                             NEXICAM_SIM_PARAM_BIT(NEXICAM_PARAM_CONTRAST)),
+             int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    QVERIFY(!camera.params.contrast.supported);
+    QVERIFY(camera.params.hue.supported);
+    camera.onContrastChanged(5);
+    QCOMPARE(camera.params.contrast.value, 0LL);
+    camera.onHueChanged(-20);
+    camera.closeDevice();
+    QCOMPARE(stored(name, QStringLiteral("Contrast")).toLongLong(), 77LL);
+    QCOMPARE(stored(name, QStringLiteral("Hue")).toLongLong(), -20LL);
+}
+
+void tst_LmCamera::changeSlots()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    camera.onHueChanged(11); // closed: dropped
+    QCOMPARE(camera.params.hue.value, 0LL);
+    QCOMPARE(camera.openDevice(), 0);
+    camera.onHueChanged(12);
+    camera.onSaturationChanged(13);
+    camera.onBrightChanged(14);
+    camera.onContrastChanged(15);
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(12));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_SATURATION), int64_t(13));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_BRIGHTNESS), int64_t(14));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_CONTRAST), int64_t(15));
+    camera.closeDevice();
+    QCOMPARE(stored(name, QStringLiteral("Hue")).toLongLong(), 12LL);
+    QCOMPARE(stored(name, QStringLiteral("Contrast")).toLongLong(), 15LL);
+    camera.onHueChanged(99); // closed again: dropped
+    QCOMPARE(camera.params.hue.value, 12LL);
+}
+
+void tst_LmCamera::framesArrive()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 638, 480, 0), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(camera.openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 2);
+    const QList<QVariant> args = frames.first();
+    QCOMPARE(args.at(0).value<void*>(), static_cast<void*>(camera.frameBuffer));
+    QCOMPARE(args.at(1).toInt(), 638);
+    QCOMPARE(args.at(2).toInt(), 480);
+    camera.closeDevice();
+}
+
+void tst_LmCamera::reopenUnderRunningStream()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 32, 24, 0), int64_t(0));
+    QCOMPARE(LmLibLoader::libs().Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+    for (int i = 0; i < 40; ++i) {
+        auto* camera = new LmCamera(record(kId, "A"));
+        QSignalSpy frames(camera, &LmCamera::eventImage);
+        QCOMPARE(camera->openDevice(), 0);
+        if (i % 2)
+            QTRY_VERIFY(frames.count() >= 1);
+        camera->closeDevice();
+        const int seen = frames.count();
+        QCoreApplication::processEvents(); // notifications queued before the close
+        QCOMPARE(frames.count(), seen);
+        delete camera;
+    }
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+}
+
+void tst_LmCamera::otherEventsGiveNoFrame()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(camera.openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    // Quiet stream, yet the library still holds a frame that a pull would get.
+    QCOMPARE(LmLibLoader::libs().Nexicam_Stop_Stream(camera.handle), int64_t(0));
+    QCoreApplication::processEvents();
+    frames.clear();
+    for (unsigned event : {0u, 2u, 3u, 100u})
+        camera.onNexicamEvent(event, 0, 0);
+    QCOMPARE(frames.count(), 0);
+    camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+    QCOMPARE(frames.count(), 1);
+    camera.closeDevice();
+    camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+    QCOMPARE(frames.count(), 1);
+}
+
+void tst_LmCamera::queuedEventAfterCloseGivesNoFrame()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    auto* camera = new LmCamera(record(kId, "A"));
+    QSignalSpy frames(camera, &LmCamera::eventImage);
+    QCOMPARE(camera->openDevice(), 0);
+    // A notification queued from another thread before the close is handled after it.
+    std::thread([camera] { LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, camera); }).join();
+    LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, nullptr); // no context: nothing
+    camera->closeDevice();
+    frames.clear();
+    QCoreApplication::processEvents();
+    QCOMPARE(frames.count(), 0);
+    // And one still queued when the camera is deleted goes with it.
+    QCOMPARE(camera->openDevice(), 0);
+    std::thread([camera] { LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, camera); }).join();
+    camera->closeDevice();
+    delete camera;
+    QCoreApplication::processEvents();
+}
+
+void tst_LmCamera::badPullDropsFrame_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("handedOn");
+    QTest::newRow("smaller") << 32 << 24 << true;
+    QTest::newRow("wider than the buffer") << 128 << 48 << false;
+    QTest::newRow("larger than the buffer") << 128 << 96 << false;
+    QTest::newRow("zero") << 0 << 0 << false;
+    QTest::newRow("negative") << -64 << 48 << false;
+}
+
+void tst_LmCamera::badPullDropsFrame()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, handedOn);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(camera.openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    QCOMPARE(NexicamSim_SetFrameSize(kId, w, h), int64_t(0));
+    // Wait until the library holds a frame of the new size.
+    QByteArray probe(int(camera.bufferSize), 0);
+    auto pulledSize = [&] {
+        int pw = 0, ph = 0;
+        LmLibLoader::libs().Nexicam_PullImage(camera.handle, probe.data(), &pw, &ph);
+        return QSize(pw, ph);
+    };
+    QTRY_COMPARE(pulledSize(), QSize(w, h));
+    QCoreApplication::processEvents();
+    frames.clear();
+    camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+    if (handedOn) {
+        QCOMPARE(frames.count(), 1);
+        QCOMPARE(frames.at(0).at(1).toInt(), w);
+        QCOMPARE(frames.at(0).at(2).toInt(), h);
+    } else {
+        QCOMPARE(frames.count(), 0);
+    }
+    camera.closeDevice();
+}
+
+void tst_LmCamera::failedPullDropsFrame()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(camera.openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    NexicamSim_FailPulls(1); // fails yet reports a size that would fit
+    frames.clear();
+    camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+    QTest::qWait(50);
+    QCOMPARE(frames.count(), 0);
+    NexicamSim_FailPulls(0);
+    QTRY_VERIFY(frames.count() >= 1);
+    camera.closeDevice();
+}
+
+void tst_LmCamera::failedOpens_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("open refused") << 0;
+    QTest::newRow("no frame size") << 1;
+    QTest::newRow("negative frame size") << 2;
+    QTest::newRow("unknown device") << 3;
+}
+
+void tst_LmCamera::failedOpens()
+{
+    QFETCH(int, how);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    if (how == 0)
+        NexicamSim_FailNextOpen(1);
+    if (how == 1)
+        NexicamSim_SetFrameSize(kId, 0, 0);
+    if (how == 2)
+        NexicamSim_SetFrameSize(kId, -64, 48);
+    LmCamera camera(record(how == 3 ? "other" : kId, name.toUtf8()));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(camera.openDevice(), 1);
+    QVERIFY(!camera.frameBuffer);
+    camera.closeDevice();
+    QVERIFY(!camera.isOpen());
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    QTest::qWait(50);
+    QCOMPARE(frames.count(), 0);
+    QVERIFY(!stored(name, QStringLiteral("Hue")).isValid());
+}
+
+void tst_LmCamera::streamStartFailure()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    NexicamSim_FailStreamStart(1);
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 1);
+    QVERIFY(camera.isOpen()); // the caller's close releases it
+    QVERIFY(camera.frameBuffer);
+    QVERIFY(!camera.params.hue.supported);
+    camera.closeDevice();
+    QVERIFY(!camera.isOpen());
+    QVERIFY(!camera.frameBuffer);
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    QVERIFY(!stored(name, QStringLiteral("Hue")).isValid());
+}
+
+void tst_LmCamera::boundedTextFields()
+{
+    // Full 64-byte fields without a terminator, followed by other bytes.
+    NexicamDevice d = record("", "");
+    std::memset(d.deviceId, 'i', sizeof d.deviceId);
+    std::memset(d.deviceName, 'n', sizeof d.deviceName);
+    std::memset(d.reserved2, 'x', sizeof d.reserved2);
+    QCOMPARE(nexicamDeviceId(d), QByteArray(64, 'i'));
+    QCOMPARE(nexicamDeviceName(d), QString(64, QLatin1Char('n')));
+
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    LmCamera camera(d);
+    QCOMPARE(camera.openDevice(), 1); // no such camera, and nothing read past the field
+    camera.closeDevice();
+}
+
+void tst_LmCamera::hotplugNotifierOutlivesPages()
+{
+    LmHotplugNotifier& notifier = LmHotplugNotifier::instance();
+    QCOMPARE(&notifier, &LmHotplugNotifier::instance());
+    QVERIFY(notifier.registerCallback());
+    QVERIFY(notifier.registerCallback());
+    QSignalSpy spy(&notifier, &LmHotplugNotifier::eventHotPlug);
+    {
+        // A page-like receiver that comes and goes.
+        QObject page;
+        int heard = 0;
+        connect(&notifier, &LmHotplugNotifier::eventHotPlug, &page, [&heard] { ++heard; });
+        QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+        QTRY_COMPARE(heard, 1);
+    }
+    QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
+    QTRY_COMPARE(spy.count(), 2);
+}
+
+void tst_LmCamera::panelDrivesCamera()
+{
+    store(name, QStringLiteral("Saturation"), 150);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    LmCtrlPanel panel(nullptr);
+    panel.initParams(camera.params);
+    QCOMPARE(panel.saturationSlider->value(), 150);
+    // Coupled as the camera page couples them.
+    connect(&panel, &LmCtrlPanel::hueValueChanged, &camera, &LmCamera::onHueChanged);
+    connect(&panel, &LmCtrlPanel::saturationValueChanged, &camera, &LmCamera::onSaturationChanged);
+    connect(&panel, &LmCtrlPanel::brightValueChanged, &camera, &LmCamera::onBrightChanged);
+    connect(&panel, &LmCtrlPanel::contrastValueChanged, &camera, &LmCamera::onContrastChanged);
+    panel.hueSlider->setValue(-60);
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(-60));
+    panel.onDefBtnClicked();
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(0));
+    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_SATURATION), int64_t(100));
+    panel.enableCtrlPanel(false);
+    camera.closeDevice();
+    QCOMPARE(stored(name, QStringLiteral("Saturation")).toLongLong(), 100LL);
+}
+
+void tst_LmCamera::exposureConversions_data()
+{
+    QTest::addColumn<bool>("toTime");
+    QTest::addColumn<long>("in");
+    QTest::addColumn<long>("out");
+    QTest::newRow("2^0") << true << 0L << 122L;
+    QTest::newRow("2^3") << true << 3L << 977L;
+    QTest::newRow("2^-2") << true << -2L << 30L;
+    QTest::newRow("low 32 bits") << true << ((1L << 32) + 3) << 977L;
+    QTest::newRow("log 977") << false << 977L << 2L;
+    QTest::newRow("log 7817") << false << 7817L << 6L;
+}
+
+void tst_LmCamera::exposureConversions()
+{
+    QFETCH(bool, toTime);
+    QFETCH(long, in);
+    QFETCH(long, out);
+    long v = in;
+    if (toTime)
+        powExpTime(&v);
+    else
+        logExpTime(&v);
+    QCOMPARE(v, out);
+}
+
+QTEST_MAIN(tst_LmCamera)
+#include "tst_lmcamera.moc"
