@@ -8,25 +8,13 @@
 #include "guides/lmmakernote.h"
 #include "picture/lmexiffile.h"
 
+#include "tests/picture/exiv2testlog.h"
+
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-QStringList g_exivLines;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtDebugMsg && msg.startsWith("Exiv2:"))
-        g_exivLines.append(msg);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Owns the shapes of a test.
 struct Shapes
@@ -92,7 +80,6 @@ private slots:
 private:
     QString picture(const QString& name, const QSize& size = QSize(200, 150));
     QTemporaryDir m_dir;
-    QtMessageHandler m_old = nullptr;
 };
 
 void tst_LmExifManager::initTestCase()
@@ -104,13 +91,12 @@ void tst_LmExifManager::initTestCase()
 
 void tst_LmExifManager::init()
 {
-    g_exivLines.clear();
-    m_old = qInstallMessageHandler(collect);
+    Exiv2TestLog::start();
 }
 
 void tst_LmExifManager::cleanup()
 {
-    qInstallMessageHandler(m_old);
+    Exiv2TestLog::stop();
 }
 
 QString tst_LmExifManager::picture(const QString& name, const QSize& size)
@@ -237,7 +223,7 @@ void tst_LmExifManager::roundTrip()
 
     QVERIFY(LmExifManager::instance().save(path, shapes.list));
     QCOMPARE(QImage(path), pixels);
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 
     const QList<LmShape*> loaded = LmExifManager::instance().load(path);
     Shapes owner;
@@ -281,9 +267,9 @@ void tst_LmExifManager::emptyListLeavesFile()
     Shapes shapes;
     shapes.add(eShapeLine, {{1, 1}, {9, 9}}, Qt::red, 0, 2);
     QVERIFY(LmExifManager::instance().save(path, shapes.list));
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
     QVERIFY(!LmExifManager::instance().save(path, {}));
-    QCOMPARE(contents(path), before);
+    QCOMPARE(fileContents(path), before);
     const QList<LmShape*> back = LmExifManager::instance().load(path);
     QCOMPARE(back.size(), 1);
     qDeleteAll(back);
@@ -306,15 +292,15 @@ void tst_LmExifManager::failedSaveLeavesFile()
     QFETCH(int, penPoints);
     QFETCH(int, logLines);
     const QString path = picture(name);
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
     Shapes shapes;
     QList<QPointF> pts;
     for (int i = 0; i < penPoints; ++i)
         pts.append(QPointF(i % 200, i % 150));
     shapes.add(eShapePen, pts, Qt::red, 0, 2);
     QVERIFY(!LmExifManager::instance().save(path, shapes.list));
-    QCOMPARE(contents(path), before);
-    QCOMPARE(g_exivLines.size(), logLines);
+    QCOMPARE(fileContents(path), before);
+    QCOMPARE(Exiv2TestLog::lines().size(), logLines);
     QVERIFY(LmExifManager::instance().load(path).isEmpty());
     QFile::remove(path);
 }
@@ -323,7 +309,7 @@ void tst_LmExifManager::loadWithoutShapes()
 {
     QVERIFY(LmExifManager::instance().load(picture("none.png")).isEmpty());
     QVERIFY(LmExifManager::instance().load(m_dir.filePath("absent.jpg")).isEmpty());
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 
     const QString words = m_dir.filePath("words.jpg");
     QFile file(words);
@@ -331,7 +317,7 @@ void tst_LmExifManager::loadWithoutShapes()
     file.write("just words");
     file.close();
     QVERIFY(LmExifManager::instance().load(words).isEmpty());
-    QCOMPARE(g_exivLines.size(), 1);
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
 
     // The outlines of a microscope picture are no shape list of any use.
     const QString other = picture("foreign.png");

@@ -2,17 +2,11 @@
 #include "guides/lmscopeoutlinereader.h"
 #include "picture/lmexiffile.h"
 
+#include "tests/picture/exiv2testlog.h"
+
 #include <QtTest>
 
 namespace {
-
-QStringList g_exivLines;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtDebugMsg && msg.startsWith("Exiv2:"))
-        g_exivLines.append(msg);
-}
 
 LmScopeOutline sample()
 {
@@ -48,18 +42,16 @@ private slots:
 private:
     QString picture(const char* format);
     QTemporaryDir m_dir;
-    QtMessageHandler m_old = nullptr;
 };
 
 void tst_LmScopeOutlineReader::init()
 {
-    g_exivLines.clear();
-    m_old = qInstallMessageHandler(collect);
+    Exiv2TestLog::start();
 }
 
 void tst_LmScopeOutlineReader::cleanup()
 {
-    qInstallMessageHandler(m_old);
+    Exiv2TestLog::stop();
 }
 
 QString tst_LmScopeOutlineReader::picture(const char* format)
@@ -110,14 +102,14 @@ void tst_LmScopeOutlineReader::roundTrip()
     QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, other.toMakerNote()));
     QCOMPARE(LmScopeOutlineReader::read(path).parts().size(), 0);
     QCOMPARE(LmScopeOutlineReader::read(path).scopeKind(), 0);
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 void tst_LmScopeOutlineReader::pictureWithoutExif()
 {
     QVERIFY(!LmScopeOutlineReader::read(picture("png")).isValid());
     QVERIFY(!LmScopeOutlineReader::read(picture("bmp")).isValid());
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 void tst_LmScopeOutlineReader::foreignMakerNote()
@@ -128,7 +120,7 @@ void tst_LmScopeOutlineReader::foreignMakerNote()
     QVERIFY(!LmScopeOutlineReader::read(path).isValid());
     QVERIFY(LmExifFile::writeValue(path, LmMakerNote::kExifKey, LmMakerNote::kindSignature()));
     QVERIFY(!LmScopeOutlineReader::read(path).isValid());
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 void tst_LmScopeOutlineReader::notAPicture()
@@ -139,14 +131,14 @@ void tst_LmScopeOutlineReader::notAPicture()
     file.write("these are plain words, no picture at all\n");
     file.close();
     QVERIFY(!LmScopeOutlineReader::read(path).isValid());
-    QCOMPARE(g_exivLines.size(), 1);
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
 }
 
 void tst_LmScopeOutlineReader::missingFile()
 {
     QVERIFY(!LmScopeOutlineReader::read(m_dir.filePath("absent.png")).isValid());
     QVERIFY(!LmScopeOutlineReader::read(QString()).isValid());
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 void tst_LmScopeOutlineReader::truncatedJpeg()
@@ -198,7 +190,7 @@ void tst_LmScopeOutlineReader::compiledInResource()
     QVERIFY(QResource::unregisterResource(rcc));
     QCOMPARE(out.scopeKind(), 1);
     QCOMPARE(out.parts().size(), 4);
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 QTEST_MAIN(tst_LmScopeOutlineReader)

@@ -1,24 +1,8 @@
 #include "picture/lmexiffile.h"
 
+#include "tests/picture/exiv2testlog.h"
+
 #include <QtTest>
-
-namespace {
-
-QStringList g_exivLines;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtDebugMsg && msg.startsWith("Exiv2:"))
-        g_exivLines.append(msg);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class tst_LmExifFile : public QObject
 {
@@ -32,18 +16,16 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QtMessageHandler m_old = nullptr;
 };
 
 void tst_LmExifFile::init()
 {
-    g_exivLines.clear();
-    m_old = qInstallMessageHandler(collect);
+    Exiv2TestLog::start();
 }
 
 void tst_LmExifFile::cleanup()
 {
-    qInstallMessageHandler(m_old);
+    Exiv2TestLog::stop();
 }
 
 void tst_LmExifFile::failedEditLeavesFile_data()
@@ -70,7 +52,7 @@ void tst_LmExifFile::failedEditLeavesFile()
         image.fill(Qt::red);
         QVERIFY(image.save(path));
     }
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
     QVERIFY(!before.isEmpty());
     const bool ok = LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
         exif["Exif.Image.Artist"] = "someone";
@@ -78,8 +60,8 @@ void tst_LmExifFile::failedEditLeavesFile()
             throw Exiv2::Error(Exiv2::kerErrorMessage, "refused");
     });
     QVERIFY(!ok);
-    QCOMPARE(contents(path), before);
-    QCOMPARE(g_exivLines.size(), 1);
+    QCOMPARE(fileContents(path), before);
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -94,7 +76,7 @@ void tst_LmExifFile::editKeepsPixelsAndOtherTags()
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
     QCOMPARE(LmExifFile::readValue(path, "Exif.Photo.MakerNote"), QByteArray("\0\1\2\3", 4));
     QCOMPARE(LmExifFile::readValue(path, "Exif.Image.Artist"), QByteArray("a\0", 2));
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 QTEST_MAIN(tst_LmExifFile)

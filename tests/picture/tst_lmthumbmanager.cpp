@@ -1,24 +1,12 @@
 #include "picture/lmthumbmanager.h"
 
+#include "tests/picture/exiv2testlog.h"
+
 #include <QtTest>
 
 #include <exiv2/exiv2.hpp>
 
 namespace {
-
-QStringList g_exivLines;
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& msg)
-{
-    if (type == QtDebugMsg && msg.startsWith("Exiv2:"))
-        g_exivLines.append(msg);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -72,7 +60,6 @@ private slots:
 private:
     QTemporaryDir m_tmp;
     QTemporaryDir m_dir;
-    QtMessageHandler m_old = nullptr;
 };
 
 void tst_LmThumbManager::initTestCase()
@@ -85,13 +72,12 @@ void tst_LmThumbManager::initTestCase()
 
 void tst_LmThumbManager::init()
 {
-    g_exivLines.clear();
-    m_old = qInstallMessageHandler(collect);
+    Exiv2TestLog::start();
 }
 
 void tst_LmThumbManager::cleanup()
 {
-    qInstallMessageHandler(m_old);
+    Exiv2TestLog::stop();
 }
 
 void tst_LmThumbManager::embedded_data()
@@ -129,7 +115,7 @@ void tst_LmThumbManager::embedded()
 
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("IMG_1." + format));
     QVERIFY(QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(path);
 }
 
@@ -154,7 +140,7 @@ void tst_LmThumbManager::fallback()
     QCOMPARE(preview.size(), thumb);
     QVERIFY(qRed(preview.pixel(10, thumb.height() / 2)) > 200);
     QVERIFY(qBlue(preview.pixel(thumb.width() - 10, thumb.height() / 2)) > 200);
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(path);
 }
 
@@ -163,9 +149,9 @@ void tst_LmThumbManager::notAPicture()
     const QString path = m_dir.filePath("words.jpg");
     writeFile(path, "no picture here, only words");
     QVERIFY(LmThumbManager::instance().getThumbnail(path).isNull());
-    QCOMPARE(g_exivLines.size(), 1);
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
     QVERIFY(!LmThumbManager::instance().setThumbnail(path));
-    QCOMPARE(contents(path), QByteArray("no picture here, only words"));
+    QCOMPARE(fileContents(path), QByteArray("no picture here, only words"));
     QFile::remove(path);
 }
 
@@ -173,7 +159,7 @@ void tst_LmThumbManager::missingFile()
 {
     QVERIFY(LmThumbManager::instance().getThumbnail(m_dir.filePath("absent.jpg")).isNull());
     QVERIFY(!LmThumbManager::instance().setThumbnail(m_dir.filePath("absent.jpg")));
-    QVERIFY(g_exivLines.isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
     QVERIFY(!QFile::exists(m_dir.filePath("absent.jpg")));
 }
 
@@ -197,10 +183,10 @@ void tst_LmThumbManager::unwritableFormatIsLeftAlone()
 {
     const QString path = m_dir.filePath("pic.bmp");
     QVERIFY(twoColours(QSize(64, 48)).save(path));
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
     QVERIFY(!LmThumbManager::instance().setThumbnail(path));
-    QCOMPARE(contents(path), before);
-    QCOMPARE(g_exivLines.size(), 1);
+    QCOMPARE(fileContents(path), before);
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList("pic.bmp"));
     QFile::remove(path);
 }
@@ -210,14 +196,14 @@ void tst_LmThumbManager::truncatedJpeg()
     const QString whole = m_dir.filePath("whole.jpg");
     QVERIFY(twoColours(QSize(320, 240)).save(whole));
     QVERIFY(LmThumbManager::instance().setThumbnail(whole));
-    const QByteArray bytes = contents(whole);
+    const QByteArray bytes = fileContents(whole);
     const QString cut = m_dir.filePath("cut.jpg");
     for (int len = 0; len < bytes.size(); len += 97) {
         writeFile(cut, bytes.left(len));
         const QImage preview = LmThumbManager::instance().getThumbnail(cut);
         QVERIFY(preview.isNull() || preview.width() == LmThumbManager::kThumbWidth);
         if (!LmThumbManager::instance().setThumbnail(cut))
-            QCOMPARE(contents(cut), bytes.left(len));
+            QCOMPARE(fileContents(cut), bytes.left(len));
     }
     // Cut after the Exif segment, the stored thumbnail is still found.
     writeFile(cut, bytes.left(bytes.size() - 100));
@@ -237,9 +223,9 @@ void tst_LmThumbManager::thumbnailTooLargeForExif()
         }
     const QString path = m_dir.filePath("tall.jpg");
     QVERIFY(noise.save(path, "JPG", 90));
-    const QByteArray before = contents(path);
+    const QByteArray before = fileContents(path);
     QVERIFY(!LmThumbManager::instance().setThumbnail(path));
-    QCOMPARE(contents(path), before);
+    QCOMPARE(fileContents(path), before);
     QFile::remove(path);
 }
 
