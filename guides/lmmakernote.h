@@ -39,9 +39,9 @@ public:
     static bool isOwn(const QByteArray& value);
 
     // Takes a whole Exif value apart. Fails when the value is not ours or too short to
-    // hold the header. The data section is everything after the header: like the
-    // original readers, the size field, the format signature and the digest are not
-    // required to match; intact (optional) tells whether all three do.
+    // hold the header. The data section is everything after the header: the size
+    // field, the format signature and the digest are not required to match (pictures
+    // with a stale digest are still read); intact (optional) tells whether all three do.
     static bool split(const QByteArray& value, QByteArray* data, bool* intact = nullptr);
     // The same for a value without its kind signature.
     static bool splitBody(const QByteArray& body, QByteArray* data, bool* intact = nullptr);
