@@ -1,5 +1,7 @@
 #include "guides/lmmakernote.h"
 
+#include "guides/lmbytereader.h"
+
 #include <QCryptographicHash>
 
 namespace {
@@ -17,14 +19,6 @@ QByteArray littleEndian32(quint32 v)
     for (int i = 0; i < 4; ++i)
         out[i] = char((v >> (8 * i)) & 0xff);
     return out;
-}
-
-quint32 readLittleEndian32(const char* p)
-{
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= quint32(quint8(p[i])) << (8 * i);
-    return v;
 }
 
 QByteArray digestFor(const QByteArray& sizeField, const QByteArray& data)
@@ -88,8 +82,9 @@ bool LmMakerNote::splitBody(const QByteArray& body, QByteArray* data, bool* inta
     const QByteArray section = body.mid(kSizeOverhead);
     if (intact) {
         const QByteArray sizeField = body.mid(kSignatureSize + kDigestSize, kSizeFieldSize);
-        const qint64 size = qint32(readLittleEndian32(sizeField.constData()));
-        *intact = body.startsWith(formatSignature()) && size == body.size()
+        qint32 size = 0;
+        LmByteReader(sizeField).readInt32(&size);
+        *intact = body.startsWith(formatSignature()) && qint64(size) == body.size()
             && body.mid(kSignatureSize, kDigestSize) == digestFor(sizeField, section);
     }
     if (data)
