@@ -340,9 +340,11 @@ void tst_LmContentShapes::stickerRefusesFiles()
     out.close();
     QVERIFY(QSvgRenderer(file).isValid());
 
+    const QString subFolder = QStringLiteral(":/images/main/measure/stamp/sub/zz_tst_square.svg");
+    QVERIFY(QSvgRenderer(subFolder).isValid());
     const QStringList refused{file, QStringLiteral(":/images/main/measure/stamp/../stamp2/x.svg"),
                               QStringLiteral(":/images/main/measure/stamp/"), QString(),
-                              QStringLiteral("qrc") + kTestSticker};
+                              QStringLiteral("qrc") + kTestSticker, subFolder};
     for (const QString& path : refused) {
         LmStamp sticker;
         sticker.setImage(path);
