@@ -12,21 +12,9 @@
 
 #include <memory>
 
-using Points = QList<QPointF>;
-
 namespace {
 
 const QString kTestSticker = QStringLiteral(":/images/main/measure/stamp/zz_tst_square.svg");
-
-// Number of pixels in rect that differ from white.
-int inked(const QImage& image, const QRect& rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            n += image.pixel(x, y) != qRgb(255, 255, 255);
-    return n;
-}
 
 } // namespace
 
