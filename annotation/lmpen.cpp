@@ -77,10 +77,15 @@ void LmPen::resize(int index, const QPointF& v)
     const bool scaleY = h > 0;
     if ((scaleX && !xSide) || (scaleY && !ySide) || (!scaleX && !scaleY))
         return;
-    const double fx = scaleX ? std::fabs(v.x() - anchor.x()) / w : 1.0;
-    const double fy = scaleY ? std::fabs(v.y() - anchor.y()) / h : 1.0;
-    for (QPointF& q : pts)
-        q = QPointF(anchor.x() + (q.x() - anchor.x()) * fx, anchor.y() + (q.y() - anchor.y()) * fy);
+    // Each sample's share of the box (0 to 1) times the new size: dividing first keeps a
+    // box of any thinness from overflowing.
+    const double sx = std::fabs(v.x() - anchor.x());
+    const double sy = std::fabs(v.y() - anchor.y());
+    for (QPointF& q : pts) {
+        const double x = scaleX ? anchor.x() + (q.x() - anchor.x()) / w * sx : q.x();
+        const double y = scaleY ? anchor.y() + (q.y() - anchor.y()) / h * sy : q.y();
+        q = QPointF(x, y);
+    }
 }
 
 void LmPen::paintShapeContent(QPainter& painter)

@@ -3,6 +3,7 @@
 #include "annotation/lmmeasurebuffer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 namespace {
@@ -27,27 +28,18 @@ QList<QPointF> LmPentagon::vertices(const QPointF& c, double r)
     return result;
 }
 
-QPainterPath LmPentagon::outline() const
-{
-    QPainterPath path;
-    path.moveTo(pts.last());
-    for (const QPointF& pt : pts)
-        path.lineTo(pt);
-    return path;
-}
-
 bool LmPentagon::isMoved(const QPointF& p)
 {
     if (pts.size() < kPointCount)
         return false;
-    return outline().contains(p);
+    return closedOutline(pts).contains(p);
 }
 
 void LmPentagon::paintShapeContent(QPainter& painter)
 {
     if (pts.size() < kPointCount)
         return;
-    painter.drawPath(outline());
+    painter.drawPath(closedOutline(pts));
 }
 
 void LmPentagon::resize(int index, const QPointF& v)

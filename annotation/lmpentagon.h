@@ -3,8 +3,6 @@
 
 #include "annotation/lmshape.h"
 
-#include <QPainterPath>
-
 // A regular pentagon, vertex 0 straight above the centre, the others counter-clockwise
 // on the screen. Dragging a vertex changes the size about the fixed centre.
 class LmPentagon : public LmShape
@@ -19,9 +17,6 @@ public:
     static constexpr int kPointCount = 5;
     // The vertices for circumradius r about c.
     static QList<QPointF> vertices(const QPointF& c, double r);
-
-private:
-    QPainterPath outline() const;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <climits>
@@ -72,6 +73,41 @@ bool LmShape::boxHit(const QPointF& a, const QPointF& c, const QPointF& p)
     const double t = tolerance();
     return QRectF(a.x() - t, a.y() - t, (c.x() - a.x()) + 2 * t, (c.y() - a.y()) + 2 * t)
         .contains(p);
+}
+
+void LmShape::dragCorner(QList<QPointF>& corners, int index, const QPointF& v, double aspect)
+{
+    const QPointF o = corners.at((index + 2) % 4);
+    const double dx = std::fabs(v.x() - o.x());
+    const double dy = std::fabs(v.y() - o.y());
+    // dy / dx <= aspect, without the division: a mouse straight above or below the
+    // opposite corner is no special case.
+    QPointF corner;
+    if (dy <= aspect * dx)
+        corner = QPointF(o.x() < v.x() ? o.x() + dy / aspect : o.x() - dy / aspect, v.y());
+    else
+        corner = QPointF(v.x(), o.y() < v.y() ? o.y() + aspect * dx : o.y() - aspect * dx);
+    corners[index] = corner;
+    const int before = (index + 3) % 4;
+    const int after = (index + 1) % 4;
+    if (index == 0 || index == 2) {
+        corners[before].setX(corner.x());
+        corners[after].setY(corner.y());
+    } else {
+        corners[before].setY(corner.y());
+        corners[after].setX(corner.x());
+    }
+}
+
+QPainterPath LmShape::closedOutline(const QList<QPointF>& points)
+{
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    path.moveTo(points.last());
+    for (const QPointF& pt : points)
+        path.lineTo(pt);
+    return path;
 }
 
 int LmShape::isResized(const QPointF& p)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QPainter;
+class QPainterPath;
 
 // Base of the annotation shapes. Plain object: the canvas owns the shapes, the undo
 // commands and the burner change and paint them through these members. Geometry is in
@@ -82,6 +83,12 @@ protected:
     // The box from a to c with its interior, grown by the tolerance; a box turned inside
     // out shrinks instead.
     static bool boxHit(const QPointF& a, const QPointF& c, const QPointF& p);
+    // Drags corner index of the four corners (0 top-left, 1 top-right, 2 bottom-right,
+    // 3 bottom-left) to v while the opposite corner stays and the box keeps the ratio
+    // height / width = aspect (1 for a square); the neighbours follow. The box may flip.
+    static void dragCorner(QList<QPointF>& corners, int index, const QPointF& v, double aspect);
+    // The closed outline that starts at the last point and runs through all of them.
+    static QPainterPath closedOutline(const QList<QPointF>& points);
     static double handleRadius();
     static double tolerance();
     static double screen2img();

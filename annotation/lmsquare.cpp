@@ -20,34 +20,12 @@ bool LmSquare::isMoved(const QPointF& p)
     return boxHit(pts.at(0), pts.at(2), p);
 }
 
-void LmSquare::placeCorner(int index, const QPointF& corner)
-{
-    pts[index] = corner;
-    const int before = (index + 3) % 4;
-    const int after = (index + 1) % 4;
-    if (index == 0 || index == 2) {
-        pts[before].setX(corner.x());
-        pts[after].setY(corner.y());
-    } else {
-        pts[before].setY(corner.y());
-        pts[after].setX(corner.x());
-    }
-}
-
 void LmSquare::resize(int index, const QPointF& v)
 {
     if (!hasCorners() || index < 0 || index >= kPointCount)
         return;
-    // The opposite corner stays; the side is the smaller of the two distances.
-    const QPointF o = pts.at((index + 2) % 4);
-    const double dx = std::fabs(v.x() - o.x());
-    const double dy = std::fabs(v.y() - o.y());
-    QPointF corner;
-    if (dy <= dx)
-        corner = QPointF(o.x() < v.x() ? o.x() + dy : o.x() - dy, v.y());
-    else
-        corner = QPointF(v.x(), o.y() < v.y() ? o.y() + dx : o.y() - dx);
-    placeCorner(index, corner);
+    // The side is the smaller of the mouse's two distances from the opposite corner.
+    dragCorner(pts, index, v, 1.0);
 }
 
 void LmSquare::paintShapeContent(QPainter& painter)

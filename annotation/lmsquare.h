@@ -19,8 +19,6 @@ public:
 protected:
     static constexpr int kPointCount = 4;
     bool hasCorners() const { return pts.size() >= kPointCount; }
-    // Moves corner index to corner and its two neighbours with it.
-    void placeCorner(int index, const QPointF& corner);
 };
 
 #endif

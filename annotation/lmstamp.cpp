@@ -1,16 +1,10 @@
 #include "annotation/lmstamp.h"
 
+#include "annotation/lmstickerpath.h"
 #include "app/maploader.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QSvgRenderer>
-
-namespace {
-
-const QString kStickerFolder = QStringLiteral(":/images/main/measure/stamp/");
-
-} // namespace
 
 LmStamp::LmStamp() : renderer(new QSvgRenderer)
 {
@@ -28,9 +22,7 @@ LmStamp::~LmStamp()
 
 bool LmStamp::isStickerPath(const QString& path)
 {
-    // Cleaned first, so ".." cannot climb out of the sticker folder.
-    const QString clean = QDir::cleanPath(path);
-    return clean.startsWith(kStickerFolder) && clean.size() > kStickerFolder.size();
+    return LmStickerPath::isValid(path);
 }
 
 void LmStamp::setImage(const QString& path)
@@ -40,7 +32,7 @@ void LmStamp::setImage(const QString& path)
     delete renderer;
     renderer = new QSvgRenderer;
     if (isStickerPath(path))
-        renderer->load(QDir::cleanPath(path));
+        renderer->load(path);
 }
 
 void LmStamp::resize(int index, const QPointF& v)

@@ -19,6 +19,7 @@ public:
     // Keeps path as the sticker's text; loads the picture only from the program's
     // sticker resources, since stored shapes come from files.
     void setImage(const QString& path);
+    // The one check of LmStickerPath, which the shape store shares.
     static bool isStickerPath(const QString& path);
 
     QSvgRenderer* renderer;

@@ -3,6 +3,7 @@
 #include "annotation/lmmeasurebuffer.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 namespace {
@@ -51,15 +52,6 @@ QList<QPointF> LmStar::tips() const
     return result;
 }
 
-QPainterPath LmStar::outline() const
-{
-    QPainterPath path;
-    path.moveTo(pts.last());
-    for (const QPointF& pt : pts)
-        path.lineTo(pt);
-    return path;
-}
-
 int LmStar::isResized(const QPointF& p)
 {
     if (pts.size() < kPointCount)
@@ -72,14 +64,14 @@ bool LmStar::isMoved(const QPointF& p)
 {
     if (pts.size() < kPointCount)
         return false;
-    return outline().contains(p);
+    return closedOutline(pts).contains(p);
 }
 
 void LmStar::paintShapeContent(QPainter& painter)
 {
     if (pts.size() < kPointCount)
         return;
-    painter.drawPath(outline());
+    painter.drawPath(closedOutline(pts));
 }
 
 void LmStar::paintShapeMark(QPainter& painter)

@@ -3,8 +3,6 @@
 
 #include "annotation/lmshape.h"
 
-#include <QPainterPath>
-
 // A six-pointed star: twelve points every 30 degrees from the top, counter-clockwise on
 // the screen, the even ones the tips (the only handles), the odd ones the inner corners
 // at half the radius.
@@ -24,7 +22,6 @@ public:
     static QList<QPointF> starPoints(const QPointF& c, double r);
 
 private:
-    QPainterPath outline() const;
     QList<QPointF> tips() const;
 };
 

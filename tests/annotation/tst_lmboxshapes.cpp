@@ -10,8 +10,6 @@
 
 #include <memory>
 
-using Points = QList<QPointF>;
-
 class tst_LmBoxShapes : public QObject
 {
     Q_OBJECT
@@ -43,8 +41,7 @@ void tst_LmBoxShapes::newGeometry_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<Points>("points");
     QTest::addColumn<QRectF>("box");
-    const Points rect{{400, 350}, {600, 350}, {600, 450}, {400, 450},
-                      {400, 400}, {500, 350}, {600, 400}, {500, 450}};
+    const Points rect = boxPoints(QRectF(400, 350, 200, 100));
     QTest::newRow("circle") << int(eShapeCircle) << Points{{500, 400}, {550, 400}}
                             << QRectF(450, 350, 100, 100);
     QTest::newRow("square") << int(eShapeSquare)
@@ -111,9 +108,7 @@ void tst_LmBoxShapes::rectEdgeRule()
     QFETCH(QRectF, edges);
     LmRect rect;
     rect.resize(handle, mouse);
-    const double l = edges.left(), t = edges.top(), r = edges.right(), b = edges.bottom();
-    const double mx = (l + r) / 2, my = (t + b) / 2;
-    QCOMPARE(rect.pts, (Points{{l, t}, {r, t}, {r, b}, {l, b}, {l, my}, {mx, t}, {r, my}, {mx, b}}));
+    QCOMPARE(rect.pts, boxPoints(edges));
 }
 
 void tst_LmBoxShapes::boxHit_data()
@@ -232,8 +227,7 @@ void tst_LmBoxShapes::roundRectRadius()
     QFETCH(int, radius);
     setPicture(1000, 800, screen2img);
     LmRoundRect shape;
-    shape.setPts({{100, 100}, {300, 100}, {300, 200}, {100, 200},
-                  {100, 150}, {200, 100}, {300, 150}, {200, 200}});
+    shape.setPts(boxPoints(QRectF(100, 100, 200, 100)));
     shape.lineWidth = lineWidth;
     shape.lineStyle = eLineSolid;
     const QImage image = renderShape(shape, QSize(400, 300), true);

@@ -12,21 +12,9 @@
 
 #include <memory>
 
-using Points = QList<QPointF>;
-
 namespace {
 
 const QString kTestSticker = QStringLiteral(":/images/main/measure/stamp/zz_tst_square.svg");
-
-// Number of pixels in rect that differ from white.
-int inked(const QImage& image, const QRect& rect)
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            n += image.pixel(x, y) != qRgb(255, 255, 255);
-    return n;
-}
 
 } // namespace
 
@@ -46,8 +34,6 @@ private slots:
     void penHandles();
     void penScaling_data();
     void penScaling();
-    void penFlatStrokes_data();
-    void penFlatStrokes();
     void penPainted();
     void penDashRestartsPerSample();
     void stickerDrawn();
@@ -223,6 +209,19 @@ void tst_LmContentShapes::penScaling_data()
     QTest::newRow("bottom-left") << stroke << 3 << QPointF(150, 300)
                                  << Points{{150, 100}, {200, 200}, {175, 300}};
     QTest::newRow("index 4") << stroke << 4 << QPointF(0, 0) << stroke;
+    // A box of zero width or height never divides by zero: that axis keeps its values.
+    QTest::newRow("horizontal, x scales") << Points{{100, 100}, {200, 100}} << 2
+                                          << QPointF(150, 180) << Points{{100, 100}, {150, 100}};
+    QTest::newRow("horizontal, mouse above") << Points{{100, 100}, {200, 100}} << 2
+                                             << QPointF(300, 50) << Points{{100, 100}, {300, 100}};
+    QTest::newRow("vertical, y scales") << Points{{50, 100}, {50, 200}} << 0 << QPointF(80, 0)
+                                        << Points{{50, 0}, {50, 200}};
+    QTest::newRow("one point") << Points{{50, 50}} << 2 << QPointF(80, 90) << Points{{50, 50}};
+    QTest::newRow("all samples equal") << Points{{50, 50}, {50, 50}} << 1 << QPointF(10, 10)
+                                       << Points{{50, 50}, {50, 50}};
+    // So thin that mouse distance over width overflows: the points must stay finite.
+    QTest::newRow("subnormal width") << Points{{0, 0}, {5e-324, 10}} << 2 << QPointF(100, 20)
+                                     << Points{{0, 0}, {100, 20}};
 }
 
 void tst_LmContentShapes::penScaling()
@@ -234,40 +233,10 @@ void tst_LmContentShapes::penScaling()
     LmPen pen;
     pen.setPts(points);
     pen.resize(handle, mouse);
+    QVERIFY(allFinite(pen.pts));
     QCOMPARE(pen.pts.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(near(pen.pts.at(i), expected.at(i)), qPrintable(QString::number(i)));
-}
-
-void tst_LmContentShapes::penFlatStrokes_data()
-{
-    QTest::addColumn<Points>("points");
-    QTest::addColumn<int>("handle");
-    QTest::addColumn<QPointF>("mouse");
-    QTest::addColumn<Points>("expected");
-    QTest::newRow("horizontal, x scales") << Points{{100, 100}, {200, 100}} << 2
-                                          << QPointF(150, 180) << Points{{100, 100}, {150, 100}};
-    QTest::newRow("horizontal, mouse above") << Points{{100, 100}, {200, 100}} << 2
-                                             << QPointF(300, 50) << Points{{100, 100}, {300, 100}};
-    QTest::newRow("vertical, y scales") << Points{{50, 100}, {50, 200}} << 0 << QPointF(80, 0)
-                                        << Points{{50, 0}, {50, 200}};
-    QTest::newRow("one point") << Points{{50, 50}} << 2 << QPointF(80, 90) << Points{{50, 50}};
-    QTest::newRow("all samples equal") << Points{{50, 50}, {50, 50}} << 1 << QPointF(10, 10)
-                                       << Points{{50, 50}, {50, 50}};
-}
-
-void tst_LmContentShapes::penFlatStrokes()
-{
-    // A box of zero width or height never divides by zero: that axis keeps its values.
-    QFETCH(Points, points);
-    QFETCH(int, handle);
-    QFETCH(QPointF, mouse);
-    QFETCH(Points, expected);
-    LmPen pen;
-    pen.setPts(points);
-    pen.resize(handle, mouse);
-    QVERIFY(allFinite(pen.pts));
-    QCOMPARE(pen.pts, expected);
 }
 
 void tst_LmContentShapes::penPainted()
@@ -340,9 +309,11 @@ void tst_LmContentShapes::stickerRefusesFiles()
     out.close();
     QVERIFY(QSvgRenderer(file).isValid());
 
+    const QString subFolder = QStringLiteral(":/images/main/measure/stamp/sub/zz_tst_square.svg");
+    QVERIFY(QSvgRenderer(subFolder).isValid());
     const QStringList refused{file, QStringLiteral(":/images/main/measure/stamp/../stamp2/x.svg"),
                               QStringLiteral(":/images/main/measure/stamp/"), QString(),
-                              QStringLiteral("qrc") + kTestSticker};
+                              QStringLiteral("qrc") + kTestSticker, subFolder};
     for (const QString& path : refused) {
         LmStamp sticker;
         sticker.setImage(path);

@@ -6,17 +6,14 @@
 
 #include <QtTest>
 
-using Points = QList<QPointF>;
-
 namespace {
 
-int inked(const QImage& image, const QRect& rect, QRgb colour)
+// The clipboard picture of the pasted-picture tests: 400 x 200, blue.
+QImage bluePicture()
 {
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
+    QImage picture(400, 200, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    return picture;
 }
 
 } // namespace
@@ -63,8 +60,7 @@ void tst_LmFrameShapes::newBorder()
     QVERIFY(border.pts.isEmpty());
     // At pattern 0 nothing is painted, even selected.
     border.selected = true;
-    QCOMPARE(inked(renderShape(border, QSize(1000, 800)), QRect(0, 0, 1000, 800), qRgb(255, 255, 255)),
-             1000 * 800);
+    QCOMPARE(inked(renderShape(border, QSize(1000, 800)), QRect(0, 0, 1000, 800)), 0);
 }
 
 void tst_LmFrameShapes::borderStyles_data()
@@ -113,15 +109,14 @@ void tst_LmFrameShapes::borderBandWidth()
         {QRect(100, 788, 800, 12), QRect(100, 776, 800, 12)}, // bottom
     };
     for (const auto& e : edges) {
-        const int n = inked(image, e.band, green);
+        const int n = countPixels(image, e.band, green);
         const int area = e.band.width() * e.band.height();
         // Hatched: a good part coloured, a good part not.
         QVERIFY2(n > area / 8 && n < area * 7 / 8, qPrintable(QString::number(n)));
-        QCOMPARE(inked(image, e.inside, qRgb(255, 255, 255)), e.inside.width() * e.inside.height());
+        QCOMPARE(inked(image, e.inside), 0);
     }
     // Nothing but the border's colour and white.
-    const int all = inked(image, image.rect(), green) + inked(image, image.rect(), qRgb(255, 255, 255));
-    QCOMPARE(all, 1000 * 800);
+    QCOMPARE(countPixels(image, image.rect(), green), inked(image, image.rect()));
 }
 
 void tst_LmFrameShapes::borderHitAtPatternZero_data()
@@ -163,8 +158,7 @@ void tst_LmFrameShapes::selection()
 void tst_LmFrameShapes::selectionOutline()
 {
     LmSelection sel;
-    sel.setPts({{100, 100}, {300, 100}, {300, 200}, {100, 200},
-                {100, 150}, {200, 100}, {300, 150}, {200, 200}});
+    sel.setPts(boxPoints(QRectF(100, 100, 200, 100)));
     QCOMPARE(LmSelection::outlineWidth(), 1.5);
     const QImage image = renderShape(sel, QSize(400, 300), false, QColor(128, 128, 128));
     // Along the top edge: white gaps between black dashes, 1.5 pixels each.
@@ -198,9 +192,7 @@ void tst_LmFrameShapes::selectionOutline()
 
 void tst_LmFrameShapes::pastedPicturePlaced()
 {
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LmImageRect shape(picture);
+    LmImageRect shape(bluePicture());
     QCOMPARE(shape.shapeType, int(eShapeImageRect));
     QVERIFY(shape.title.isEmpty());
     QVERIFY(!shape.hasColor && !shape.hasLineStyle && !shape.hasLineWidth && !shape.hasFont);
@@ -228,9 +220,7 @@ void tst_LmFrameShapes::pastedPictureAspect()
 {
     QFETCH(QPointF, offset);
     QFETCH(QSizeF, size);
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LmImageRect shape(picture);
+    LmImageRect shape(bluePicture());
     shape.resize(2, QPointF(300, 300) + offset);
     QCOMPARE(shape.boundingRect(), QRectF(QPointF(300, 300), size));
     QCOMPARE(shape.pts.at(0), QPointF(300, 300));
@@ -238,9 +228,7 @@ void tst_LmFrameShapes::pastedPictureAspect()
 
 void tst_LmFrameShapes::pastedPictureNoHorizontalMovement()
 {
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    LmImageRect shape(picture);
+    LmImageRect shape(bluePicture());
     // Straight below the opposite corner, then onto it: no division by zero.
     shape.resize(2, QPointF(300, 450));
     QVERIFY(allFinite(shape.pts));
@@ -254,11 +242,8 @@ void tst_LmFrameShapes::pastedPictureNoHorizontalMovement()
 
 void tst_LmFrameShapes::pastedPictureFlipNotMirrored()
 {
-    QImage picture(400, 200, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            picture.setPixel(x, y, qRgb(255, 0, 0)); // left half red
+    QImage picture = bluePicture();
+    QPainter(&picture).fillRect(0, 0, 200, 200, Qt::red); // left half red
     LmImageRect shape(picture);
     shape.resize(2, QPointF(100, 200)); // across the top-left corner
     const QRectF box = shape.boundingRect();
@@ -276,8 +261,7 @@ void tst_LmFrameShapes::pastedPictureNull()
     QVERIFY(!shape.isMoved(QPointF(500, 400)));
     shape.resize(2, QPointF(10, 10));
     QVERIFY(shape.pts.isEmpty());
-    QCOMPARE(inked(renderShape(shape, QSize(100, 100)), QRect(0, 0, 100, 100), qRgb(255, 255, 255)),
-             100 * 100);
+    QCOMPARE(inked(renderShape(shape, QSize(100, 100)), QRect(0, 0, 100, 100)), 0);
     QImage picture(10, 20, QImage::Format_RGB32);
     shape.setImage(picture);
     QCOMPARE(shape.aspect, 2.0);

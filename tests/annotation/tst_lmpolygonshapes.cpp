@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-using Points = QList<QPointF>;
-
 namespace {
 
 double circumradius(const LmPentagon& p)
