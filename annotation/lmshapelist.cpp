@@ -1,4 +1,5 @@
 #include "annotation/lmshapelist.h"
+#include "annotation/lmstickerpath.h"
 
 #include "guides/lmbytereader.h"
 
@@ -65,15 +66,6 @@ bool LmShapeList::fitsKind(qint32 kind, qint64 n)
     default:
         return false;
     }
-}
-
-bool LmShapeList::isStickerPath(const QString& path)
-{
-    if (path.size() > kMaxStickerPathLength || !path.startsWith(QLatin1String(kStickerFolder)))
-        return false;
-    const QString name = path.mid(int(qstrlen(kStickerFolder)));
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && name != QLatin1String("..") && name != QLatin1String(".");
 }
 
 qint64 LmShapeList::dataSize(const QList<tagShapeRecord>& records)
@@ -166,7 +158,7 @@ bool LmShapeList::fromData(const QByteArray& data, QList<tagShapeRecord>* record
         }
         if (!in.ok())
             return false;
-        if (!keep || (r.kind == eShapeStamp && !isStickerPath(r.text)))
+        if (!keep || (r.kind == eShapeStamp && !LmStickerPath::isValid(r.text)))
             continue;
         r.red = quint8(colour & 0xff);
         r.green = quint8((colour >> 8) & 0xff);

@@ -41,9 +41,6 @@ public:
     static constexpr int kBorderPatternCount = 10;
     // Coordinates are kept within this many pixels of the origin.
     static constexpr int kCoordLimit = 100000;
-    // Stickers come only from the program's own artwork.
-    static constexpr const char* kStickerFolder = ":/images/main/measure/stamp/";
-    static constexpr int kMaxStickerPathLength = 256;
 
     // Byte length of the list for records.
     static qint64 dataSize(const QList<tagShapeRecord>& records);
@@ -55,7 +52,6 @@ public:
     // no records.
     static bool fromData(const QByteArray& data, QList<tagShapeRecord>* records);
 
-    static bool isStickerPath(const QString& path);
     // Whether kind can have n points.
     static bool fitsKind(qint32 kind, qint64 n);
 };

@@ -1,4 +1,5 @@
 #include "annotation/lmshapelist.h"
+#include "annotation/lmstickerpath.h"
 
 #include <QtTest>
 
@@ -278,7 +279,7 @@ void tst_LmShapeList::stickerPaths()
 {
     QFETCH(QString, path);
     QFETCH(bool, ok);
-    QCOMPARE(LmShapeList::isStickerPath(path), ok);
+    QCOMPARE(LmStickerPath::isValid(path), ok);
 }
 
 QTEST_APPLESS_MAIN(tst_LmShapeList)

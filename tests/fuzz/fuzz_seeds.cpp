@@ -1,6 +1,7 @@
 // Writes a small seed corpus for one fuzzer: intact blocks and a few damaged ones.
 //   scopora_fuzz_seeds outline|shapes <folder>
 #include "annotation/lmshapelist.h"
+#include "annotation/lmstickerpath.h"
 #include "guides/lmmakernote.h"
 #include "guides/lmscopeoutline.h"
 
@@ -51,7 +52,7 @@ QList<QByteArray> shapeSeeds()
         if (kind == eShapeText)
             r.text = QStringLiteral("Cell wall");
         if (kind == eShapeStamp)
-            r.text = QString(LmShapeList::kStickerFolder) + "17_bacteria.svg";
+            r.text = QString(LmStickerPath::kFolder) + "17_bacteria.svg";
         if (kind == eShapeBorder)
             r.pattern = 4;
         records.append(r);

@@ -2,6 +2,7 @@
 // kind signature (what the shape store hands it) and as a bare list, and checks what it
 // accepts.
 #include "annotation/lmshapelist.h"
+#include "annotation/lmstickerpath.h"
 #include "guides/lmmakernote.h"
 
 #include <QByteArray>
@@ -47,7 +48,7 @@ void check(const QByteArray& data)
                    || r.style < 0 || r.style >= LmShapeList::kLineStyleCount) {
             __builtin_trap();
         }
-        if (r.kind == eShapeStamp && !LmShapeList::isStickerPath(r.text))
+        if (r.kind == eShapeStamp && !LmStickerPath::isValid(r.text))
             __builtin_trap();
         if (r.text.contains(QChar(0)))
             __builtin_trap();
