@@ -1,9 +1,13 @@
 #include "widgets/lmtablewidget.h"
+#include "widgettesthelpers.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QtTest>
+
+using WidgetTest::enter;
+using WidgetTest::leave;
 
 namespace {
 QWidget* block(int height)
@@ -11,18 +15,6 @@ QWidget* block(int height)
     auto* w = new QLabel;
     w->setFixedSize(30, height);
     return w;
-}
-
-void enter(QWidget* w)
-{
-    QEvent e(QEvent::Enter);
-    QApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget* w)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
 }
 } // namespace
 
