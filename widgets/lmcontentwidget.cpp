@@ -15,6 +15,49 @@ constexpr int kIcon = 30;
 constexpr int kSpacing = 9;
 constexpr int kInset = 15;
 const char* const kButtonColor = "rgb(3, 161, 169)";
+
+enum class NavSide { Left, Right };
+
+// A pill flat against its edge of the page and half rounded on the side facing the
+// middle, with an arrow icon on the outer side of its caption.
+QPushButton* makeNavButton(QWidget* page, NavSide side, const QFont& font, QLabel** caption)
+{
+    const bool left = side == NavSide::Left;
+    auto* button = new QPushButton(page);
+    button->setFixedSize(lmScaled(kButtonWidth), lmScaled(kButtonHeight));
+    button->setFlat(true);
+    const QString sheet =
+        left ? LmContentWidget::tr("background-color:%1;color:white;border-top-right-radius:%2px;"
+                                   "border-bottom-right-radius:%2px;")
+             : LmContentWidget::tr("background-color:%1;color:white;border-top-left-radius:%2px;"
+                                   "border-bottom-left-radius:%2px;");
+    button->setStyleSheet(sheet.arg(QLatin1String(kButtonColor)).arg(button->height() / 2));
+
+    auto* icon = new QLabel(button);
+    icon->setFixedSize(lmScaled(kIcon), lmScaled(kIcon));
+    icon->setStyleSheet(left ? QStringLiteral("border-image:url(:/images/main/left.png)")
+                             : QStringLiteral("border-image:url(:/images/main/right.png)"));
+    auto* label = new QLabel(button);
+    label->setAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    label->setFont(font);
+    label->setWordWrap(true);
+
+    auto* box = new QHBoxLayout(button);
+    box->setSpacing(lmScaled(kSpacing));
+    if (left) {
+        box->setContentsMargins(lmScaled(kInset), 0, 0, 0);
+        box->addWidget(icon, 0, Qt::AlignVCenter);
+        box->addWidget(label);
+        box->addStretch();
+    } else {
+        box->setContentsMargins(0, 0, lmScaled(kInset), 0);
+        box->addStretch();
+        box->addWidget(label);
+        box->addWidget(icon, 0, Qt::AlignVCenter);
+    }
+    *caption = label;
+    return button;
+}
 } // namespace
 
 LmContentWidget::LmContentWidget(eWidgetType type, QColor accent, QWidget* parent)
@@ -33,49 +76,8 @@ LmContentWidget::LmContentWidget(eWidgetType type, QColor accent, QWidget* paren
     layout->addWidget(centerWidget);
 
     const QFont font = LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval1, 0);
-    const int radius = lmScaled(kButtonHeight) / 2;
-
-    leftBtn = new QPushButton(this);
-    leftBtn->setFixedSize(lmScaled(kButtonWidth), lmScaled(kButtonHeight));
-    leftBtn->setFlat(true);
-    leftBtn->setStyleSheet(tr("background-color:%1;color:white;border-top-right-radius:%2px;"
-                              "border-bottom-right-radius:%2px;")
-                               .arg(QLatin1String(kButtonColor))
-                               .arg(radius));
-    auto* leftIcon = new QLabel(leftBtn);
-    leftIcon->setFixedSize(lmScaled(kIcon), lmScaled(kIcon));
-    leftIcon->setStyleSheet(QStringLiteral("border-image:url(:/images/main/left.png)"));
-    leftBtnLabel = new QLabel(leftBtn);
-    leftBtnLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    leftBtnLabel->setFont(font);
-    leftBtnLabel->setWordWrap(true);
-    auto* leftBox = new QHBoxLayout(leftBtn);
-    leftBox->setSpacing(lmScaled(kSpacing));
-    leftBox->setContentsMargins(lmScaled(kInset), 0, 0, 0);
-    leftBox->addWidget(leftIcon, 0, Qt::AlignVCenter);
-    leftBox->addWidget(leftBtnLabel);
-    leftBox->addStretch();
-
-    rightBtn = new QPushButton(this);
-    rightBtn->setFixedSize(lmScaled(kButtonWidth), lmScaled(kButtonHeight));
-    rightBtn->setFlat(true);
-    rightBtn->setStyleSheet(tr("background-color:%1;color:white;border-top-left-radius:%2px;"
-                               "border-bottom-left-radius:%2px;")
-                                .arg(QLatin1String(kButtonColor))
-                                .arg(radius));
-    auto* rightIcon = new QLabel(rightBtn);
-    rightIcon->setFixedSize(lmScaled(kIcon), lmScaled(kIcon));
-    rightIcon->setStyleSheet(QStringLiteral("border-image:url(:/images/main/right.png)"));
-    rightBtnLabel = new QLabel(rightBtn);
-    rightBtnLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rightBtnLabel->setFont(font);
-    rightBtnLabel->setWordWrap(true);
-    auto* rightBox = new QHBoxLayout(rightBtn);
-    rightBox->setSpacing(lmScaled(kSpacing));
-    rightBox->setContentsMargins(0, 0, lmScaled(kInset), 0);
-    rightBox->addStretch();
-    rightBox->addWidget(rightBtnLabel);
-    rightBox->addWidget(rightIcon, 0, Qt::AlignVCenter);
+    leftBtn = makeNavButton(this, NavSide::Left, font, &leftBtnLabel);
+    rightBtn = makeNavButton(this, NavSide::Right, font, &rightBtnLabel);
 
     // Through the virtual members, so a click runs the page's override.
     connect(leftBtn, &QPushButton::clicked, this, &LmContentWidget::onLeftBtnClicked);

@@ -1,6 +1,7 @@
 #include "widgets/lmcoveritem.h"
 
 #include "widgets/lmcoverobject.h"
+#include "widgets/lmtile.h"
 
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -9,13 +10,7 @@ LmCoverItem::LmCoverItem(const QSize& size, const QString& caption, const QStrin
                          QWidget* parent)
     : QGraphicsView(parent)
 {
-    setFixedSize(size);
-    setStyleSheet(QStringLiteral("background-color:transparent;border:none;"));
-    setScene(new QGraphicsScene(this));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
-    setCacheMode(QGraphicsView::CacheNone);
+    LmTile::setUpView(this, size);
     cover = new LmCoverObject(size, caption, picturePath);
     scene()->addItem(cover);
 }

@@ -2,14 +2,9 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "widgets/lmtile.h"
 
 #include <QPainter>
-#include <QPropertyAnimation>
-
-namespace {
-constexpr qreal kRestScale = 0.92;
-constexpr int kAnimationMs = 160;
-} // namespace
 
 LmCoverObject::LmCoverObject(const QSize& tileSize, const QString& text, const QString& picturePath,
                              QGraphicsItem* parent)
@@ -34,14 +29,7 @@ void LmCoverObject::scaleAnimate(const bool& hover)
     if (hover == hovered)
         return;
     hovered = hover;
-    // A new animation of the property stops the one still running; the fixed start
-    // value makes a half-finished growth jump before it shrinks.
-    auto* animation = new QPropertyAnimation(this, "scale", this);
-    animation->setDuration(kAnimationMs);
-    animation->setEasingCurve(QEasingCurve::OutQuad);
-    animation->setStartValue(hover ? kRestScale : 1.0);
-    animation->setEndValue(hover ? 1.0 : kRestScale);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    LmTile::animateScale(this, hover);
     // The border colour follows the hover state at once.
     update();
 }

@@ -1,6 +1,8 @@
 #ifndef LMCOVEROBJECT_H
 #define LMCOVEROBJECT_H
 
+#include "widgets/lmtile.h"
+
 #include <QFont>
 #include <QGraphicsObject>
 #include <QImage>
@@ -31,7 +33,7 @@ public:
     QImage picture;
     QRectF textRect;
     QRectF pictureRect;
-    double scale = 0.92;
+    double scale = LmTile::kRestScale;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "widgets/lmmenuobject.h"
+#include "widgets/lmtile.h"
 
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -14,13 +15,7 @@ LmMenuItem::LmMenuItem(const int& index, const QString& caption, const QString& 
                        const QColor& color, QWidget* parent)
     : QGraphicsView(parent), tag(index)
 {
-    setFixedSize(lmScaled(kTileSize), lmScaled(kTileSize));
-    setStyleSheet(QStringLiteral("background-color:transparent;border:none;"));
-    setScene(new QGraphicsScene(this));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
-    setCacheMode(QGraphicsView::CacheNone);
+    LmTile::setUpView(this, QSize(lmScaled(kTileSize), lmScaled(kTileSize)));
     menuObject = new LmMenuObject(size(), caption, iconPath, color);
     scene()->addItem(menuObject);
     menuObject->setPos(0, 0);

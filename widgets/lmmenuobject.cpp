@@ -2,18 +2,15 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "widgets/lmtile.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QSvgRenderer>
 
 #include <algorithm>
 
 namespace {
-constexpr qreal kRestScale = 0.92;
-constexpr int kAnimationMs = 160;
-
 qreal scaled(float designPixels)
 {
     return qreal(designPixels * g_windowRatio);
@@ -39,14 +36,7 @@ void LmMenuObject::setScaleValue(qreal value)
 
 void LmMenuObject::scaleAnimate(const bool& enlarge)
 {
-    // A new animation of the property stops the one still running; the fixed start
-    // value makes a half-finished growth jump before it shrinks.
-    auto* animation = new QPropertyAnimation(this, "scale", this);
-    animation->setDuration(kAnimationMs);
-    animation->setEasingCurve(QEasingCurve::OutQuad);
-    animation->setStartValue(enlarge ? kRestScale : 1.0);
-    animation->setEndValue(enlarge ? 1.0 : kRestScale);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    LmTile::animateScale(this, enlarge);
 }
 
 QRectF LmMenuObject::boundingRect() const

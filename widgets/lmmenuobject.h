@@ -1,6 +1,8 @@
 #ifndef LMMENUOBJECT_H
 #define LMMENUOBJECT_H
 
+#include "widgets/lmtile.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGraphicsObject>
@@ -33,7 +35,7 @@ public:
     QFont font;
     QRectF captionRect;
     QRectF iconRect;
-    qreal scale = 0.92;
+    qreal scale = LmTile::kRestScale;
 };
 
 #endif

@@ -55,21 +55,19 @@ LmMenuWidget::LmMenuWidget(QWidget* parent) : QWidget(parent)
         tiles.append(tile);
     }
 
-    auto* upper = new QHBoxLayout;
-    upper->setSpacing(lmScaled(kGap));
-    upper->setContentsMargins(0, 0, 0, 0);
-    upper->addStretch(1);
-    for (int i = 0; i < 3; ++i)
-        upper->addWidget(tiles.at(i));
-    upper->addStretch(1);
-
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(lmScaled(kGap));
-    lower->setContentsMargins(0, 0, 0, 0);
-    lower->addStretch(1);
-    for (int i = 3; i < tiles.size(); ++i)
-        lower->addWidget(tiles.at(i));
-    lower->addStretch(1);
+    // A centred row of the tiles first to last - 1.
+    const auto tileRow = [&tiles](int first, int last) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(lmScaled(kGap));
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        for (int i = first; i < last; ++i)
+            row->addWidget(tiles.at(i));
+        row->addStretch(1);
+        return row;
+    };
+    QHBoxLayout* upper = tileRow(0, 3);
+    QHBoxLayout* lower = tileRow(3, tiles.size());
 
     auto* tileColumn = new QVBoxLayout;
     tileColumn->setSpacing(lmScaled(kGap));

@@ -55,13 +55,14 @@ void LmTableWidget::addTableWidget(QWidget* w)
         curCol = 0;
         ++curRow;
     }
-    if (curCol == 0) {
-        // The row count, not the cursor, says where the row goes: an owner may have
-        // removed rows behind the cursor's back.
+    // An owner may have removed rows behind the cursor's back: a cursor cell that no longer
+    // exists or already holds a widget (which setCellWidget would delete) opens a new row too.
+    if (curCol == 0 || curRow >= rowCount() || cellWidget(curRow, curCol)) {
         const int row = rowCount();
         insertRow(row);
         setRowHeight(row, w->height() + rowSpacing);
         curRow = row;
+        curCol = 0;
     }
     auto* cell = new QWidget(this);
     auto* box = new QHBoxLayout(cell);

@@ -2,6 +2,7 @@
 #include "app/lmfont.h"
 #include "widgets/lmcoveritem.h"
 #include "widgets/lmcoverobject.h"
+#include "widgettesthelpers.h"
 
 #include <QGraphicsScene>
 #include <QPropertyAnimation>
@@ -9,41 +10,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using WidgetTest::enter;
+using WidgetTest::leave;
+using WidgetTest::near;
+using WidgetTest::runningAnimation;
+
 namespace {
 const QColor kTeal(3, 161, 169);
 const QColor kOrange(249, 173, 46);
 const QColor kCard(248, 206, 129);
-
-bool near(QColor a, QColor b, int tol = 10)
-{
-    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
-           && qAbs(a.blue() - b.blue()) <= tol;
-}
-
-QPropertyAnimation* runningAnimation(LmCoverObject* cover)
-{
-    QPropertyAnimation* found = nullptr;
-    for (auto* a : cover->findChildren<QPropertyAnimation*>()) {
-        if (a->state() == QAbstractAnimation::Running) {
-            if (found)
-                return nullptr; // more than one: not what the tile promises
-            found = a;
-        }
-    }
-    return found;
-}
-
-void enter(QWidget* w)
-{
-    QEvent e(QEvent::Enter);
-    QApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget* w)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
-}
 } // namespace
 
 class tst_LmCoverItem : public QObject

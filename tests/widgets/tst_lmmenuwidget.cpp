@@ -5,32 +5,16 @@
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuobject.h"
 #include "widgets/lmmenuwidget.h"
+#include "widgettesthelpers.h"
 
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
-bool near(QColor a, QColor b, int tol = 10)
-{
-    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
-           && qAbs(a.blue() - b.blue()) <= tol;
-}
-
-QPropertyAnimation* runningAnimation(QObject* object)
-{
-    for (auto* a : object->findChildren<QPropertyAnimation*>())
-        if (a->state() == QAbstractAnimation::Running)
-            return a;
-    return nullptr;
-}
-
-void sendEnterLeave(QWidget* w, QEvent::Type type)
-{
-    QEvent e(type);
-    QApplication::sendEvent(w, &e);
-}
-} // namespace
+using WidgetTest::enter;
+using WidgetTest::leave;
+using WidgetTest::near;
+using WidgetTest::runningAnimation;
 
 class tst_LmMenuWidget : public QObject
 {
@@ -147,7 +131,7 @@ void tst_LmMenuWidget::captionBoxCapped()
 void tst_LmMenuWidget::animationsStopEachOther()
 {
     LmMenuItem item(3, QStringLiteral("SAMPLES"), QString(), QColor(47, 170, 219), nullptr);
-    sendEnterLeave(&item, QEvent::Enter);
+    enter(&item);
     QPointer<QPropertyAnimation> grow = runningAnimation(item.menuObject);
     QVERIFY(grow);
     QCOMPARE(grow->duration(), 160);
@@ -155,7 +139,7 @@ void tst_LmMenuWidget::animationsStopEachOther()
     grow->setCurrentTime(40);
     QVERIFY(item.menuObject->scale > 0.92 && item.menuObject->scale < 1.0);
 
-    sendEnterLeave(&item, QEvent::Leave);
+    leave(&item);
     QVERIFY(!grow || grow->state() == QAbstractAnimation::Stopped);
     QCOMPARE(item.menuObject->scale, 1.0); // jumps to the fixed start value
     QPointer<QPropertyAnimation> shrink = runningAnimation(item.menuObject);
@@ -163,7 +147,7 @@ void tst_LmMenuWidget::animationsStopEachOther()
     QCOMPARE(shrink->endValue().toDouble(), 0.92);
 
     // Unlike the cover tiles, a repeated enter restarts the growth.
-    sendEnterLeave(&item, QEvent::Enter);
+    enter(&item);
     QCOMPARE(item.menuObject->scale, 0.92);
     QTRY_COMPARE(item.menuObject->scale, 1.0);
 }

@@ -3,19 +3,16 @@
 #include "widgets/lmpanel.h"
 #include "widgets/lmpanelwidget.h"
 #include "widgets/panelhead.h"
+#include "widgettesthelpers.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
-bool near(QColor a, QColor b, int tol = 8)
-{
-    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
-           && qAbs(a.blue() - b.blue()) <= tol && a.alpha() > 250;
-}
+using WidgetTest::near;
 
+namespace {
 QVBoxLayout* column(LmPanel& panel)
 {
     return qobject_cast<QVBoxLayout*>(panel.contentWidget->layout());

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "widgets/lmpopoverwidget.h"
+#include "widgettesthelpers.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -9,13 +10,7 @@
 
 Q_DECLARE_METATYPE(QMargins)
 
-namespace {
-bool near(QColor a, QColor b, int tol = 10)
-{
-    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
-           && qAbs(a.blue() - b.blue()) <= tol && a.alpha() > 245;
-}
-} // namespace
+using WidgetTest::near;
 
 class tst_LmPopoverWidget : public QObject
 {

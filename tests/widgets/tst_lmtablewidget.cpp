@@ -1,9 +1,14 @@
 #include "widgets/lmtablewidget.h"
+#include "widgettesthelpers.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
+
+using WidgetTest::enter;
+using WidgetTest::leave;
 
 namespace {
 QWidget* block(int height)
@@ -11,18 +16,6 @@ QWidget* block(int height)
     auto* w = new QLabel;
     w->setFixedSize(30, height);
     return w;
-}
-
-void enter(QWidget* w)
-{
-    QEvent e(QEvent::Enter);
-    QApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget* w)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
 }
 } // namespace
 
@@ -32,6 +25,7 @@ class tst_LmTableWidget : public QObject
 private slots:
     void construction();
     void growsByRows();
+    void addAfterRowRemoval();
     void widgetAtBounds_data();
     void widgetAtBounds();
     void overlayHiddenWhenContentFits();
@@ -80,6 +74,31 @@ void tst_LmTableWidget::growsByRows()
     QCOMPARE(table.rowHeight(3), 50);
     table.addTableWidget(nullptr);
     QCOMPARE(table.curCol, 0);
+}
+
+void tst_LmTableWidget::addAfterRowRemoval()
+{
+    LmTableWidget table(3, nullptr);
+    QList<QPointer<QWidget>> added;
+    for (int i = 0; i < 5; ++i) {
+        added << block(45);
+        table.addTableWidget(added.last());
+    }
+    // The cursor stays at (1, 1) while row 1 moves up into row 0.
+    table.removeRow(0);
+    QPointer<QWidget> late = block(30);
+    table.addTableWidget(late);
+    QVERIFY(added.at(3) && added.at(4));
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(late->parentWidget(), table.cellWidget(1, 0));
+    QCOMPARE(table.rowHeight(1), 50);
+
+    // The last row gone: the cursor's cell no longer exists.
+    table.removeRow(1);
+    QPointer<QWidget> last = block(45);
+    table.addTableWidget(last);
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(last->parentWidget(), table.cellWidget(1, 0));
 }
 
 void tst_LmTableWidget::widgetAtBounds_data()

@@ -5,6 +5,7 @@
 #include "widgets/lmcontentwidget.h"
 #include "widgets/lmtabitem.h"
 #include "widgets/lmtabwidget.h"
+#include "widgettesthelpers.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,13 +14,9 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-namespace {
-bool near(QColor a, QColor b, int tol = 10)
-{
-    return qAbs(a.red() - b.red()) <= tol && qAbs(a.green() - b.green()) <= tol
-           && qAbs(a.blue() - b.blue()) <= tol && a.alpha() > 245;
-}
+using WidgetTest::near;
 
+namespace {
 LmContentWidget* shownPage(const LmTabWidget& tabs)
 {
     return qobject_cast<LmContentWidget*>(tabs.pageStack->currentWidget());
