@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -294,6 +295,7 @@ void tst_LmCamera::badPullDropsFrame_data()
     QTest::newRow("larger than the buffer") << 128 << 96 << false;
     QTest::newRow("zero") << 0 << 0 << false;
     QTest::newRow("negative") << -64 << 48 << false;
+    QTest::newRow("byte count overflows") << INT_MAX << INT_MAX << false;
 }
 
 void tst_LmCamera::badPullDropsFrame()
@@ -352,6 +354,7 @@ void tst_LmCamera::failedOpens_data()
     QTest::newRow("no frame size") << 1;
     QTest::newRow("negative frame size") << 2;
     QTest::newRow("unknown device") << 3;
+    QTest::newRow("byte count overflows") << 4;
 }
 
 void tst_LmCamera::failedOpens()
@@ -364,6 +367,8 @@ void tst_LmCamera::failedOpens()
         NexicamSim_SetFrameSize(kId, 0, 0);
     if (how == 2)
         NexicamSim_SetFrameSize(kId, -64, 48);
+    if (how == 4)
+        NexicamSim_SetFrameSize(kId, INT_MAX, INT_MAX);
     LmCamera camera(record(how == 3 ? "other" : kId, name.toUtf8()));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
     QCOMPARE(camera.openDevice(), 1);

@@ -24,7 +24,7 @@ struct StreamProbe {
     std::atomic<int> pulled{0};
     std::atomic<int64_t> lastFrame{0};
     std::vector<uint8_t> buffer;
-    bool pullInCallback = true;
+    std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
 };
 
 void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -49,9 +50,13 @@ const Range* findRange(unsigned id)
     return nullptr;
 }
 
+// Saturates: a test may set sizes whose byte count has no int64_t.
 int64_t frameBytes(int width, int height)
 {
-    return (width > 0 && height > 0) ? int64_t(width) * height * 3 : 0;
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int64_t pixels = int64_t(width) * height;
+    return pixels > INT64_MAX / 3 ? INT64_MAX : pixels * 3;
 }
 
 struct Device {
