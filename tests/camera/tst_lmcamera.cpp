@@ -46,6 +46,13 @@ void store(const QString& group, const QString& key, qlonglong value)
     settings.setValue(key, value);
 }
 
+// Plugs the 64 x 48 test camera and opens it; true once its first frame has come.
+bool streaming(LmCamera& camera, const QSignalSpy& frames)
+{
+    return NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0) == 0 && camera.openDevice() == 0
+           && QTest::qWaitFor([&] { return frames.count() >= 1; });
+}
+
 int64_t libraryParam(void* handle, unsigned id)
 {
     int64_t v = -9999;
@@ -245,11 +252,9 @@ void tst_LmCamera::reopenUnderRunningStream()
 
 void tst_LmCamera::otherEventsGiveNoFrame()
 {
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     // Quiet stream, yet the library still holds a frame that a pull would get.
     QCOMPARE(LmLibLoader::libs().Nexicam_Stop_Stream(camera.handle), int64_t(0));
     QCoreApplication::processEvents();
@@ -303,11 +308,9 @@ void tst_LmCamera::badPullDropsFrame()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(bool, handedOn);
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     QCOMPARE(NexicamSim_SetFrameSize(kId, w, h), int64_t(0));
     // Wait until the library holds a frame of the new size.
     QByteArray probe(int(camera.bufferSize), 0);
@@ -332,11 +335,9 @@ void tst_LmCamera::badPullDropsFrame()
 
 void tst_LmCamera::failedPullDropsFrame()
 {
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     NexicamSim_FailPulls(1); // fails yet reports a size that would fit
     frames.clear();
     camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
