@@ -72,9 +72,10 @@ int LmCamera::openDevice()
     height = 0;
     if (lib.Nexicam_get_Size(handle, &width, &height) != 0 || width <= 0 || height <= 0)
         return 1;
-    bufferSize = static_cast<long long>(width) * height * 3;
-    if (bufferSize > INT_MAX) // beyond what a picture of the toolkit can hold
+    // Beyond what a picture of the toolkit can hold; the pixel count cannot overflow.
+    if (static_cast<long long>(width) * height > INT_MAX / 3)
         return 1;
+    bufferSize = static_cast<long long>(width) * height * 3;
     frameBuffer = new (std::nothrow) unsigned char[size_t(bufferSize)];
     if (!frameBuffer)
         return 1;
@@ -92,11 +93,16 @@ void LmCamera::closeDevice()
     if (!handle)
         return;
     saveParams();
-    const LmLibLoader& lib = LmLibLoader::libs();
-    if (lib.isPresent())
-        lib.Nexicam_Close(handle); // returns once no stream callback can come any more
+    if (const LmLibLoader* lib = openLibrary())
+        lib->Nexicam_Close(handle); // returns once no stream callback can come any more
     handle = nullptr;
     releaseBuffer();
+}
+
+const LmLibLoader* LmCamera::openLibrary() const
+{
+    const LmLibLoader& lib = LmLibLoader::libs();
+    return handle && lib.isPresent() ? &lib : nullptr;
 }
 
 void LmCamera::releaseBuffer()
@@ -117,32 +123,28 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
 {
     Q_UNUSED(type)
     Q_UNUSED(value)
-    if (nEvent != NEXICAM_EVENT_IMAGE || !handle || !frameBuffer)
-        return;
-    const LmLibLoader& lib = LmLibLoader::libs();
-    if (!lib.isPresent())
+    const LmLibLoader* lib = openLibrary();
+    if (nEvent != NEXICAM_EVENT_IMAGE || !lib || !frameBuffer)
         return;
     int w = 0;
     int h = 0;
-    if (lib.Nexicam_PullImage(handle, frameBuffer, &w, &h) != 0)
+    if (lib->Nexicam_PullImage(handle, frameBuffer, &w, &h) != 0)
         return;
     // A frame that cannot lie in the buffer is not one the receivers may read.
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h * 3 > bufferSize)
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > bufferSize / 3)
         return;
     emit eventImage(frameBuffer, w, h);
 }
 
 void LmCamera::loadParams()
 {
-    if (!handle)
-        return;
-    const LmLibLoader& lib = LmLibLoader::libs();
-    if (!lib.isPresent())
+    const LmLibLoader* lib = openLibrary();
+    if (!lib)
         return;
     const QString group = nexicamDeviceName(device);
     for (const ParamSlot& slot : kParamSlots) {
         int64_t min = 0, max = 0, def = 0;
-        if (lib.Nexicam_range_Param(handle, slot.id, &min, &max, &def) != 0)
+        if (lib->Nexicam_range_Param(handle, slot.id, &min, &max, &def) != 0)
             continue;
         CameraParamEntry& e = params.*slot.entry;
         e.supported = true;
@@ -155,16 +157,14 @@ void LmCamera::loadParams()
 
 void LmCamera::configParams()
 {
-    if (!handle)
+    const LmLibLoader* lib = openLibrary();
+    if (!lib)
         return;
-    const LmLibLoader& lib = LmLibLoader::libs();
-    if (!lib.isPresent())
-        return;
-    lib.Nexicam_set_Param(handle, kParamManual, 1);
+    lib->Nexicam_set_Param(handle, kParamManual, 1);
     for (const ParamSlot& slot : kParamSlots) {
         const CameraParamEntry& e = params.*slot.entry;
         if (e.supported)
-            lib.Nexicam_set_Param(handle, slot.id, e.value);
+            lib->Nexicam_set_Param(handle, slot.id, e.value);
     }
 }
 
@@ -182,13 +182,11 @@ void LmCamera::saveParams()
 
 void LmCamera::setParam(CameraParamEntry& entry, unsigned id, long v)
 {
-    if (!handle || !entry.supported)
-        return;
-    const LmLibLoader& lib = LmLibLoader::libs();
-    if (!lib.isPresent())
+    const LmLibLoader* lib = openLibrary();
+    if (!lib || !entry.supported)
         return;
     entry.value = v;
-    lib.Nexicam_set_Param(handle, id, v);
+    lib->Nexicam_set_Param(handle, id, v);
 }
 
 void LmCamera::onHueChanged(long v)

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class LmLibLoader;
+
 // One camera: opened at its first resolution and streamed in pull mode into a 24-bit
 // RGB frame buffer. The library's stream notifications arrive on its own thread and are
 // queued to this object's (the GUI) thread, where each frame is pulled and handed on.
@@ -55,6 +57,8 @@ public:
     CameraParam params;
 
 private:
+    // The binding, when there is a handle to call it with.
+    const LmLibLoader* openLibrary() const;
     void setParam(CameraParamEntry& entry, unsigned id, long v);
     void releaseBuffer();
 };

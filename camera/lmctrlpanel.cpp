@@ -28,6 +28,14 @@ void setRange(QLineEdit* edit, int min, int max, QObject* owner)
     delete old;
 }
 
+// The field's value moves its slider (whose slot runs first when it really moves).
+int confirmField(const QLineEdit* edit, QSlider* slider)
+{
+    const int v = edit->text().toInt();
+    slider->setValue(v);
+    return v;
+}
+
 } // namespace
 
 LmCtrlPanel::LmCtrlPanel(QWidget* parent)
@@ -150,9 +158,7 @@ void LmCtrlPanel::onHueSliderValueChanged(int val)
 
 void LmCtrlPanel::onHueEditFinished()
 {
-    const int v = hueEdit->text().toInt();
-    hueSlider->setValue(v);
-    emit hueValueChanged(v);
+    emit hueValueChanged(confirmField(hueEdit, hueSlider));
 }
 
 void LmCtrlPanel::onSaturationSliderValueChanged(int val)
@@ -163,9 +169,7 @@ void LmCtrlPanel::onSaturationSliderValueChanged(int val)
 
 void LmCtrlPanel::onSaturationEditFinished()
 {
-    const int v = saturationEdit->text().toInt();
-    saturationSlider->setValue(v);
-    emit saturationValueChanged(v);
+    emit saturationValueChanged(confirmField(saturationEdit, saturationSlider));
 }
 
 void LmCtrlPanel::onBrightSliderValueChanged(int val)
@@ -176,9 +180,7 @@ void LmCtrlPanel::onBrightSliderValueChanged(int val)
 
 void LmCtrlPanel::onBrightEditFinished()
 {
-    const int v = brightEdit->text().toInt();
-    brightSlider->setValue(v);
-    emit brightValueChanged(v);
+    emit brightValueChanged(confirmField(brightEdit, brightSlider));
 }
 
 void LmCtrlPanel::onContrastSliderValueChanged(int val)
@@ -189,9 +191,7 @@ void LmCtrlPanel::onContrastSliderValueChanged(int val)
 
 void LmCtrlPanel::onContrastEditFinished()
 {
-    const int v = contrastEdit->text().toInt();
-    contrastSlider->setValue(v);
-    emit contrastValueChanged(v);
+    emit contrastValueChanged(confirmField(contrastEdit, contrastSlider));
 }
 
 void LmCtrlPanel::onDefBtnClicked()

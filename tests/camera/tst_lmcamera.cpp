@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -43,6 +44,13 @@ void store(const QString& group, const QString& key, qlonglong value)
     QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
     settings.beginGroup(group);
     settings.setValue(key, value);
+}
+
+// Plugs the 64 x 48 test camera and opens it; true once its first frame has come.
+bool streaming(LmCamera& camera, const QSignalSpy& frames)
+{
+    return NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0) == 0 && camera.openDevice() == 0
+           && QTest::qWaitFor([&] { return frames.count() >= 1; });
 }
 
 int64_t libraryParam(void* handle, unsigned id)
@@ -244,11 +252,9 @@ void tst_LmCamera::reopenUnderRunningStream()
 
 void tst_LmCamera::otherEventsGiveNoFrame()
 {
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     // Quiet stream, yet the library still holds a frame that a pull would get.
     QCOMPARE(LmLibLoader::libs().Nexicam_Stop_Stream(camera.handle), int64_t(0));
     QCoreApplication::processEvents();
@@ -294,6 +300,7 @@ void tst_LmCamera::badPullDropsFrame_data()
     QTest::newRow("larger than the buffer") << 128 << 96 << false;
     QTest::newRow("zero") << 0 << 0 << false;
     QTest::newRow("negative") << -64 << 48 << false;
+    QTest::newRow("byte count overflows") << INT_MAX << INT_MAX << false;
 }
 
 void tst_LmCamera::badPullDropsFrame()
@@ -301,11 +308,9 @@ void tst_LmCamera::badPullDropsFrame()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(bool, handedOn);
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     QCOMPARE(NexicamSim_SetFrameSize(kId, w, h), int64_t(0));
     // Wait until the library holds a frame of the new size.
     QByteArray probe(int(camera.bufferSize), 0);
@@ -330,11 +335,9 @@ void tst_LmCamera::badPullDropsFrame()
 
 void tst_LmCamera::failedPullDropsFrame()
 {
-    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
-    QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QVERIFY(streaming(camera, frames));
     NexicamSim_FailPulls(1); // fails yet reports a size that would fit
     frames.clear();
     camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
@@ -352,6 +355,7 @@ void tst_LmCamera::failedOpens_data()
     QTest::newRow("no frame size") << 1;
     QTest::newRow("negative frame size") << 2;
     QTest::newRow("unknown device") << 3;
+    QTest::newRow("byte count overflows") << 4;
 }
 
 void tst_LmCamera::failedOpens()
@@ -364,6 +368,8 @@ void tst_LmCamera::failedOpens()
         NexicamSim_SetFrameSize(kId, 0, 0);
     if (how == 2)
         NexicamSim_SetFrameSize(kId, -64, 48);
+    if (how == 4)
+        NexicamSim_SetFrameSize(kId, INT_MAX, INT_MAX);
     LmCamera camera(record(how == 3 ? "other" : kId, name.toUtf8()));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
     QCOMPARE(camera.openDevice(), 1);

@@ -24,7 +24,7 @@ struct StreamProbe {
     std::atomic<int> pulled{0};
     std::atomic<int64_t> lastFrame{0};
     std::vector<uint8_t> buffer;
-    bool pullInCallback = true;
+    std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
 };
 
 void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
@@ -41,7 +41,21 @@ void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
         ++probe->pulled;
 }
 
+// Threads of the given name alive in this process (Linux).
+int threadsNamed(const char* name)
+{
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name)
+            ++n;
+    }
+    return n;
+}
+
 struct HotplugProbe {
+    std::atomic<int> notifiers{-1}; // hot-plug threads alive during the last callback
     std::atomic<int> arrived{0};
     std::atomic<int> removed{0};
     std::atomic<int> streamCallsAtRemoval{-1};
@@ -51,6 +65,7 @@ struct HotplugProbe {
 void hotplugCallback(unsigned arrived, void* context)
 {
     auto* probe = static_cast<HotplugProbe*>(context);
+    probe->notifiers = threadsNamed("nexicam-hotplug");
     if (arrived) {
         ++probe->arrived;
     } else {
@@ -113,6 +128,7 @@ private slots:
     void closeUnderRunningStream();
     void unplugOpenDevice();
     void hotplugWithdrawn();
+    void hotplugThreadEndsWhenIdle();
     void pictureMovesAndFollowsParameters();
     void oddRowLength();
     void unsupportedParameter();
@@ -293,6 +309,23 @@ void tst_Nexicam::hotplugWithdrawn()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     QCOMPARE(hot.arrived.load(), 1);
     QCOMPARE(hot.removed.load(), 0);
+}
+
+void tst_Nexicam::hotplugThreadEndsWhenIdle()
+{
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
+        QSKIP("threads are counted through /proc");
+    // Nothing may be left running when the process winds down, not even an idle thread.
+    HotplugProbe hot;
+    QCOMPARE(Nexicam_Hotplug(hotplugCallback, &hot), int64_t(0));
+    for (int round = 1; round <= 2; ++round) {
+        QCOMPARE(NexicamSim_Plug(1, 1, "cam-a", "A", 64, 48, 0), int64_t(0));
+        QCOMPARE(NexicamSim_Unplug("cam-a"), int64_t(0));
+        QVERIFY(waitFor([&] { return hot.removed == round; }));
+        QCOMPARE(hot.notifiers.load(), 1);
+        QVERIFY(waitFor([] { return threadsNamed("nexicam-hotplug") == 0; }));
+    }
+    QCOMPARE(hot.arrived.load(), 2);
 }
 
 void tst_Nexicam::pictureMovesAndFollowsParameters()

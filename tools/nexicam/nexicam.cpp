@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -18,6 +19,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -49,9 +54,13 @@ const Range* findRange(unsigned id)
     return nullptr;
 }
 
+// Saturates: a test may set sizes whose byte count has no int64_t.
 int64_t frameBytes(int width, int height)
 {
-    return (width > 0 && height > 0) ? int64_t(width) * height * 3 : 0;
+    if (width <= 0 || height <= 0)
+        return 0;
+    const int64_t pixels = int64_t(width) * height;
+    return pixels > INT64_MAX / 3 ? INT64_MAX : pixels * 3;
 }
 
 struct Device {
@@ -104,12 +113,13 @@ struct State {
     std::atomic<bool> failPulls{false};
 
     // Hot-plug delivery. callMutex is held while a callback runs, so that replacing
-    // the callback waits for one in flight.
+    // the callback waits for one in flight. The thread runs only while notifications
+    // are pending, so that none is left running when the process winds down.
     std::mutex callMutex;
     std::mutex hotplugMutex;
-    std::condition_variable hotplugWake;
     std::deque<unsigned> pending;
     bool hotplugStop = false;
+    bool hotplugRunning = false;
     std::thread hotplugThread;
     NexicamHotplugCallback hotplugCallback = nullptr;
     void* hotplugContext = nullptr;
@@ -158,9 +168,20 @@ nexicam::PictureSettings settingsOf(const Handle& h)
     return s;
 }
 
+// Names the calling thread, so that a debugger or /proc shows whose it is.
+void nameThread(const char* name)
+{
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), name);
+#else
+    (void)name;
+#endif
+}
+
 void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEventCallback pull,
                 NexicamPushCallback push, void* context)
 {
+    nameThread("nexicam-stream");
     State& s = state();
     nexicam::Specimen specimen;
     std::vector<uint8_t> back;
@@ -206,15 +227,20 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
         ++frameNumber;
         if (push) {
             push(back.data(), size.width, size.height, context);
-            continue;
+        } else {
+            {
+                std::lock_guard<std::mutex> lock(h->frameMutex);
+                h->frame.swap(back);
+                h->frameSize = size;
+                h->hasFrame = true;
+            }
+            pull(NEXICAM_EVENT_IMAGE, 0, int64_t(frameNumber), context);
         }
-        {
-            std::lock_guard<std::mutex> lock(h->frameMutex);
-            h->frame.swap(back);
-            h->frameSize = size;
-            h->hasFrame = true;
-        }
-        pull(NEXICAM_EVENT_IMAGE, 0, int64_t(frameNumber), context);
+        // A callback that closed its own handle left this thread detached: it must not
+        // reach for the library's state again, which may be going away with the process.
+        std::lock_guard<std::mutex> lock(h->streamMutex);
+        if (*stop)
+            return;
     }
 }
 
@@ -356,7 +382,6 @@ State::~State()
         std::lock_guard<std::mutex> lock(hotplugMutex);
         hotplugStop = true;
     }
-    hotplugWake.notify_all();
     if (hotplugThread.joinable()) {
         if (hotplugThread.get_id() == std::this_thread::get_id())
             hotplugThread.detach();
@@ -367,26 +392,30 @@ State::~State()
 
 void State::notify(unsigned arrived)
 {
-    {
-        std::lock_guard<std::mutex> lock(hotplugMutex);
-        if (hotplugStop)
-            return;
-        pending.push_back(arrived);
-        if (!hotplugThread.joinable())
-            hotplugThread = std::thread(&State::hotplugLoop, this);
-    }
-    hotplugWake.notify_all();
+    std::lock_guard<std::mutex> lock(hotplugMutex);
+    if (hotplugStop)
+        return;
+    pending.push_back(arrived);
+    if (hotplugRunning)
+        return; // the running thread takes it
+    // A thread that has said it is done takes no lock any more, so it is joined at once.
+    if (hotplugThread.joinable())
+        hotplugThread.join();
+    hotplugRunning = true;
+    hotplugThread = std::thread(&State::hotplugLoop, this);
 }
 
 void State::hotplugLoop()
 {
+    nameThread("nexicam-hotplug");
     for (;;) {
         unsigned arrived;
         {
-            std::unique_lock<std::mutex> lock(hotplugMutex);
-            hotplugWake.wait(lock, [this] { return hotplugStop || !pending.empty(); });
-            if (hotplugStop)
+            std::lock_guard<std::mutex> lock(hotplugMutex);
+            if (hotplugStop || pending.empty()) {
+                hotplugRunning = false;
                 return;
+            }
             arrived = pending.front();
             pending.pop_front();
         }
