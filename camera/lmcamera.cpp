@@ -53,6 +53,13 @@ LmCamera::LmCamera(NexicamDevice device)
 {
 }
 
+LmCamera::~LmCamera()
+{
+    if (const LmLibLoader* lib = openLibrary())
+        lib->Nexicam_Close(handle);
+    releaseBuffer();
+}
+
 int LmCamera::openDevice()
 {
     closeDevice();

@@ -19,6 +19,9 @@ class LmCamera : public QObject
 
 public:
     explicit LmCamera(NexicamDevice device);
+    // Owners close first (which stores the settings); a camera destroyed while open only
+    // stops its stream, so the library never calls back into freed memory.
+    ~LmCamera() override;
 
     // 0 on success, 1 on failure (the caller then closes the camera).
     int openDevice();

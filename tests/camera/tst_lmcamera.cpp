@@ -78,6 +78,7 @@ private slots:
     void changeSlots();
     void framesArrive();
     void reopenUnderRunningStream();
+    void destroyedWhileStreaming();
     void otherEventsGiveNoFrame();
     void queuedEventAfterCloseGivesNoFrame();
     void badPullDropsFrame_data();
@@ -248,6 +249,20 @@ void tst_LmCamera::reopenUnderRunningStream()
         delete camera;
     }
     QCOMPARE(NexicamSim_OpenHandles(), 0);
+}
+
+void tst_LmCamera::destroyedWhileStreaming()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 32, 24, 0), int64_t(0));
+    QCOMPARE(LmLibLoader::libs().Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+    auto* camera = new LmCamera(record(kId, name.toUtf8()));
+    QSignalSpy frames(camera, &LmCamera::eventImage);
+    QCOMPARE(camera->openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    delete camera; // without closeDevice: the stream must stop before the object goes
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!stored(name, QStringLiteral("Hue")).isValid()); // only a close stores settings
 }
 
 void tst_LmCamera::otherEventsGiveNoFrame()
