@@ -3,7 +3,7 @@
 
 #include "nexicam.h"
 #include "nexicam_sim.h"
-#include "specimen.h"
+#include "slidesample.h"
 
 #include <algorithm>
 #include <atomic>
@@ -183,7 +183,7 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
 {
     nameThread("nexicam-stream");
     State& s = state();
-    nexicam::Specimen specimen;
+    nexicam::SlideSample sample;
     std::vector<uint8_t> back;
     uint64_t frameNumber = 0;
     Clock::time_point due = Clock::now();
@@ -218,12 +218,12 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
         if (due < Clock::now())
             due = Clock::now(); // behind: do not burst to catch up
 
-        specimen.setSettings(settings);
+        sample.setSettings(settings);
         // A nonsensical size (set by a test) yields an empty frame that still reports it.
         const bool drawable = size.width > 0 && size.height > 0 && size.width <= 16384 && size.height <= 16384;
         back.resize(drawable ? size_t(frameBytes(size.width, size.height)) : 0);
         if (drawable)
-            specimen.render(back.data(), size.width, size.height, frameNumber);
+            sample.render(back.data(), size.width, size.height, frameNumber);
         ++frameNumber;
         if (push) {
             push(back.data(), size.width, size.height, context);

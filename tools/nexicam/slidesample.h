@@ -1,5 +1,5 @@
-#ifndef NEXICAM_SPECIMEN_H
-#define NEXICAM_SPECIMEN_H
+#ifndef NEXICAM_SLIDESAMPLE_H
+#define NEXICAM_SLIDESAMPLE_H
 
 #include <cstdint>
 #include <vector>
@@ -22,13 +22,13 @@ struct PictureSettings {
     }
 };
 
-// A stained specimen drifting under the objective. The slide is a seamless tile, coloured
+// A stained sample drifting under the objective. The slide is a seamless tile, coloured
 // once per settings change; a frame is a moving window onto it, darkened towards the
 // edges like a microscope's field of view, then passed through the tone curve.
-class Specimen
+class SlideSample
 {
 public:
-    Specimen();
+    SlideSample();
 
     void setSettings(const PictureSettings& settings);
     // Writes width * height RGB pixels, rows of width * 3 bytes.

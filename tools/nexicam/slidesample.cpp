@@ -1,4 +1,4 @@
-#include "specimen.h"
+#include "slidesample.h"
 
 #include "nexicam.h"
 
@@ -43,7 +43,7 @@ void blend(uint8_t* p, const Rgb& c, double alpha)
 
 } // namespace
 
-Specimen::Specimen()
+SlideSample::SlideSample()
     : source(slide().data())
 {
     for (int i = 0; i < 256; ++i)
@@ -54,7 +54,7 @@ namespace {
 
 std::vector<uint8_t> drawSlide()
 {
-    const int t = Specimen::kTile;
+    const int t = SlideSample::kTile;
     std::vector<uint8_t> slide(size_t(t) * t * 3, 0);
     Random rnd;
 
@@ -119,13 +119,13 @@ std::vector<uint8_t> drawSlide()
 } // namespace
 
 // Drawn once, shared by every stream.
-const std::vector<uint8_t>& Specimen::slide()
+const std::vector<uint8_t>& SlideSample::slide()
 {
     static const std::vector<uint8_t> drawn = drawSlide();
     return drawn;
 }
 
-void Specimen::setSettings(const PictureSettings& settings)
+void SlideSample::setSettings(const PictureSettings& settings)
 {
     const bool colourChanged = settings.manual != current.manual || settings.hue != current.hue
                                || settings.saturation != current.saturation;
@@ -139,10 +139,10 @@ void Specimen::setSettings(const PictureSettings& settings)
         tone[i] = clampByte((i - 128) * gain + 128 + lift);
 }
 
-void Specimen::colourSlide()
+void SlideSample::colourSlide()
 {
     const PictureSettings s = current.manual ? current : PictureSettings();
-    const std::vector<uint8_t>& slide = Specimen::slide();
+    const std::vector<uint8_t>& slide = SlideSample::slide();
     if (s.hue == 0 && s.saturation == 100) {
         source = slide.data();
         return;
@@ -177,7 +177,7 @@ void Specimen::colourSlide()
     source = coloured.data();
 }
 
-void Specimen::buildVignette(int width, int height)
+void SlideSample::buildVignette(int width, int height)
 {
     vignetteWidth = width;
     vignetteHeight = height;
@@ -197,7 +197,7 @@ void Specimen::buildVignette(int width, int height)
     }
 }
 
-void Specimen::render(uint8_t* out, int width, int height, uint64_t frameNumber)
+void SlideSample::render(uint8_t* out, int width, int height, uint64_t frameNumber)
 {
     if (width <= 0 || height <= 0)
         return;
