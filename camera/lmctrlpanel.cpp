@@ -93,9 +93,8 @@ void LmCtrlPanel::initCtrlPanel()
 
 void LmCtrlPanel::formatSlider(QSlider* slider)
 {
-    const float r = g_windowRatio;
-    const QString border = QString::number(double(3.0f * r), 'g', 6);
-    const QString groove = QString::number(double(6.0f * r), 'g', 6);
+    const QString border = lmStyleLength(3);
+    const QString groove = lmStyleLength(6);
     slider->setStyleSheet(
         QStringLiteral("QSlider::groove:horizontal{border:none;height:%4px;}"
                        "QSlider::handle:horizontal{background-color:%1;width:14px;margin-top:-7px;"

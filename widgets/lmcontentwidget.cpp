@@ -69,7 +69,7 @@ LmContentWidget::LmContentWidget(eWidgetType type, QColor accent, QWidget* paren
     centerWidget->setStyleSheet(
         QStringLiteral("#centerWidget{border-bottom-left-radius:%1px;border-bottom-right-radius:%1px;"
                        "border-image:url(:/images/main/inbackground.png)}")
-            .arg(double(15.0f * g_windowRatio)));
+            .arg(lmStyleLength(15)));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(lmScaled(kSideMargin), 0, lmScaled(kSideMargin), 0);

@@ -46,7 +46,7 @@ void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     const qreal w = size.width();
     const qreal h = size.height();
     const qreal k = lmScaled(72);
-    const qreal p = qreal(15.0f * g_windowRatio);
+    const qreal p = lmScaledF(15);
     const qreal x0 = -w / 2;
     const qreal y0 = -h / 2;
 

@@ -82,7 +82,7 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
     // The radius is the exact scaled length, not a whole pixel count.
     startButton->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;border-radius:%2px;}")
                                    .arg(QStringLiteral("rgb(3, 161, 169)"))
-                                   .arg(QString::number(double(10.0f * g_windowRatio), 'g', 6)));
+                                   .arg(lmStyleLength(10)));
     auto* caption = new QLabel(startButton);
     caption->setStyleSheet(QStringLiteral("color:white"));
     caption->setFont(fonts.getFont(eFontLilitaOneRegular, eFontLeval4, 0));

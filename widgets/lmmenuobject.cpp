@@ -10,13 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-qreal scaled(float designPixels)
-{
-    return qreal(designPixels * g_windowRatio);
-}
-} // namespace
-
 LmMenuObject::LmMenuObject(const QSize& tileSize, const QString& text, const QString& iconPath,
                            const QColor& tileColor, QGraphicsItem* parent)
     : QGraphicsObject(parent),
@@ -50,8 +43,8 @@ void LmMenuObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     Q_UNUSED(widget)
     const qreal W = size.width();
     const qreal H = size.height();
-    const qreal m = scaled(9);
-    const qreal radius = scaled(15);
+    const qreal m = lmScaledF(9);
+    const qreal radius = lmScaledF(15);
 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->translate(W / 2, H / 2);
@@ -67,7 +60,7 @@ void LmMenuObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     painter->setBrush(color);
     painter->drawRoundedRect(tile, radius, radius);
 
-    const qreal inset = scaled(30);
+    const qreal inset = lmScaledF(30);
     const QRectF inner(tile.x() + inset, tile.y() + inset, tile.width() - 2 * inset,
                        tile.height() - 2 * inset);
     painter->setPen(QPen(Qt::white, 3));
@@ -88,8 +81,8 @@ void LmMenuObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     painter->drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
 
     if (iconRect.isEmpty()) {
-        const qreal side = scaled(90);
-        const qreal gap = scaled(6);
+        const qreal side = lmScaledF(90);
+        const qreal gap = lmScaledF(6);
         iconRect = QRectF(inner.right() - side - gap, inner.bottom() - side - gap, side, side);
     }
     if (renderer->isValid())

@@ -165,8 +165,8 @@ void LmPopoverWidget::paintEvent(QPaintEvent* event)
         return;
     }
 
-    const qreal R = qreal(9.0f * g_windowRatio);
-    const qreal d = qreal(6.0f * g_windowRatio);
+    const qreal R = lmScaledF(9);
+    const qreal d = lmScaledF(6);
     const qreal D = arrowDepth;
     const qreal L = arrowLength;
     const qreal h = arrowHalfWidth;

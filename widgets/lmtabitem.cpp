@@ -14,7 +14,7 @@ constexpr float kLean = 21;
 LmTabItem::LmTabItem(const int& index, const QString& text, QColor tabColor, QWidget* parent)
     : QLabel(parent), tag(index), color(tabColor), caption(text)
 {
-    pen = QPen(color, qreal(12.0f * g_windowRatio), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    pen = QPen(color, lmScaledF(12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     setFixedWidth(lmScaled(kTabWidth));
 }
 
@@ -23,8 +23,8 @@ void LmTabItem::paintEvent(QPaintEvent* event)
     event->accept();
     const qreal W = width();
     const qreal H = height();
-    const qreal d = qreal(6.0f * g_windowRatio);
-    const qreal lean = qreal(kLean * g_windowRatio);
+    const qreal d = lmScaledF(6);
+    const qreal lean = lmScaledF(kLean);
     // Built once: the tabs have a fixed size.
     if (path.isEmpty()) {
         path.moveTo(d, d);
