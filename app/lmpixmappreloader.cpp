@@ -1,11 +1,14 @@
 #include "app/lmpixmappreloader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QThread>
+#include <QWidget>
 
 namespace {
 // The bytes of value as QPixmap::load writes them into its key: in memory order, low
@@ -37,6 +40,8 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         job->thread->start();
         jobs.push_back(std::move(job));
     }
+    if (!jobs.empty() && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 LmPixmapPreloader::~LmPixmapPreloader()
@@ -47,15 +52,32 @@ LmPixmapPreloader::~LmPixmapPreloader()
 
 void LmPixmapPreloader::finish()
 {
+    if (jobs.empty())
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
     for (const auto& job : jobs) {
         job->thread->wait();
         if (job->image.isNull())
             continue;
         // The same conversion QPixmap::load makes of the picture it reads.
         QPixmapCache::insert(cacheKey(job->path), QPixmap::fromImage(std::move(job->image)));
-        job->image = QImage();
     }
     jobs.clear();
+}
+
+bool LmPixmapPreloader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+        const QString sheet = static_cast<QWidget*>(watched)->styleSheet();
+        for (const auto& job : jobs) {
+            if (sheet.contains(job->path)) {
+                finish();
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 QString LmPixmapPreloader::cacheKey(const QString& path)

@@ -2,6 +2,7 @@
 #define LMPIXMAPPRELOADER_H
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -10,26 +11,29 @@
 
 class QThread;
 
-// Decodes pictures on worker threads while the GUI thread does other start-up work, then
-// hands them to the toolkit's pixmap cache under the key QPixmap::load looks up, so
-// widgets that load the pictures by name (style sheets) find them already decoded.
+// Decodes pictures on worker threads while the GUI thread goes on with its start-up, then
+// hands them to the toolkit's pixmap cache under the key QPixmap::load looks up, so the
+// style sheets that name them find them already decoded. The GUI thread waits for them
+// as late as it can: when the first widget whose style sheet names one of them is
+// polished (the style loads its pictures then), or at finish(), whichever comes first.
 // A picture that fails to decode is left to QPixmap::load, which fails the same way.
-class LmPixmapPreloader
+class LmPixmapPreloader : public QObject
 {
 public:
     explicit LmPixmapPreloader(const QStringList& paths);
-    ~LmPixmapPreloader();
+    ~LmPixmapPreloader() override;
 
     // Waits for the workers and fills the cache; GUI thread only. Later calls do nothing.
     void finish();
+    bool isFinished() const { return jobs.empty(); }
 
     // The cache key under which QPixmap::load keeps the picture of path.
     static QString cacheKey(const QString& path);
 
-private:
-    LmPixmapPreloader(const LmPixmapPreloader&) = delete;
-    LmPixmapPreloader& operator=(const LmPixmapPreloader&) = delete;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     struct Job
     {
         QString path;

@@ -3,7 +3,6 @@
 #include "app/lmfont.h"
 #include "app/mainwindow.h"
 #include "app/maploader.h"
-#include "app/lmpixmappreloader.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QApplication>
@@ -17,15 +16,18 @@ namespace {
 // with the toolkit's 10 MB the launch screen's pictures push each other out, and every
 // re-polish of its style sheets decodes them again.
 constexpr int kPixmapCacheKb = 64 * 1024;
-} // namespace
 
-LmWindowGeometry LmStartup::prepare()
+// Set before anything is decoded into the cache.
+const QStringList& launchPictureFiles()
 {
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    // The launch screen's large pictures decode on other threads while the tables and
-    // fonts load; its style sheets then find them in the cache.
-    LmPixmapPreloader launchPictures(LmLaunchWidget::pictureFiles());
+    static const QStringList files = LmLaunchWidget::pictureFiles();
+    return files;
+}
+} // namespace
 
+LmStartup::LmStartup() : launchPictures(launchPictureFiles())
+{
     MapLoader::instance().init();
     LmFont::instance().initFonts();
 
@@ -33,18 +35,17 @@ LmWindowGeometry LmStartup::prepare()
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append({screen->size(), screen->availableSize()});
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const LmWindowGeometry geometry = LmWindowGeometry::compute(screens, titleBar);
-
-    launchPictures.finish();
-    return geometry;
+    windowGeometry = LmWindowGeometry::compute(screens, titleBar);
 }
 
-void LmStartup::place(MainWindow& window, const LmWindowGeometry& geometry)
+void LmStartup::place(MainWindow& window)
 {
-    window.setFixedSize(geometry.size);
+    window.setFixedSize(windowGeometry.size);
     const int screenNumber = QApplication::desktop()->screenNumber(static_cast<QWidget*>(nullptr));
     const QList<QScreen*> all = QGuiApplication::screens();
     if (screenNumber >= 0 && screenNumber < all.size())
         window.move(LmWindowGeometry::placement(all.at(screenNumber)->availableGeometry(),
-                                                geometry.size));
+                                                windowGeometry.size));
+
+    launchPictures.finish();
 }

@@ -1,6 +1,7 @@
 #ifndef LMSTARTUP_H
 #define LMSTARTUP_H
 
+#include "app/lmpixmappreloader.h"
 #include "app/lmwindowgeometry.h"
 
 class MainWindow;
@@ -11,9 +12,18 @@ class LmStartup
 {
 public:
     // Text tables, font registry, then the window size and scale for the attached screens.
-    static LmWindowGeometry prepare();
+    // Meanwhile the launch screen's large pictures decode on worker threads, until the
+    // launch screen is polished.
+    LmStartup();
+
+    const LmWindowGeometry& geometry() const { return windowGeometry; }
+
     // Fixed size, then centred at the top of the primary screen's available area.
-    static void place(MainWindow& window, const LmWindowGeometry& geometry);
+    void place(MainWindow& window);
+
+private:
+    LmPixmapPreloader launchPictures;
+    LmWindowGeometry windowGeometry;
 };
 
 #endif

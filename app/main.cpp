@@ -7,9 +7,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
 
-    const LmWindowGeometry geometry = LmStartup::prepare();
-    MainWindow window(geometry.ratio, nullptr);
-    LmStartup::place(window, geometry);
+    LmStartup startup;
+    MainWindow window(startup.geometry().ratio, nullptr);
+    startup.place(window);
 
     window.show();
     return app.exec();

@@ -59,9 +59,9 @@ int runLaunch(int argc, char** argv)
 {
     // The same steps as the program's main.
     QApplication app(argc, argv);
-    const LmWindowGeometry geometry = LmStartup::prepare();
-    MainWindow window(geometry.ratio, nullptr);
-    LmStartup::place(window, geometry);
+    LmStartup startup;
+    MainWindow window(startup.geometry().ratio, nullptr);
+    startup.place(window);
     PaintWatcher watcher(window.launchPage);
     window.show();
     return app.exec();
