@@ -11,6 +11,7 @@ namespace {
 
 const char* const kShapeDir = ":/images/main/measure/shape";
 const char* const kStampDir = ":/images/main/measure/stamp";
+const char* const kMeasureDir = ":/images/main/measure";
 
 // Same order as the geometric kinds of the shape chooser (circle first).
 const QStringList kShapes = {
@@ -31,6 +32,12 @@ const QStringList kStamps = {
     "40_leaves.svg", "41_autumn.svg", "42_flower.svg", "43_apple.svg",
     "44_strawberry.svg", "45_watermelon.svg", "46_cupcake.svg", "47_icecream.svg",
     "48_rainbow.svg", "49_sun.svg"};
+
+// The tool bar's twelve icons and the three line styles, in name order.
+const QStringList kToolIcons = {
+    "arrow.svg", "border.svg", "compare.svg", "line.svg", "pen.svg", "print.svg",
+    "redo.svg", "select.svg", "shape.svg", "sticker.svg", "styledash.svg", "styledot.svg",
+    "stylesolid.svg", "text.svg", "undo.svg"};
 
 // The renderer reports elements and attributes it cannot draw as warnings.
 QStringList* g_warnings = nullptr;
@@ -72,6 +79,7 @@ void tst_MeasureArt::listing_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("shapes") << QString(kShapeDir) << kShapes;
     QTest::newRow("stickers") << QString(kStampDir) << kStamps;
+    QTest::newRow("tool icons") << QString(kMeasureDir) << kToolIcons;
 }
 
 void tst_MeasureArt::listing()
@@ -94,6 +102,10 @@ void tst_MeasureArt::picture_data()
         QTest::newRow(qPrintable("shape/" + name)) << QString(kShapeDir) + '/' + name << 20;
     for (const QString& name : kStamps)
         QTest::newRow(qPrintable("stamp/" + name)) << QString(kStampDir) + '/' + name << 20;
+    // Tool icons are white line drawings; a line style is one thin row.
+    for (const QString& name : kToolIcons)
+        QTest::newRow(qPrintable(name)) << QString(kMeasureDir) + '/' + name
+                                        << (name.startsWith("style") ? 3 : 8);
 }
 
 void tst_MeasureArt::picture()
