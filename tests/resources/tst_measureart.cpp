@@ -97,21 +97,26 @@ void tst_MeasureArt::picture_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("minCoverage");
+    QTest::addColumn<int>("aspect");
     // Shape icons are outlines with a light fill; stickers are solid drawings.
     for (const QString& name : kShapes)
-        QTest::newRow(qPrintable("shape/" + name)) << QString(kShapeDir) + '/' + name << 20;
+        QTest::newRow(qPrintable("shape/" + name)) << QString(kShapeDir) + '/' + name << 20 << 1;
     for (const QString& name : kStamps)
-        QTest::newRow(qPrintable("stamp/" + name)) << QString(kStampDir) + '/' + name << 20;
-    // Tool icons are white line drawings; a line style is one thin row.
-    for (const QString& name : kToolIcons)
-        QTest::newRow(qPrintable(name)) << QString(kMeasureDir) + '/' + name
-                                        << (name.startsWith("style") ? 3 : 8);
+        QTest::newRow(qPrintable("stamp/" + name)) << QString(kStampDir) + '/' + name << 20 << 1;
+    // Tool icons are white line drawings. A line style is one thin row drawn six
+    // times as wide as high, as it sits in a wide strip beside its caption.
+    for (const QString& name : kToolIcons) {
+        const bool style = name.startsWith("style");
+        QTest::newRow(qPrintable(name)) << QString(kMeasureDir) + '/' + name << (style ? 3 : 8)
+                                        << (style ? 6 : 1);
+    }
 }
 
 void tst_MeasureArt::picture()
 {
     QFETCH(QString, path);
     QFETCH(int, minCoverage);
+    QFETCH(int, aspect);
 
     QStringList warnings;
     g_warnings = &warnings;
@@ -143,11 +148,11 @@ void tst_MeasureArt::picture()
     QVERIFY2(renderer.isValid(), qPrintable(path));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 
-    // Stickers are squares, so the drawing must not be distorted by the square box.
+    // The view box has the shape of the drawing's place, so nothing is distorted in it.
     const QRectF box = renderer.viewBoxF();
     QVERIFY(!box.isEmpty());
-    QCOMPARE(box.width(), box.height());
-    QCOMPARE(renderer.defaultSize().width(), renderer.defaultSize().height());
+    QCOMPARE(box.width(), aspect * box.height());
+    QCOMPARE(renderer.defaultSize().width(), aspect * renderer.defaultSize().height());
 
     const int covered = opaquePixels(thumb, thumb.rect());
     QVERIFY2(covered * 100 >= minCoverage * 45 * 45,
