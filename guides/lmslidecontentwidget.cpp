@@ -105,7 +105,7 @@ void LmSlideContentWidget::setSlideSteps(const QList<tagSlideObject>& steps)
         auto* text = new QLabel(steps.at(j).text);
         text->setStyleSheet(QStringLiteral("color:white"));
         text->setFont(font);
-        text->setAlignment(Qt::AlignJustify);
+        text->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
         text->setWordWrap(true);
         bubble->setWidget(text);
         stepPopovers.append(bubble);
