@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpagefactory.h"
 #include "app/maploader.h"
 #include "guides/lmslidecontentwidget.h"
 #include "guides/lmslideitem.h"
@@ -9,9 +10,12 @@
 #include "widgets/lmcoverobject.h"
 #include "widgets/lmpopoverwidget.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedPointer>
+#include <QSvgRenderer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +73,8 @@ private slots:
     void stepCount();
     void missingFolder();
     void ignoresOtherSenders();
+    void compiledInGuide_data();
+    void compiledInGuide();
 
 private:
     QTemporaryDir root;
@@ -324,6 +330,30 @@ void tst_LmSlideWidget::ignoresOtherSenders()
     guide.presentAt(-1);
     QVERIFY(!guide.curPage);
     QVERIFY(guide.leftBtn->isHidden());
+}
+
+void tst_LmSlideWidget::compiledInGuide_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("dry") << 0;
+    QTest::newRow("wet") << 1;
+    QTest::newRow("stained") << 2;
+}
+
+// Tab 1 builds the guide on the compiled-in pictures: a cover per tile, four steps a kind.
+void tst_LmSlideWidget::compiledInGuide()
+{
+    QFETCH(int, kind);
+
+    QScopedPointer<LmContentWidget> page(LmPageFactory::createPage(eWidgetSlide, nullptr));
+    auto* guide = qobject_cast<LmSlideWidget*>(page.data());
+    QVERIFY(guide);
+    QVERIFY(!QImage(guide->items.at(kind).path).isNull());
+    guide->presentAt(kind);
+    QVERIFY(guide->curPage);
+    QCOMPARE(guide->curPage->stepItems.size(), 4);
+    for (LmSlideItem* item : guide->curPage->stepItems)
+        QVERIFY(item->renderer->isValid());
 }
 
 QTEST_MAIN(tst_LmSlideWidget)
