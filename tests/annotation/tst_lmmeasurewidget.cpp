@@ -22,54 +22,6 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
-eShapeType kindNamed(const QString& name)
-{
-    static const QHash<QString, eShapeType> kinds = {
-        {"line", eShapeLine}, {"rect", eShapeRect}, {"circle", eShapeCircle},
-        {"text", eShapeText}, {"star", eShapeStar}};
-    return kinds.value(name, eShapeType(-1));
-}
-
-// Runs a gesture script on w: steps separated by ';', picture coordinates.
-void runScript(CanvasWindow& w, const QString& script)
-{
-    for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
-        const QStringList t = step.simplified().split(' ');
-        const QString& op = t.at(0);
-        auto num = [&t](int i) { return t.at(i).toDouble(); };
-        if (op == "new") {
-            w.canvas.createShape(kindNamed(t.at(1)), nullptr);
-        } else if (op == "pen") {
-            w.canvas.setPening(t.at(1) == "on");
-        } else if (op == "sel") {
-            w.canvas.setSelection(t.at(1) == "on");
-        } else if (op == "cur") {
-            w.canvas.setCurShape(w.canvas.shapes.at(t.at(1).toInt()));
-        } else if (op == "click") {
-            w.click({num(1), num(2)});
-        } else if (op == "press") {
-            w.press({num(1), num(2)});
-        } else if (op == "move") {
-            w.move({num(1), num(2)});
-        } else if (op == "release") {
-            w.release({num(1), num(2)});
-        } else if (op == "drag") {
-            w.drag({num(1), num(2)}, {num(3), num(4)});
-        } else if (op == "bs") {
-            w.key(Qt::Key_Backspace);
-        } else if (op == "undo") {
-            w.canvas.undo();
-        } else if (op == "redo") {
-            w.canvas.redo();
-        } else {
-            QFAIL(qPrintable("unknown step " + step));
-        }
-    }
-}
-
-} // namespace
 
 class tst_LmMeasureWidget : public QObject
 {
@@ -183,7 +135,7 @@ void tst_LmMeasureWidget::gestures()
     CanvasWindow w;
     QVERIFY(w.exposed);
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
-    runScript(w, script);
+    w.run(script);
 
     QCOMPARE(w.canvas.shapes.size(), shapeCount);
     QCOMPARE(w.current(), current);
