@@ -17,11 +17,25 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QBackingStore>
 #include <QUndoStack>
 
 #include <cmath>
 #include <memory>
 
+
+namespace {
+
+// What the window's backing store holds: the pixels the window system shows.
+QImage windowPixels(QWidget& widget)
+{
+    QPaintDevice* device = widget.backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<QImage*>(device)->copy();
+}
+
+} // namespace
 
 class tst_LmMeasureWidget : public QObject
 {
@@ -34,6 +48,8 @@ private slots:
     void mapping_data();
     void mapping();
     void moveStopsAtEdge();
+    void dragRepaintLeavesNoTrace_data();
+    void dragRepaintLeavesNoTrace();
     void penTakesStyleOfCurrentStroke();
     void unchangedPropertiesPushNothing();
     void contextMenu_data();
@@ -205,6 +221,49 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     w.release({1400, 600});
     QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1400.0);
     QCOMPARE(w.canvas.undoStack->index(), 2);
+}
+
+void tst_LmMeasureWidget::dragRepaintLeavesNoTrace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPointF>("grip");
+    QTest::newRow("thick arrow by its shaft") << "arrow" << QPointF(800, 600);
+    QTest::newRow("thick arrow by its head") << "arrow" << QPointF(900, 600);
+    QTest::newRow("star") << "star" << QPointF(800, 600);
+    QTest::newRow("text by its frame") << "text" << QPointF(700, 500);
+    QTest::newRow("text by a corner") << "text" << QPointF(600, 500);
+}
+
+// A drag repaints only where the shape was and is; what the window shows afterwards is
+// what a full repaint draws.
+void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPointF, grip);
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    ShapeProperty thick;
+    thick.color = Qt::darkGreen;
+    thick.lineWidth = 20;
+    w.canvas.createShape(eShapeCircle, nullptr);
+    w.canvas.createShape(kind == "arrow" ? eShapeArrow : kind == "star" ? eShapeStar : eShapeText,
+                         &thick);
+    w.canvas.curShape->text = QStringLiteral("Cheek cells");
+    QCoreApplication::processEvents();
+    w.press(grip);
+    for (int i = 1; i <= 3; ++i) {
+        w.move(grip + QPointF(190 * i, 130 * i));
+        QCoreApplication::processEvents(); // each move repaints on its own
+    }
+    // Mid-drag: the release repaints everything anyway.
+    const QImage shown = windowPixels(w.canvas);
+    w.canvas.repaint();
+    const QImage full = windowPixels(w.canvas);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.size(), full.size());
+    QCOMPARE(shown, full);
+    w.release(grip + QPointF(570, 390));
+    QCOMPARE(w.canvas.undoStack->index(), 3);
 }
 
 void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()
