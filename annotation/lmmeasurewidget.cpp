@@ -604,9 +604,13 @@ void LmMeasureWidget::updateShape(const QRectF& before, LmShape* shape)
         update();
         return;
     }
-    const QRectF both = before.united(after);
-    const QRectF shown(displayRect.x() + both.x() * scale, displayRect.y() + both.y() * scale,
-                       both.width() * scale, both.height() * scale);
+    updatePictureRect(before.united(after));
+}
+
+void LmMeasureWidget::updatePictureRect(const QRectF& r)
+{
+    const QRectF shown(displayRect.x() + r.x() * scale, displayRect.y() + r.y() * scale,
+                       r.width() * scale, r.height() * scale);
     update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
@@ -750,8 +754,16 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 
     if (penMode) {
         if (pen && pressed) {
+            // Only the new piece of the stroke needs drawing.
+            const QPointF from = pen->pts.isEmpty() ? pt : pen->pts.last();
             pen->appendPt(pt);
-            update();
+            if (!hasPicture()) {
+                update();
+                return;
+            }
+            const double s2i = LmMeasureBuffer::instance().screen2img;
+            const double reach = qMax(0, pen->lineWidth) + kPaintReach / s2i;
+            updatePictureRect(QRectF(from, pt).normalized().adjusted(-reach, -reach, reach, reach));
         }
         return;
     }
