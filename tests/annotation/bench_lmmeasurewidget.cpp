@@ -202,14 +202,33 @@ int main(int argc, char** argv)
             std::printf("a mouse move was not repainted\n");
     }
     send(QEvent::MouseButtonRelease, grip, Qt::NoButton);
+
+    // One mouse move while drawing a free-hand stroke over the 500 shapes.
+    std::vector<qint64> penNs;
+    canvas.setPening(true);
+    const QPointF start(200, 200);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    QApplication::processEvents();
+    for (int i = 1; i <= kRounds; ++i) {
+        t.start();
+        send(QEvent::MouseMove, start + QPointF(6 * i, 3 * i), Qt::LeftButton);
+        QApplication::processEvents();
+        penNs.push_back(t.nsecsElapsed());
+    }
+    send(QEvent::MouseButtonRelease, start + QPointF(6 * kRounds, 3 * kRounds), Qt::NoButton);
+    canvas.setPening(false);
+    const double penUs = medianUs(penNs);
     const double hitUs = medianUs(hitNs);
     const double rectUs = medianUs(rectNs);
     const double moveUs = medianUs(moveNs);
     std::printf("press on an empty spot, hit test through %d shapes: %.1f us, "
                 "their bounding boxes alone %.1f us, ratio %.2f\n",
                 kShapes, hitUs, rectUs, rectUs > 0 ? hitUs / rectUs : 0.0);
-    std::printf("one mouse move dragging a shape (move plus the repaint it asks for): %.0f us, "
+    std::printf("one mouse move dragging an arrow's end (resize plus the repaint it asks for): %.0f us, "
                 "repainting the whole canvas %.0f us (one 60-Hz frame is 16667 us), ratio %.2f\n",
                 moveUs, canvasUs, canvasUs > 0 ? moveUs / canvasUs : 0.0);
+    std::printf("one mouse move drawing a free-hand stroke (point plus the repaint it asks for): "
+                "%.0f us, repainting the whole canvas %.0f us, ratio %.2f\n",
+                penUs, canvasUs, canvasUs > 0 ? penUs / canvasUs : 0.0);
     return 0;
 }
