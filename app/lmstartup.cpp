@@ -16,18 +16,12 @@ namespace {
 // with the toolkit's 10 MB the launch screen's pictures push each other out, and every
 // re-polish of its style sheets decodes them again.
 constexpr int kPixmapCacheKb = 64 * 1024;
-
-// Set before anything is decoded into the cache.
-const QStringList& launchPictureFiles()
-{
-    QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    static const QStringList files = LmLaunchWidget::pictureFiles();
-    return files;
-}
 } // namespace
 
-LmStartup::LmStartup() : launchPictures(launchPictureFiles())
+// The pictures start decoding first; they reach the cache only once they are done.
+LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
 {
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
     MapLoader::instance().init();
     LmFont::instance().initFonts();
 
