@@ -1,5 +1,6 @@
 #include "app/lmpagefactory.h"
 
+#include "guides/lmscopewidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -27,6 +28,8 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
     if (index < 0 || index >= kSections)
         return nullptr;
+    if (index == eWidgetScope)
+        return new LmScopeWidget(parent);
     const auto type = static_cast<eWidgetType>(index);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);

@@ -1,5 +1,7 @@
 #include "tools/artgen/lmartmanifest.h"
 
+#include "tools/artgen/lmartoutline.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -108,8 +110,13 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
     const int hash = content.indexOf(QLatin1Char('#'));
     if (hash >= 0)
         content.truncate(hash);
-    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
-    const QStringList fields = content.split(blanks, Qt::SkipEmptyParts);
+    // A field in double quotes may hold blanks, for pictures whose names have spaces.
+    static const QRegularExpression field(QStringLiteral("\"([^\"]*)\"|([^ \\t\\r\"]+)"));
+    QStringList fields;
+    for (auto it = field.globalMatch(content); it.hasNext();) {
+        const auto m = it.next();
+        fields.append(m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
+    }
     if (fields.isEmpty())
         return true;
     // CMake reads the same file as a list, where a semicolon would split a field.
@@ -165,6 +172,10 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
                 return fail(fileName, line, QStringLiteral("quality \"%1\" must be 0 to 100").arg(value));
             if (!entry.isJpeg())
                 return fail(fileName, line, QStringLiteral("quality applies to JPEG pictures only"));
+        } else if (LmArtOutline::isOption(key)) {
+            QString message;
+            if (!LmArtOutline::checkOption(key, value, &message))
+                return fail(fileName, line, message);
         } else {
             return fail(fileName, line, QStringLiteral("unknown option \"%1\"").arg(key));
         }
