@@ -4,6 +4,7 @@
 #include "app/lmfont.h"
 #include "app/maploader.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,21 +13,23 @@ namespace {
 
 struct CameraStep
 {
-    const char* color;
+    int red;
+    int green;
+    int blue;
     const char* pictureA;
     const char* pictureB;
     const char* textId;
+
+    QColor color() const { return QColor(red, green, blue); }
+    // As the tiles' style sheets write it.
+    QString colorText() const { return QStringLiteral("rgb(%1, %2, %3)").arg(red).arg(green).arg(blue); }
 };
 
 const CameraStep kSteps[] = {
-    {"rgb(93, 78, 141)", ":/images/microscope/camera/1a.jpg", ":/images/microscope/camera/1b.jpg",
-     "id_dc_step1"},
-    {"rgb(249, 173, 46)", ":/images/microscope/camera/2a.jpg", ":/images/microscope/camera/2b.jpg",
-     "id_dc_step2"},
-    {"rgb(5, 168, 87)", ":/images/microscope/camera/3a.jpg", ":/images/microscope/camera/3b.jpg",
-     "id_dc_step3"},
-    {"rgb(47, 170, 219)", ":/images/microscope/camera/4a.jpg", ":/images/microscope/camera/4b.jpg",
-     "id_dc_step4"},
+    {93, 78, 141, ":/images/microscope/camera/1a.jpg", ":/images/microscope/camera/1b.jpg", "id_dc_step1"},
+    {249, 173, 46, ":/images/microscope/camera/2a.jpg", ":/images/microscope/camera/2b.jpg", "id_dc_step2"},
+    {5, 168, 87, ":/images/microscope/camera/3a.jpg", ":/images/microscope/camera/3b.jpg", "id_dc_step3"},
+    {47, 170, 219, ":/images/microscope/camera/4a.jpg", ":/images/microscope/camera/4b.jpg", "id_dc_step4"},
 };
 constexpr int kStepCount = int(sizeof(kSteps) / sizeof(kSteps[0]));
 
@@ -60,10 +63,9 @@ QHBoxLayout* CameraInfoWidget::stepLayout(const int& step)
         auto* caption = new QLabel(QStringLiteral("Step %1 :").arg(step), this);
         caption->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval2, 0));
         row->addWidget(caption);
-        row->addWidget(infoItem(QLatin1String(s.color), QLatin1String(s.pictureA)));
-        row->addWidget(infoItem(QLatin1String(s.color), QLatin1String(s.pictureB)));
-        row->addWidget(infoPopItem(MapLoader::instance().value(s.textId), QColor(QLatin1String(s.color)),
-                                   eDirectionLeftMiddle),
+        row->addWidget(infoItem(s.colorText(), QLatin1String(s.pictureA)));
+        row->addWidget(infoItem(s.colorText(), QLatin1String(s.pictureB)));
+        row->addWidget(infoPopItem(MapLoader::instance().value(s.textId), s.color(), eDirectionLeftMiddle),
                        0, Qt::AlignVCenter);
     }
     row->addStretch(1);
