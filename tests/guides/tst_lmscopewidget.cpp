@@ -6,6 +6,7 @@
 #include "guides/lmscopewidget.h"
 #include "widgets/lmcoveritem.h"
 #include "widgets/lmcoverobject.h"
+#include "widgets/lmtabwidget.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,7 @@ private slots:
     void tileOpensItsPage();
     void morePicturesThanNames();
     void missingFolders();
+    void isTheFirstTab();
 
 private:
     void expectPathLine(int index);
@@ -236,6 +238,41 @@ void tst_LmScopeWidget::missingFolders()
     // A page index outside the pictures does nothing.
     nothing.presentAt(0);
     QVERIFY(!nothing.curPage);
+}
+
+// The tab bar's first section is the guide. SCOPORA_SCREENSHOTS names a folder for
+// pictures of the tiles and of every page, as a 1920 x 1080 window shows them.
+void tst_LmScopeWidget::isTheFirstTab()
+{
+    LmTabWidget tabs(nullptr);
+    tabs.resize(1920, 1050);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    tabs.setCurTab(0);
+    auto* guide = qobject_cast<LmScopeWidget*>(tabs.pageStack->currentWidget());
+    QVERIFY(guide);
+    QCOMPARE(guide->parent(), tabs.pageStack);
+    const QString shots = qEnvironmentVariable("SCOPORA_SCREENSHOTS");
+    auto shoot = [&](const QString& name) {
+        if (!shots.isEmpty())
+            tabs.grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    QCoreApplication::processEvents();
+    shoot(QStringLiteral("guide-tiles"));
+    for (int i = 0; i < 3; ++i) {
+        expectPathLine(i);
+        if (i == 0)
+            guide->onScopeItemClicked(0);
+        else
+            guide->rightBtn->click();
+        QCOMPARE(guide->current, i);
+        QCoreApplication::processEvents();
+        shoot(QStringLiteral("guide-page%1").arg(i));
+    }
+    // Another tab deletes the guide.
+    QPointer<LmScopeWidget> gone = guide;
+    tabs.setCurTab(2);
+    QVERIFY(!gone);
 }
 
 QTEST_MAIN(tst_LmScopeWidget)
