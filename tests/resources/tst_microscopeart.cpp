@@ -239,6 +239,9 @@ void tst_MicroscopeArt::hoverEveryPart()
         QCOMPARE(page.curPopover->findChild<QLabel*>()->text(), name);
         QCOMPARE(page.infoWidget->titleLabel->text(), name.toUpper());
         QVERIFY2(!page.infoWidget->textLabel->text().isEmpty(), id);
+        // The explanation fits its box.
+        QLabel* info = page.infoWidget->textLabel;
+        QVERIFY2(info->heightForWidth(info->width()) <= info->height(), id);
 
         // Every pixel that changed lies on the part (its outline pen included); the name
         // bubble is a widget of its own and stays out of the comparison.
