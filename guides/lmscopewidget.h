@@ -1,7 +1,7 @@
 #ifndef LMSCOPEWIDGET_H
 #define LMSCOPEWIDGET_H
 
-#include "picture/taglmfinfo.h"
+#include "picture/taglm_finfo.h"
 #include "widgets/lmcontentwidget.h"
 
 #include <QList>

@@ -180,7 +180,7 @@ void tst_LmArtOutline::options()
     QFETCH(QString, options);
     QFETCH(QString, message);
     LmArtManifest manifest;
-    const bool ok = manifest.parse("microscope \"images/microscope/A B.png\" a.svg 50 100 " + options.toUtf8(),
+    const bool ok = manifest.parse("microscope images/microscope/A%20B.png a.svg 50 100 " + options.toUtf8(),
                                    QStringLiteral("m.txt"));
     QCOMPARE(ok, message.isEmpty());
     if (ok)

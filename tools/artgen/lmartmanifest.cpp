@@ -110,13 +110,8 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
     const int hash = content.indexOf(QLatin1Char('#'));
     if (hash >= 0)
         content.truncate(hash);
-    // A field in double quotes may hold blanks, for pictures whose names have spaces.
-    static const QRegularExpression field(QStringLiteral("\"([^\"]*)\"|([^ \\t\\r\"]+)"));
-    QStringList fields;
-    for (auto it = field.globalMatch(content); it.hasNext();) {
-        const auto m = it.next();
-        fields.append(m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
-    }
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
+    const QStringList fields = content.split(blanks, Qt::SkipEmptyParts);
     if (fields.isEmpty())
         return true;
     // CMake reads the same file as a list, where a semicolon would split a field.
