@@ -61,6 +61,7 @@ class tst_MicroscopeArt : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void pictures_data();
     void pictures();
     void outlines_data();
@@ -76,6 +77,11 @@ void tst_MicroscopeArt::initTestCase()
     qRegisterMetaType<eScopePart>("eScopePart");
     LmFont::instance().initFonts();
     MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
+}
+
+void tst_MicroscopeArt::cleanup()
+{
+    g_windowRatio = 1.0f;
 }
 
 void tst_MicroscopeArt::pictures_data()
@@ -201,8 +207,13 @@ void tst_MicroscopeArt::hoverEveryPart_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("compound") << kCompound << MapLoader::instance().value("id_cm");
-    QTest::newRow("stereo") << kStereo << MapLoader::instance().value("id_sm");
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<QSize>("size");
+    // The frame's content area at the two window sizes: 1920 x 1080 and 1280 x 720.
+    QTest::newRow("compound") << kCompound << MapLoader::instance().value("id_cm") << 1.0f << QSize(1860, 945);
+    QTest::newRow("stereo") << kStereo << MapLoader::instance().value("id_sm") << 1.0f << QSize(1860, 945);
+    QTest::newRow("compound small") << kCompound << MapLoader::instance().value("id_cm") << 2.0f / 3 << QSize(1240, 630);
+    QTest::newRow("stereo small") << kStereo << MapLoader::instance().value("id_sm") << 2.0f / 3 << QSize(1240, 630);
 }
 
 // As the program shows it in a 1920 x 1080 window: each part, hovered, is tinted exactly
@@ -211,16 +222,18 @@ void tst_MicroscopeArt::hoverEveryPart()
 {
     QFETCH(QString, file);
     QFETCH(QString, title);
-    g_windowRatio = 1.0f;
+    QFETCH(float, ratio);
+    QFETCH(QSize, size);
+    g_windowRatio = ratio;
     LmScopePresentWidget page(nullptr);
-    page.resize(1860, 945);
+    page.resize(size);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.titleLabel->setText(title.toUpper());
     page.loadImage(kRoot + file);
     LmSImageWidget* image = page.imageWidget;
     LmScopeGraphWidget* graph = image->graphWidget;
-    QVERIFY(image->scale > 0.5);
+    QVERIFY(image->scale > 0.5 * ratio);
     const QImage before = image->grab().toImage();
     const QString shots = qEnvironmentVariable("SCOPORA_SCREENSHOTS");
 
@@ -267,7 +280,9 @@ void tst_MicroscopeArt::hoverEveryPart()
             // the real pointer of an X screen would move the hover on.
             for (auto* fade : page.curPopover->findChildren<QPropertyAnimation*>())
                 fade->setCurrentTime(fade->duration());
-            page.grab().save(QStringLiteral("%1/%2-part%3.png").arg(shots, QFileInfo(file).baseName()).arg(int(part)));
+            page.grab().save(QStringLiteral("%1/%2-%3-part%4.png")
+                                 .arg(shots, QFileInfo(file).baseName(), QString::number(size.width()))
+                                 .arg(int(part)));
         }
     }
 }
