@@ -5,6 +5,7 @@
 #include "tools/artgen/lmartmanifest.h"
 #include "tools/artgen/lmartoutline.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <exiv2/exiv2.hpp>
@@ -34,6 +35,7 @@ private slots:
     void options_data();
     void options();
     void writesAndReadsBack();
+    void artgenStoresOrDropsPicture();
 
 private:
     LmArtEntry entry(const QString& options = QString());
@@ -217,6 +219,47 @@ void tst_LmArtOutline::writesAndReadsBack()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Exiv2:")));
     QVERIFY(!LmArtOutline::write(outline, notes, &error));
     QVERIFY(error.contains(notes));
+}
+
+// The generator as the build runs it: a picture with outlines, or none at all.
+void tst_LmArtOutline::artgenStoresOrDropsPicture()
+{
+    QVERIFY(!source(svg(kSmallOverBig)).isEmpty());
+    QFile bad(dir->filePath(QStringLiteral("b.svg")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(svg("<path id=\"part-1\" data-anchor=\"50,50\" d=\"M 10 10 L 90 10 L 50 90 Z\"/>"));
+    bad.close();
+    QFile manifest(dir->filePath(QStringLiteral("m.txt")));
+    QVERIFY(manifest.open(QIODevice::WriteOnly));
+    manifest.write("microscope images/microscope/A%20B.png a.svg 50 100 outline=0\n"
+                   "microscope images/microscope/bad.png b.svg 50 100 outline=0\n");
+    manifest.close();
+
+    auto run = [&](const QString& alias) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        if (!lsan.isEmpty())
+            lsan += QLatin1Char(':');
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   lsan + QStringLiteral("suppressions=" LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ARTGEN_PATH), {QStringLiteral("--manifest"), manifest.fileName(),
+                                                    QStringLiteral("--output"), dir->filePath(QStringLiteral("out")),
+                                                    alias});
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process.exitCode();
+    };
+    QCOMPARE(run(QStringLiteral("images/microscope/A B.png")), 0);
+    const LmScopeOutline stored = LmScopeOutlineReader::read(dir->filePath(QStringLiteral("out/images/microscope/A B.png")));
+    QVERIFY(stored.isValid());
+    QCOMPARE(stored.scopeKind(), 0);
+    QCOMPARE(stored.parts().size(), 2);
+    // A drawing whose outline breaks a rule leaves no picture behind to be compiled in.
+    QCOMPARE(run(QStringLiteral("images/microscope/bad.png")), 1);
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out/images/microscope/bad.png"))));
 }
 
 QTEST_MAIN(tst_LmArtOutline)
