@@ -1,5 +1,7 @@
 #include "app/lmpagefactory.h"
 
+#include "guides/lmscopewidget.h"
+#include "guides/lmslidewidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -27,6 +29,10 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
     if (index < 0 || index >= kSections)
         return nullptr;
+    if (index == eWidgetScope)
+        return new LmScopeWidget(parent);
+    if (index == eWidgetSlide)
+        return new LmSlideWidget(parent);
     const auto type = static_cast<eWidgetType>(index);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);
