@@ -1,5 +1,6 @@
 #include "app/lmpagefactory.h"
 
+#include "camera/lmcamerawidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -28,6 +29,8 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
     if (index < 0 || index >= kSections)
         return nullptr;
     const auto type = static_cast<eWidgetType>(index);
+    if (type == eWidgetCamera)
+        return new LmCameraWidget(parent);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);
 }
