@@ -34,23 +34,7 @@
 
 namespace {
 
-// Tool bar acts (the bar's button ids).
-enum eBarAct : int {
-    eActNone = -1,
-    eActLine = 0,
-    eActArrow = 1,
-    eActShape = 2,
-    eActText = 3,
-    eActPen = 4,
-    eActSticker = 5,
-    eActBorder = 6,
-    eActSelect = 7,
-    eActUndo = 8,
-    eActRedo = 9,
-    eActCompare = 10,
-    eActPrint = 11,
-};
-
+constexpr int eActNone = LmMeasureBar::kNoAct;
 constexpr int kSideWidth = 330;
 const char* const kButtonColour = "rgb(3, 161, 169)";
 const QString kSaveFilter = QStringLiteral("*.JPG");
@@ -294,54 +278,54 @@ void LmDisplayWidget::compareImage(tagLM_FInfo* info)
 
 void LmDisplayWidget::onBarActionClicked(int act, bool bChecked)
 {
-    if (act != eActNone && act != eActCompare && act != eActPrint)
+    if (act != eActNone && act != LmMeasureBar::eActCompare && act != LmMeasureBar::eActPrint)
         freeze();
     LmMeasureWidget* canvas = imageWidget->measureWidget;
-    if (act != eActSelect && bChecked)
+    if (act != LmMeasureBar::eActSelect && bChecked)
         canvas->clearFocus();
 
     switch (act) {
-    case eActLine:
+    case LmMeasureBar::eActLine:
         canvas->createShape(eShapeLine, nullptr);
         break;
-    case eActArrow:
+    case LmMeasureBar::eActArrow:
         canvas->createShape(eShapeArrow, nullptr);
         break;
-    case eActShape:
+    case LmMeasureBar::eActShape:
         if (bChecked)
             setShapeWidget(nullptr);
         break;
-    case eActText:
+    case LmMeasureBar::eActText:
         canvas->createShape(eShapeText, nullptr);
         break;
-    case eActPen:
+    case LmMeasureBar::eActPen:
         canvas->setPening(bChecked);
         break;
-    case eActSticker:
+    case LmMeasureBar::eActSticker:
         if (bChecked)
             setStampWidget();
         break;
-    case eActBorder:
+    case LmMeasureBar::eActBorder:
         if (bChecked)
             setBorderWidget();
         break;
-    case eActSelect:
+    case LmMeasureBar::eActSelect:
         canvas->setCurShape(nullptr);
         canvas->setSelection(bChecked);
         break;
-    case eActUndo:
+    case LmMeasureBar::eActUndo:
         canvas->undo();
         break;
-    case eActRedo:
+    case LmMeasureBar::eActRedo:
         canvas->redo();
         break;
-    case eActCompare:
+    case LmMeasureBar::eActCompare:
         if (bChecked)
             setCompareWidget();
         else
             compareImage(nullptr);
         break;
-    case eActPrint:
+    case LmMeasureBar::eActPrint:
         printImage();
         break;
     default:
@@ -371,19 +355,19 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     case eShapeStar:
     case eShapeEllipse:
     case eShapeRoundRect:
-        measureBar->checkAct(eActShape);
+        measureBar->checkAct(LmMeasureBar::eActShape);
         setShapeWidget(shape);
         return;
     case eShapeStamp:
-        measureBar->checkAct(eActSticker);
+        measureBar->checkAct(LmMeasureBar::eActSticker);
         setStampWidget();
         return;
     case eShapeBorder:
-        measureBar->checkAct(eActBorder);
+        measureBar->checkAct(LmMeasureBar::eActBorder);
         setBorderWidget();
         return;
     case eShapeSelection:
-        measureBar->checkAct(eActSelect);
+        measureBar->checkAct(LmMeasureBar::eActSelect);
         return;
     default:
         break;
