@@ -3,6 +3,10 @@
 #include "annotation/lmborder.h"
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurecolorwidget.h"
+#include "annotation/lmmeasurefontwidget.h"
+#include "annotation/lmmeasurelinestylewidget.h"
+#include "annotation/lmmeasurelinewidthwidget.h"
 #include "annotation/lmmeasurepropwidget.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
@@ -220,6 +224,15 @@ void LmDisplayWidget::removeActiveWidget()
     curActiveWidget = nullptr;
 }
 
+void LmDisplayWidget::showProperties(bool color, bool lineStyle, bool lineWidth, bool font)
+{
+    propWidget->colorWidget->setVisible(color);
+    propWidget->lineStyleWidget->setVisible(lineStyle);
+    propWidget->lineWidthWidget->setVisible(lineWidth);
+    propWidget->fontWidget->setVisible(font);
+    propWidget->show();
+}
+
 void LmDisplayWidget::setShapeWidget(LmShape* shape)
 {
     toolPanel->setTitle(MapLoader::instance().value("id_mb_shape").toUpper());
@@ -233,11 +246,7 @@ void LmDisplayWidget::setShapeWidget(LmShape* shape)
         propWidget->setCurLineStyle(eLineSolid);
         propWidget->setCurLineWidth(1);
     }
-    propWidget->colorWidget->show();
-    propWidget->lineStyleWidget->show();
-    propWidget->lineWidthWidget->show();
-    propWidget->fontWidget->hide();
-    propWidget->show();
+    showProperties(true, true, true, false);
 }
 
 void LmDisplayWidget::setStampWidget()
@@ -255,11 +264,7 @@ void LmDisplayWidget::setBorderWidget()
     canvas->setCurShape(frame);
     propWidget->setCurColor(frame->color);
     propWidget->setCurLineWidth(frame->lineWidth);
-    propWidget->colorWidget->show();
-    propWidget->lineStyleWidget->hide();
-    propWidget->lineWidthWidget->show();
-    propWidget->fontWidget->hide();
-    propWidget->show();
+    showProperties(true, false, true, false);
 }
 
 void LmDisplayWidget::setCompareWidget()
@@ -381,11 +386,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     propWidget->setCurLineWidth(shape->lineWidth);
     propWidget->setCurFontFamily(shape->fontFamily);
     propWidget->setCurFontSize(shape->fontSize);
-    propWidget->colorWidget->setVisible(shape->hasColor);
-    propWidget->lineStyleWidget->setVisible(shape->hasLineStyle);
-    propWidget->lineWidthWidget->setVisible(shape->hasLineWidth);
-    propWidget->fontWidget->setVisible(shape->hasFont);
-    propWidget->show();
+    showProperties(shape->hasColor, shape->hasLineStyle, shape->hasLineWidth, shape->hasFont);
 }
 
 void LmDisplayWidget::onShapeColorChanged(const QColor& color)

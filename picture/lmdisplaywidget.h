@@ -103,6 +103,8 @@ private:
     void freeze();
     void unfreeze();
     void removeActiveWidget();
+    // Shows the property panel with the sub-panels that apply.
+    void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
     QString saveName();
     static QString dialogSaveName(QWidget* parent, const QString& suggestion);
 };

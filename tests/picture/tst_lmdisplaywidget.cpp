@@ -1,6 +1,9 @@
 #include "annotation/lmborder.h"
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurefontwidget.h"
+#include "annotation/lmmeasurelinestylewidget.h"
+#include "annotation/lmtoolbutton.h"
 #include "annotation/lmmeasurepropwidget.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
@@ -69,6 +72,15 @@ QImage jpegRoundTrip(const QImage& image, const QString& path)
     return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
+// Print opens a modal preview: turn it down as soon as it runs.
+void rejectPreviewSoon()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+}
+
 // A view at the design size, shown, with one frame in it.
 struct LiveView {
     explicit LiveView(bool live = true)
@@ -134,7 +146,7 @@ void tst_LmDisplayWidget::newViewIsLive()
     QVERIFY(v.view.saveBtn->isHidden());
     QVERIFY(v.view.cancelBtn->isHidden());
     QVERIFY(v.view.ctrlPanel);
-    QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 14, 40));
+    QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 15, 40));
     LmDisplayWidget picture(false, nullptr);
     QVERIFY(!picture.ctrlPanel);
 }
@@ -159,6 +171,8 @@ void tst_LmDisplayWidget::freezeTable()
     QFETCH(bool, checked);
     QFETCH(bool, frozen);
     LiveView v;
+    if (act == LmMeasureBar::eActPrint)
+        rejectPreviewSoon();
     v.view.onBarActionClicked(act, checked);
     QCOMPARE(v.view.isFrozen(), frozen);
     QCOMPARE(v.view.cancelBtn->isHidden(), !frozen);

@@ -60,6 +60,8 @@ void tst_LmMImageWidget::fitReachesCanvasAndBuffer()
 
     LmMImageWidget view(nullptr);
     view.resize(widget);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     QImage image(picture, QImage::Format_RGB32);
     image.fill(Qt::green);
     view.setImage(image);
