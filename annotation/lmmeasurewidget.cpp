@@ -43,6 +43,7 @@ constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
 
 LmMeasureWidget::LmMeasureWidget(QWidget* parent) : QWidget(parent), border(new LmBorder)
 {
+    qRegisterMetaType<LmShape*>();
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 

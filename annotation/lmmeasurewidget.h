@@ -1,12 +1,14 @@
 #ifndef LMMEASUREWIDGET_H
 #define LMMEASUREWIDGET_H
 
+#include "annotation/lmshape.h"
 #include "annotation/lmshapetypes.h"
 #include "app/lmfont.h"
 
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -16,7 +18,6 @@
 class LmBorder;
 class LmPen;
 class LmSelection;
-class LmShape;
 class LmTextEditPanel;
 class LmUndoCommand;
 class QMenu;
@@ -153,5 +154,7 @@ private:
     // The press of this gesture saved the current shape's points for an undo step.
     bool ptsBackedUp = false;
 };
+
+Q_DECLARE_METATYPE(LmShape*)
 
 #endif
