@@ -91,7 +91,7 @@ void LmCameraWidget::openCamera()
     displayWidget->ctrlPanel->initParams(curCamera->params);
     displayWidget->measureBar->enableMeasureBar(true);
     connect(curCamera, &LmCamera::eventImage, this, &LmCameraWidget::onEventImage);
-    connect(curCamera, SIGNAL(deviceLost()), this, SLOT(onDeviceLost())); // TEMP until the camera signal lands
+    connect(curCamera, &LmCamera::deviceLost, this, &LmCameraWidget::onDeviceLost);
     LmCtrlPanel* panel = displayWidget->ctrlPanel;
     connect(panel, &LmCtrlPanel::hueValueChanged, curCamera, &LmCamera::onHueChanged);
     connect(panel, &LmCtrlPanel::saturationValueChanged, curCamera, &LmCamera::onSaturationChanged);
