@@ -5,6 +5,7 @@
 #include "picture/lmimagewriter.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 LmMImageWidget::LmMImageWidget(QWidget* parent)
     : LmImageWidget(parent)
@@ -28,14 +29,12 @@ void LmMImageWidget::setImage(void* data, int width, int height)
             return;
         setInitSize();
     }
-    const auto* source = static_cast<const uchar*>(data);
-    const size_t rowBytes = size_t(width) * 3;
-    for (int y = 0; y < height; ++y) {
-        const uchar* s = source + size_t(y) * rowBytes;
-        auto* d = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, s += 3)
-            d[x] = 0xff000000u | (QRgb(s[0]) << 16) | (QRgb(s[1]) << 8) | QRgb(s[2]);
-    }
+    // The toolkit's own row converter does the widening, vectorised where it can.
+    const QImage frame(static_cast<const uchar*>(data), width, height, width * 3, QImage::Format_RGB888);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, frame);
+    painter.end();
     update();
 }
 
