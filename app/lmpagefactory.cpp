@@ -1,6 +1,7 @@
 #include "app/lmpagefactory.h"
 
 #include "camera/lmcamerawidget.h"
+#include "guides/lmslidewidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -28,6 +29,8 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
     if (index < 0 || index >= kSections)
         return nullptr;
+    if (index == eWidgetSlide)
+        return new LmSlideWidget(parent);
     const auto type = static_cast<eWidgetType>(index);
     if (type == eWidgetCamera)
         return new LmCameraWidget(parent);

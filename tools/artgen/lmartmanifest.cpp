@@ -38,6 +38,18 @@ QString suffixOf(const QString& path)
     return dot > slash ? path.mid(dot + 1).toLower() : QString();
 }
 
+// Fields are split at blanks, so a blank inside an alias is written "%20"; any other
+// "%" is a typo, not an escape.
+bool decodeBlanks(const QString& field, QString* decoded)
+{
+    QString out = field;
+    out.replace(QLatin1String("%20"), QLatin1String(" "));
+    if (out.contains(QLatin1Char('%')))
+        return false;
+    *decoded = out;
+    return true;
+}
+
 bool parseSide(const QString& text, int* value)
 {
     bool ok = false;
@@ -123,8 +135,10 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
     LmArtEntry entry;
     entry.line = line;
     entry.collection = fields.at(0);
-    entry.alias = fields.at(1);
     entry.source = fields.at(2);
+    if (!decodeBlanks(fields.at(1), &entry.alias))
+        return fail(fileName, line,
+                    QStringLiteral("alias \"%1\": a \"%\" may only start \"%20\", a blank").arg(fields.at(1)));
 
     if (!collections().contains(entry.collection))
         return fail(fileName, line,
