@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFile>
 #include <QImageReader>
 #include <QPrintPreviewDialog>
@@ -113,6 +114,8 @@ private slots:
     void save_data();
     void save();
     void cancelledSaveKeepsEverything();
+    void saveDialog_data();
+    void saveDialog();
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
@@ -294,6 +297,48 @@ void tst_LmDisplayWidget::cancelledSaveKeepsEverything()
     QCOMPARE(v.canvas()->shapes.size(), 1);
     QVERIFY(v.view.isFrozen());
     QVERIFY(!v.canvas()->curShape); // save first drops the selection
+}
+
+void tst_LmDisplayWidget::saveDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("a bare name typed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_LmDisplayWidget::saveDialog()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    LiveView v; // no seam: the real dialog
+    v.view.onBarActionClicked(0, false);
+    QString suffix, selected;
+    QStringList filters;
+    bool hidesDetails = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        suffix = dialog->defaultSuffix();
+        filters = dialog->nameFilters();
+        hidesDetails = dialog->testOption(QFileDialog::HideNameFilterDetails);
+        selected = dialog->selectedFiles().value(0);
+        if (!accept) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(dir.filePath(QStringLiteral("IMG_typed")));
+        QMetaObject::invokeMethod(dialog, "accept"); // a public slot of QDialog
+    });
+    v.view.onSaveBtnClicked();
+    QCOMPARE(suffix, QStringLiteral("JPG"));
+    QCOMPARE(filters, QStringList{QStringLiteral("*.JPG")});
+    QVERIFY(hidesDetails);
+    QVERIFY(QFileInfo(selected).fileName().startsWith(QStringLiteral("IMG_")));
+    QCOMPARE(QFileInfo(selected).absolutePath(), LmDisplayWidget::pictureFolder());
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("IMG_typed.JPG"))), accept);
+    QCOMPARE(v.view.isFrozen(), !accept);
+    QCOMPARE(v.canvas()->shapes.size(), accept ? 0 : 1);
 }
 
 void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
