@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr int eActNone = LmMeasureBar::kNoAct;
 constexpr int kSideWidth = 330;
 const char* const kButtonColour = "rgb(3, 161, 169)";
 const QString kSaveFilter = QStringLiteral("*.JPG");
@@ -283,7 +282,7 @@ void LmDisplayWidget::compareImage(tagLM_FInfo* info)
 
 void LmDisplayWidget::onBarActionClicked(int act, bool bChecked)
 {
-    if (act != eActNone && act != LmMeasureBar::eActCompare && act != LmMeasureBar::eActPrint)
+    if (act != LmMeasureBar::kNoAct && act != LmMeasureBar::eActCompare && act != LmMeasureBar::eActPrint)
         freeze();
     LmMeasureWidget* canvas = imageWidget->measureWidget;
     if (act != LmMeasureBar::eActSelect && bChecked)
@@ -346,7 +345,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     if (!shape) {
         propWidget->hide();
         if (!canvas->penMode)
-            measureBar->checkAct(eActNone);
+            measureBar->checkAct(LmMeasureBar::kNoAct);
         toolPanel->setTitle(QString());
         removeActiveWidget();
         return;
@@ -378,7 +377,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
         break;
     }
     if (!canvas->penMode)
-        measureBar->checkAct(eActNone);
+        measureBar->checkAct(LmMeasureBar::kNoAct);
     toolPanel->setTitle(shape->title);
     removeActiveWidget();
     propWidget->setCurColor(shape->color);
@@ -481,7 +480,7 @@ void LmDisplayWidget::onSaveBtnClicked()
 {
     LmMeasureWidget* canvas = imageWidget->measureWidget;
     canvas->setCurShape(nullptr);
-    measureBar->checkAct(eActNone);
+    measureBar->checkAct(LmMeasureBar::kNoAct);
 
     const QString name = live ? saveName() : imagePath;
     if (name.isEmpty())
@@ -501,7 +500,7 @@ void LmDisplayWidget::onSaveBtnClicked()
 
 void LmDisplayWidget::onCancelBtnClicked()
 {
-    measureBar->checkAct(eActNone);
+    measureBar->checkAct(LmMeasureBar::kNoAct);
     imageWidget->measureWidget->reset(live ? eResetRemoveAll : eResetUndoAll);
     unfreeze();
 }
