@@ -15,6 +15,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFile>
@@ -119,6 +120,7 @@ private slots:
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
+    void pictureModeFailedSaveKeepsOriginal_data();
     void pictureModeFailedSaveKeepsOriginal();
     void suggestedName();
     void cancel_data();
@@ -405,14 +407,32 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QVERIFY(v.canvas()->shapes.isEmpty());
 }
 
-void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
+void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("opens");
     // Gif pictures open but cannot be written back: the attempt must leave the file whole.
     static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01"
                               "\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    QTest::newRow("no writer for the format") << QStringLiteral("dot.gif") << QByteArray(gif, int(sizeof gif - 1)) << true;
+    // A picture cut short shows nothing; saving it must not turn it into an empty file.
+    QImage leaf(64, 64, QImage::Format_RGB32);
+    leaf.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    leaf.save(&buffer, "PNG");
+    QTest::newRow("damaged picture") << QStringLiteral("cut.png") << png.left(png.size() / 2) << false;
+}
+
+void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, original);
+    QFETCH(bool, opens);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dot.gif"));
-    const QByteArray original(gif, int(sizeof gif - 1));
+    const QString path = dir.filePath(name);
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -420,7 +440,7 @@ void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
     }
     LiveView v(false);
     v.view.present(path);
-    QVERIFY(!v.view.imageWidget->image.isNull());
+    QCOMPARE(!v.view.imageWidget->image.isNull(), opens);
     v.view.onBarActionClicked(0, false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
@@ -428,6 +448,8 @@ void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
     QCOMPARE(fileBytes(path), original);
     QCOMPARE(v.canvas()->shapes.size(), 1);
     QVERIFY(v.view.isFrozen());
+    if (!opens)
+        v.view.printImage(); // nothing to print, no preview opens
 }
 
 void tst_LmDisplayWidget::suggestedName()
