@@ -1,5 +1,7 @@
 #include "app/lmpagefactory.h"
 
+#include "picture/lmlibrarywidget.h"
+#include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -28,6 +30,10 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
     if (index < 0 || index >= kSections)
         return nullptr;
     const auto type = static_cast<eWidgetType>(index);
+    if (type == eWidgetSample)
+        return new LmSampleWidget(parent);
+    if (type == eWidgetLibrary)
+        return new LmLibraryWidget(parent);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);
 }

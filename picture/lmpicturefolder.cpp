@@ -1,0 +1,166 @@
+#include "picture/lmpicturefolder.h"
+
+#include "picture/lmexiffile.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, QDir::SortFlags sort,
+                                QString (*nameOf)(const QFileInfo&))
+{
+    QList<tagLM_FInfo> list;
+    QDir folder(dir);
+    if (dir.isEmpty() || !folder.exists())
+        return list;
+    // Files only: QDir leaves out folders, hidden files and, without System, FIFOs,
+    // sockets and devices; links are left out whatever they point at.
+    const QFileInfoList entries =
+        folder.entryInfoList(filters, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, sort);
+    for (const QFileInfo& info : entries) {
+        if (!info.isFile() || info.isSymLink() || info.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        list.append(tagLM_FInfo{info.absoluteFilePath(), nameOf(info)});
+    }
+    return list;
+}
+
+QString baseNameOf(const QFileInfo& info)
+{
+    return info.baseName();
+}
+
+QString sampleNameOf(const QFileInfo& info)
+{
+    return LmPictureFolder::sampleName(info.fileName());
+}
+
+} // namespace
+
+QString LmPictureFolder::libraryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/%1").arg(QStringLiteral("Scopora"));
+}
+
+QString LmPictureFolder::samplePath()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    if (!dir.cd(QStringLiteral("sample")))
+        return QString();
+    return dir.absolutePath();
+}
+
+bool LmPictureFolder::ensureFolder(const QString& dir)
+{
+    if (dir.isEmpty())
+        return false;
+    if (!QDir().mkpath(dir))
+        qWarning() << "Picture folder could not be made:" << dir;
+    return QFileInfo(dir).isDir();
+}
+
+QStringList LmPictureFolder::pictureFilters()
+{
+    return {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+            QStringLiteral("*.png"), QStringLiteral("*.tiff")};
+}
+
+QList<tagLM_FInfo> LmPictureFolder::listPictures(const QString& dir)
+{
+    return regularFiles(dir, pictureFilters(), QDir::Time, baseNameOf);
+}
+
+QList<tagLM_FInfo> LmPictureFolder::listSamples(const QString& dir)
+{
+    return regularFiles(dir, QStringList(), QDir::Name, sampleNameOf);
+}
+
+QString LmPictureFolder::sampleName(const QString& fileName)
+{
+    return QFileInfo(fileName).baseName().mid(3).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+QString LmPictureFolder::renameTarget(const QString& path, const QString& baseName)
+{
+    if (baseName.isEmpty() || baseName == QLatin1String(".") || baseName == QLatin1String("..")
+        || baseName.startsWith(QLatin1Char('.')) || baseName.contains(QLatin1Char('/'))
+        || baseName.contains(QLatin1Char('\\')) || baseName.contains(QChar(0)))
+        return QString();
+    const QFileInfo old(path);
+    const QString fileName = old.fileName();
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString rest = dot < 0 ? QString() : fileName.mid(dot);
+    const QString folder = old.absolutePath();
+    const QString target = folder + QLatin1Char('/') + baseName + rest;
+    // The name must stay a file of the same folder.
+    if (QFileInfo(target).absolutePath() != folder || QFileInfo(target).fileName() != baseName + rest)
+        return QString();
+    if (target == old.absoluteFilePath())
+        return QString();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return QString();
+    return target;
+}
+
+bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath)
+{
+    const QString target = renameTarget(path, baseName);
+    if (target.isEmpty()) {
+        qDebug() << "Rename refused:" << path << "to" << baseName;
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(target);
+    // Never replaces a file that appeared under the new name meanwhile.
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {
+        // A file system without that flag: a hard link cannot replace either.
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0 && ::unlink(from.constData()) != 0) {
+            ::unlink(to.constData());
+            rc = -1;
+        }
+    }
+    if (rc != 0) {
+        qWarning() << "Rename failed:" << path << "to" << target << std::strerror(errno);
+        return false;
+    }
+    if (newPath)
+        *newPath = target;
+    return true;
+}
+
+bool LmPictureFolder::removePicture(const QString& path)
+{
+    if (QFile::remove(path))
+        return true;
+    qWarning() << "Picture could not be deleted:" << path;
+    return false;
+}
+
+QImage LmPictureFolder::readPicture(const QString& path)
+{
+    QFile file;
+    if (!LmExifFile::openRegular(path, &file))
+        return QImage();
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return QImage();
+    return reader.read();
+}
