@@ -146,7 +146,8 @@ bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName
 
 bool LmPictureFolder::removePicture(const QString& path)
 {
-    if (QFile::remove(path))
+    // Gone already (deleted by hand meanwhile) is what was asked for.
+    if (QFile::remove(path) || (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()))
         return true;
     qWarning() << "Picture could not be deleted:" << path;
     return false;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,15 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     side->addPanel(panel, 0);
     connect(sideStrip->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &LmThumbWidget::onSideScrolled);
+
+    if (editable) {
+        // Delete or Backspace removes the thumbnail under the mouse, like its button.
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, &LmThumbWidget::onDeleteKey);
+        }
+    }
 
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(lmScaled(30));
@@ -244,8 +254,27 @@ void LmThumbWidget::onThumbRenamed(const QString& name)
 
 void LmThumbWidget::onThumbRemoved()
 {
-    const int index = itemIndex(qobject_cast<QWidget*>(sender()));
-    if (index < 0)
+    removeByUser(itemIndex(qobject_cast<QWidget*>(sender())));
+}
+
+void LmThumbWidget::onDeleteKey()
+{
+    if (!isVisible() || current < 0)
+        return;
+    const int first = current * pageCapacity;
+    const int end = qMin(itemCount, first + pageCapacity);
+    for (int i = first; i < end; ++i) {
+        const auto* item = static_cast<LmThumbItem*>(thumbItems.at(i));
+        if (item && item->isVisible() && item->thumbImage->underMouse()) {
+            removeByUser(i);
+            return;
+        }
+    }
+}
+
+void LmThumbWidget::removeByUser(int index)
+{
+    if (index < 0 || index >= itemCount)
         return;
     if (acceptRemoval && !acceptRemoval(index))
         return;

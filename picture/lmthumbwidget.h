@@ -51,7 +51,8 @@ public:
     LmTableWidget* sideStrip = nullptr;
     QPushButton* prevPageBtn = nullptr;
     QPushButton* nextPageBtn = nullptr;
-    // Asked before a removal by the remove button; false keeps the item.
+    // Asked before a removal by the user (remove button, or the Delete key over a
+    // thumbnail); false keeps the item.
     std::function<bool(int)> acceptRemoval;
 
 signals:
@@ -69,6 +70,8 @@ public slots:
     void onRightBtnClicked();
 
 private:
+    void removeByUser(int index);
+    void onDeleteKey();
     QWidget* makeItem(int index);
     LmListWidget* buildPage(int page);
     void showPage(int page);
