@@ -9,17 +9,23 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
+#include <QVector>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, QDir::SortFlags sort,
+enum class Order { NewestFirst, Name };
+
+QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, Order order,
                                 QString (*nameOf)(const QFileInfo&))
 {
     QList<tagLM_FInfo> list;
@@ -27,14 +33,47 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
     if (dir.isEmpty() || !folder.exists())
         return list;
     // Files only: QDir leaves out folders, hidden files and, without System, FIFOs,
-    // sockets and devices; links are left out whatever they point at.
+    // sockets and devices; links are left out whatever they point at. Each entry is
+    // checked once more on its own, since the folder may change meanwhile.
     const QFileInfoList entries =
-        folder.entryInfoList(filters, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, sort);
+        folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                             order == Order::Name ? QDir::Name : QDir::Unsorted);
+    // The filters are all "*.suffix": matched as endings, without a pattern engine.
+    QStringList endings;
+    for (const QString& filter : filters)
+        endings.append(filter.mid(1));
+    struct Entry
+    {
+        qint64 modified;
+        QString fileName;
+        tagLM_FInfo info;
+    };
+    QVector<Entry> found;
+    found.reserve(entries.size());
     for (const QFileInfo& info : entries) {
-        if (!info.isFile() || info.isSymLink() || info.fileName().startsWith(QLatin1Char('.')))
+        const QString fileName = info.fileName();
+        if (fileName.startsWith(QLatin1Char('.')))
             continue;
-        list.append(tagLM_FInfo{info.absoluteFilePath(), nameOf(info)});
+        if (!endings.isEmpty()
+            && std::none_of(endings.cbegin(), endings.cend(), [&](const QString& ending) {
+                   return fileName.endsWith(ending, Qt::CaseInsensitive);
+               }))
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        found.append(Entry{modified, fileName, tagLM_FInfo{info.absoluteFilePath(), nameOf(info)}});
     }
+    // Sorted here on the raw times: the toolkit's time order converts dates on every
+    // comparison, seconds for a folder of thousands.
+    if (order == Order::NewestFirst) {
+        std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+            return a.modified != b.modified ? a.modified > b.modified : a.fileName < b.fileName;
+        });
+    }
+    for (const Entry& e : qAsConst(found))
+        list.append(e.info);
     return list;
 }
 
@@ -81,12 +120,12 @@ QStringList LmPictureFolder::pictureFilters()
 
 QList<tagLM_FInfo> LmPictureFolder::listPictures(const QString& dir)
 {
-    return regularFiles(dir, pictureFilters(), QDir::Time, baseNameOf);
+    return regularFiles(dir, pictureFilters(), Order::NewestFirst, baseNameOf);
 }
 
 QList<tagLM_FInfo> LmPictureFolder::listSamples(const QString& dir)
 {
-    return regularFiles(dir, QStringList(), QDir::Name, sampleNameOf);
+    return regularFiles(dir, QStringList(), Order::Name, sampleNameOf);
 }
 
 QString LmPictureFolder::sampleName(const QString& fileName)
