@@ -106,7 +106,7 @@ void tst_LmExifFile::sniff_data()
     QTest::newRow("text") << QByteArray("hello world!") << int(C::Other);
     // Formats the library would parse from their bytes, and must not see.
     QTest::newRow("psd") << QByteArray("8BPS\0\x01\0\0", 8) << int(C::Other);
-    QTest::newRow("jpeg 2000") << QByteArray("\0\0\0\x0cjP  \r\n", 12) << int(C::Other);
+    QTest::newRow("jpeg 2000") << QByteArray("\0\0\0\x0cjP  \r\n", 10) << int(C::Other);
 }
 
 void tst_LmExifFile::sniff()
