@@ -104,6 +104,7 @@ void tst_LmThumbManager::embedded_data()
     QTest::newRow("jpeg 1920x1080") << "jpg" << QSize(1920, 1080) << QSize(216, 121);
     QTest::newRow("jpeg 1280x960") << "jpg" << QSize(1280, 960) << QSize(216, 162);
     QTest::newRow("png 1920x1080") << "png" << QSize(1920, 1080) << QSize(216, 121);
+    QTest::newRow("tiff 640x480") << "tiff" << QSize(640, 480) << QSize(216, 162);
     QTest::newRow("very wide") << "jpg" << QSize(3000, 2) << QSize(216, 1);
 }
 
