@@ -1,5 +1,6 @@
 #include "app/lmpagefactory.h"
 
+#include "camera/lmcamerawidget.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
@@ -30,6 +31,8 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
     if (index < 0 || index >= kSections)
         return nullptr;
     const auto type = static_cast<eWidgetType>(index);
+    if (type == eWidgetCamera)
+        return new LmCameraWidget(parent);
     if (type == eWidgetSample)
         return new LmSampleWidget(parent);
     if (type == eWidgetLibrary)

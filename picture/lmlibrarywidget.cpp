@@ -1,10 +1,9 @@
 #include "picture/lmlibrarywidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "annotation/lmmeasurebar.h"
+#include "picture/lmdisplaywidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbwidget.h"
-#include "widgets/lmimagewidget.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -50,36 +49,20 @@ void LmLibraryWidget::initWidget()
     stackWidget->setCurrentWidget(thumbWidget);
 }
 
-QWidget* LmLibraryWidget::createPictureView(const tagLM_FInfo& info)
-{
-    // PICTURE VIEW SEAM: until the picture view is merged, a plain viewer stands in.
-    // With it this becomes:
-    //   auto* view = new LmDisplayWidget(false, this);
-    //   view->captionLabel->setText(info.name);
-    //   view->present(info.path);
-    //   view->measureBar->enableMeasureBar(true);
-    //   return view;
-    auto* view = new QWidget(this);
-    auto* picture = new LmImageWidget(view);
-    QImage image = LmPictureFolder::readPicture(info.path);
-    picture->setImage(image);
-    auto* caption = new QLabel(info.name, view);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setFixedHeight(lmScaled(45));
-    caption->setFont(LmFont::instance().getFont(eFontQuicksandBold, eFontLeval1, 0));
-    auto* box = new QVBoxLayout(view);
-    box->setContentsMargins(lmScaled(30), lmScaled(30), lmScaled(30), lmScaled(30));
-    box->setSpacing(lmScaled(15));
-    box->addWidget(picture, 1);
-    box->addWidget(caption);
-    return view;
-}
-
 void LmLibraryWidget::onLibraryItemClicked(const int& index)
 {
     if (index < 0 || index >= fileList.size() || displayWidget)
         return;
-    displayWidget = createPictureView(fileList.at(index));
+    const tagLM_FInfo& info = fileList.at(index);
+    displayWidget = new LmDisplayWidget(false, this);
+    displayWidget->captionLabel->setText(info.name);
+    // What present(path) does, with the file read the careful way: regular files only,
+    // within the pixel limit, so a file swapped for a pipe or a huge picture since the
+    // listing cannot stall the page. A later save still overwrites this file.
+    displayWidget->imagePath = info.path;
+    QImage picture = LmPictureFolder::readPicture(info.path);
+    displayWidget->present(picture);
+    displayWidget->measureBar->enableMeasureBar(true);
     stackWidget->addWidget(displayWidget);
     stackWidget->setCurrentWidget(displayWidget);
     rightBtn->show();

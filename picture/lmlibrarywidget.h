@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class LmDisplayWidget;
 class LmThumbWidget;
 class QStackedWidget;
 
@@ -22,8 +23,8 @@ public:
 
     QStackedWidget* stackWidget = nullptr;
     LmThumbWidget* thumbWidget = nullptr;
-    // The view of the open picture; null while the grid shows.
-    QWidget* displayWidget = nullptr;
+    // The picture view of the open picture; null while the grid shows.
+    LmDisplayWidget* displayWidget = nullptr;
     QList<tagLM_FInfo> fileList;
 
 public slots:
@@ -33,8 +34,6 @@ public slots:
     void onLibraryItemRenamed(const int& index, const QString& name);
 
 private:
-    // The picture view for one saved picture.
-    QWidget* createPictureView(const tagLM_FInfo& info);
     bool removeFile(int index);
 };
 

@@ -1,6 +1,9 @@
 #include "picture/lmlibrarywidget.h"
 
+#include "annotation/lmmeasurebar.h"
 #include "app/globals.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
@@ -163,6 +166,13 @@ void tst_LmLibraryWidget::openAndBack()
     QVERIFY(page.displayWidget);
     QCOMPARE(page.stackWidget->currentWidget(), page.displayWidget);
     QVERIFY(page.rightBtn->isVisible());
+    QVERIFY(!page.displayWidget->live);
+    QCOMPARE(page.displayWidget->captionLabel->text(), QString("IMG_1"));
+    QCOMPARE(page.displayWidget->imagePath, folder() + "/IMG_1.jpg");
+    QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(320, 240));
+    // The tool bar is on: a tool other than undo and redo can be chosen.
+    const auto tools = page.displayWidget->measureBar->findChildren<QPushButton*>();
+    QVERIFY(std::any_of(tools.cbegin(), tools.cend(), [](QPushButton* b) { return b->isEnabled(); }));
     QPointer<QWidget> view = page.displayWidget;
     QTest::mouseClick(page.rightBtn, Qt::LeftButton);
     QVERIFY(!page.displayWidget);

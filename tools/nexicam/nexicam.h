@@ -41,6 +41,10 @@ extern "C" {
 
 /* Stream events (first argument of the stream callback). */
 #define NEXICAM_EVENT_IMAGE 1u /* a new frame can be pulled; value: frame number */
+/* The camera went away (unplugged): the last callback of the stream, which has stopped;
+ * pulls and parameter calls on the handle fail with NEXICAM_E_DEVICELOST. The handle
+ * stays open until it is closed. Push streams just stop. */
+#define NEXICAM_EVENT_DEVICELOST 2u
 
 /* Options (Nexicam_set_Option, Nexicam_get_Option); they apply to every camera. */
 #define NEXICAM_OPTION_TRIGGER 1   /* 0: free-running video (default), 1: frames only on Nexicam_Snap */
