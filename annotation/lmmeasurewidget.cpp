@@ -38,6 +38,9 @@ namespace {
 
 constexpr int kEditorMargin = 5;      // canvas pixels between the text box and its editor
 constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
+// Screen pixels beyond a shape's points that its painting may reach: handle dots and hit
+// tolerance, an arrow head's wings, antialiasing.
+constexpr double kPaintReach = 6 + 3 + 2 * 12 + 2;
 
 } // namespace
 
@@ -579,6 +582,38 @@ QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
     return QPointF(dx, dy);
 }
 
+// --- Repainting ------------------------------------------------------------------------
+
+QRectF LmMeasureWidget::paintedRect(LmShape* shape) const
+{
+    // A label is placed while painting; such shapes repaint the whole canvas.
+    if (!shape || (shape->showLabel && shape->selected) || shape == border)
+        return QRectF();
+    const QRectF box = shape->boundingRect();
+    if (box.isNull() && shape->pts.isEmpty())
+        return QRectF();
+    const double s2i = LmMeasureBuffer::instance().screen2img;
+    const double reach = qMax(0, shape->lineWidth) + kPaintReach / s2i;
+    return box.normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+void LmMeasureWidget::updateShape(const QRectF& before, LmShape* shape)
+{
+    const QRectF after = paintedRect(shape);
+    if (before.isNull() || after.isNull() || !hasPicture()) {
+        update();
+        return;
+    }
+    updatePictureRect(before.united(after));
+}
+
+void LmMeasureWidget::updatePictureRect(const QRectF& r)
+{
+    const QRectF shown(displayRect.x() + r.x() * scale, displayRect.y() + r.y() * scale,
+                       r.width() * scale, r.height() * scale);
+    update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 // --- Events ----------------------------------------------------------------------------
 
 void LmMeasureWidget::paintEvent(QPaintEvent* event)
@@ -591,10 +626,21 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(displayRect.topLeft());
     painter.scale(scale, scale);
+    // Shapes wholly outside the part being repainted are left out.
+    const QRectF dirty = event->rect();
+    const QRectF area((dirty.x() - displayRect.x()) / scale, (dirty.y() - displayRect.y()) / scale,
+                      dirty.width() / scale, dirty.height() / scale);
+    const bool whole = dirty.contains(displayRect);
     if (pen)
         pen->paintShape(painter);
-    for (LmShape* shape : qAsConst(shapes))
+    for (LmShape* shape : qAsConst(shapes)) {
+        if (!whole) {
+            const QRectF reach = paintedRect(shape);
+            if (!reach.isNull() && !reach.intersects(area))
+                continue;
+        }
         shape->paintShape(painter);
+    }
     border->paintShape(painter);
     if (selection)
         selection->paintShape(painter);
@@ -708,12 +754,21 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 
     if (penMode) {
         if (pen && pressed) {
+            // Only the new piece of the stroke needs drawing.
+            const QPointF from = pen->pts.isEmpty() ? pt : pen->pts.last();
             pen->appendPt(pt);
-            update();
+            if (!hasPicture()) {
+                update();
+                return;
+            }
+            const double s2i = LmMeasureBuffer::instance().screen2img;
+            const double reach = qMax(0, pen->lineWidth) + kPaintReach / s2i;
+            updatePictureRect(QRectF(from, pt).normalized().adjusted(-reach, -reach, reach, reach));
         }
         return;
     }
 
+    const QRectF before = handle != -1 || labelMoving || moving ? paintedRect(curShape) : QRectF();
     if (handle != -1) {
         curShape->resize(handle, pt);
     } else if (labelMoving) {
@@ -726,7 +781,7 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
     }
     if (!labelMoving && curShape->showLabel)
         curShape->moveLabel(adjustedOffset(QPointF(0, 0), curShape->labelRect));
-    update();
+    updateShape(before, curShape);
     lastPt = pt;
 }
 

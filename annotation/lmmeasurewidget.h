@@ -149,6 +149,13 @@ private:
     void closeEditor();
     void push(LmUndoCommand* command);
     bool hasPicture() const;
+    // What painting shape can touch, in picture pixels; null when that is not known
+    // closely enough to repaint only there.
+    QRectF paintedRect(LmShape* shape) const;
+    // Asks for the repaint of the part of the canvas that showed the picture rect before
+    // and the shape now; the whole canvas when either is not known.
+    void updateShape(const QRectF& before, LmShape* shape);
+    void updatePictureRect(const QRectF& r);
 
     QHash<LmShape*, int> commandRefs;
     // The press of this gesture saved the current shape's points for an undo step.

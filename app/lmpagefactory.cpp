@@ -1,6 +1,8 @@
 #include "app/lmpagefactory.h"
 
 #include "camera/lmcamerawidget.h"
+#include "guides/lmscopewidget.h"
+#include "guides/lmslidewidget.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
@@ -30,6 +32,10 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
     if (index < 0 || index >= kSections)
         return nullptr;
+    if (index == eWidgetScope)
+        return new LmScopeWidget(parent);
+    if (index == eWidgetSlide)
+        return new LmSlideWidget(parent);
     const auto type = static_cast<eWidgetType>(index);
     if (type == eWidgetCamera)
         return new LmCameraWidget(parent);

@@ -3,11 +3,11 @@
 
 #include <QString>
 
-// One picture file of a list that feeds a thumbnail grid or a chooser.
+// One picture file as the pages list it: where it is and the name shown for it.
 struct tagLM_FInfo
 {
-    QString path; // the file, or a compiled-in resource path
-    QString name; // the name shown for it
+    QString path;
+    QString name;
 };
 
 #endif

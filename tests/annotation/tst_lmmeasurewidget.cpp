@@ -17,11 +17,41 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
+#include <QBackingStore>
 #include <QUndoStack>
 
 #include <cmath>
 #include <memory>
 
+
+namespace {
+
+// What the window's backing store holds: the pixels the window system shows.
+QImage windowPixels(QWidget& widget)
+{
+    QPaintDevice* device = widget.backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<QImage*>(device)->copy();
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+int maxDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = qMax(most, qAbs(qRed(p) - qRed(q)));
+            most = qMax(most, qAbs(qGreen(p) - qGreen(q)));
+            most = qMax(most, qAbs(qBlue(p) - qBlue(q)));
+        }
+    }
+    return most;
+}
+
+} // namespace
 
 class tst_LmMeasureWidget : public QObject
 {
@@ -31,9 +61,13 @@ private slots:
     void initTestCase();
     void gestures_data();
     void gestures();
+    void everyKindByMouseAndKeys_data();
+    void everyKindByMouseAndKeys();
     void mapping_data();
     void mapping();
     void moveStopsAtEdge();
+    void dragRepaintLeavesNoTrace_data();
+    void dragRepaintLeavesNoTrace();
     void penTakesStyleOfCurrentStroke();
     void unchangedPropertiesPushNothing();
     void contextMenu_data();
@@ -162,6 +196,111 @@ void tst_LmMeasureWidget::gestures()
         QVERIFY(!s->pts.isEmpty());
 }
 
+void tst_LmMeasureWidget::everyKindByMouseAndKeys_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int k = eShapeLine; k <= eShapeStamp; ++k)
+        QTest::newRow(qPrintable(QString("kind %1").arg(k))) << k;
+    QTest::newRow("pasted picture") << int(eShapeImageRect);
+}
+
+// Create, select, move, resize, recolour, delete, then undo and redo it all, with real
+// mouse and key events wherever the user would use them.
+void tst_LmMeasureWidget::everyKindByMouseAndKeys()
+{
+    QFETCH(int, kind);
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    LmMeasureWidget& c = w.canvas;
+    if (kind == eShapePen) {
+        c.setPening(true);
+        w.drag({700, 550}, {900, 650}, 8);
+        c.setPening(false);
+    } else if (kind == eShapeImageRect) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QApplication::clipboard()->setImage(image);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+    } else {
+        ShapeProperty prop;
+        prop.color = Qt::red;
+        prop.path = QStringLiteral(":/images/main/measure/stamp/08_heart.svg");
+        c.createShape(eShapeType(kind), &prop);
+    }
+    QCOMPARE(c.shapes.size(), 1);
+    LmShape* s = c.shapes.at(0);
+    QCOMPARE(s->shapeType, kind);
+    const QList<QPointF> made = s->pts;
+    const int base = c.undoStack->index();
+    QCOMPARE(base, 1);
+
+    // Where the mouse can take hold of it: the body (not the text area) and a handle.
+    s->selected = true;
+    QPointF body(-1, -1);
+    QPointF grip(-1, -1);
+    const QRectF around = s->boundingRect().adjusted(-20, -20, 20, 20);
+    for (double y = around.top(); y <= around.bottom(); y += 4) {
+        for (double x = around.left(); x <= around.right(); x += 4) {
+            const QPointF p(x, y);
+            const bool handleHere = s->isResized(p) != -1;
+            if (handleHere && grip.x() < 0)
+                grip = p;
+            const bool inText = kind == eShapeText && static_cast<LmText*>(s)->canEdit(p);
+            if (!handleHere && !inText && body.x() < 0 && s->isMoved(p) &&
+                !c.border->isMoved(p))
+                body = p;
+        }
+    }
+    QVERIFY(body.x() >= 0);
+    QVERIFY(grip.x() >= 0);
+
+    QSignalSpy selected(&c, &LmMeasureWidget::shapeSelected);
+    w.click({100, 100});
+    QVERIFY(!c.curShape);
+    w.click(body);
+    QCOMPARE(c.curShape, s);
+    QCOMPARE(selected.count(), 2);
+
+    const QRectF boxBefore = s->boundingRect();
+    w.drag(body, body + QPointF(120, 80));
+    QCOMPARE(c.undoStack->index(), base + 1);
+    QCOMPARE(s->boundingRect().topLeft(), boxBefore.topLeft() + QPointF(120, 80));
+    const QList<QPointF> moved = s->pts;
+
+    const QPointF handleAt = grip + QPointF(120, 80);
+    QVERIFY(s->isResized(handleAt) != -1);
+    w.drag(handleAt, handleAt + QPointF(60, 50));
+    QCOMPARE(c.undoStack->index(), base + 2);
+    QVERIFY(s->pts != moved);
+    const QList<QPointF> resized = s->pts;
+
+    c.setColor(Qt::blue);
+    QCOMPARE(c.undoStack->index(), base + 3);
+    QCOMPARE(s->color, QColor(Qt::blue));
+
+    w.key(Qt::Key_Backspace);
+    QVERIFY(c.shapes.isEmpty());
+    QVERIFY(!c.curShape);
+    QCOMPARE(c.undoStack->index(), base + 4);
+
+    c.undo();
+    QCOMPARE(c.shapes, QList<LmShape*>({s}));
+    c.undo();
+    QVERIFY(s->color != QColor(Qt::blue));
+    c.undo();
+    QCOMPARE(s->pts, moved);
+    c.undo();
+    QCOMPARE(s->pts, made);
+    c.undo();
+    QVERIFY(c.shapes.isEmpty());
+    for (int i = 0; i < 5; ++i)
+        c.redo();
+    QVERIFY(c.shapes.isEmpty());
+    c.undo();
+    QCOMPARE(s->pts, resized);
+    QCOMPARE(s->color, QColor(Qt::blue));
+}
+
 void tst_LmMeasureWidget::mapping_data()
 {
     QTest::addColumn<QPointF>("widget");
@@ -205,6 +344,59 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     w.release({1400, 600});
     QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1400.0);
     QCOMPARE(w.canvas.undoStack->index(), 2);
+}
+
+void tst_LmMeasureWidget::dragRepaintLeavesNoTrace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPointF>("grip");
+    QTest::newRow("thick arrow by its shaft") << "arrow" << QPointF(800, 600);
+    QTest::newRow("thick arrow by its head") << "arrow" << QPointF(900, 600);
+    QTest::newRow("star") << "star" << QPointF(800, 600);
+    QTest::newRow("text by its frame") << "text" << QPointF(700, 500);
+    QTest::newRow("text by a corner") << "text" << QPointF(600, 500);
+    QTest::newRow("pen stroke being drawn") << "pen" << QPointF(300, 300);
+}
+
+// A drag repaints only where the shape was and is; what the window shows afterwards is
+// what a full repaint draws.
+void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPointF, grip);
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    ShapeProperty thick;
+    thick.color = Qt::darkGreen;
+    thick.lineWidth = 20;
+    w.canvas.createShape(eShapeCircle, nullptr);
+    if (kind == "pen") {
+        w.canvas.setPening(true);
+        w.canvas.setLineWidth(20);
+    } else {
+        w.canvas.createShape(kind == "arrow" ? eShapeArrow
+                             : kind == "star" ? eShapeStar
+                                              : eShapeText,
+                             &thick);
+        w.canvas.curShape->text = QStringLiteral("Cheek cells");
+    }
+    QCoreApplication::processEvents();
+    w.press(grip);
+    for (int i = 1; i <= 3; ++i) {
+        w.move(grip + QPointF(190 * i, 130 * i));
+        QCoreApplication::processEvents(); // each move repaints on its own
+    }
+    // Mid-drag: the release repaints everything anyway.
+    const QImage shown = windowPixels(w.canvas);
+    w.canvas.repaint();
+    const QImage full = windowPixels(w.canvas);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.size(), full.size());
+    // A stroke's first piece may be rasterised a shade differently once it has more.
+    QVERIFY2(maxDifference(shown, full) <= 3,
+             qPrintable(QString("differs by %1").arg(maxDifference(shown, full))));
+    w.release(grip + QPointF(570, 390));
+    QCOMPARE(w.canvas.undoStack->index(), 3);
 }
 
 void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()

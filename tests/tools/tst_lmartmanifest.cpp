@@ -17,10 +17,11 @@ void tst_LmArtManifest::parsesEntries()
     const QByteArray text = "# comment line\n"
                             "\n"
                             "main  images/main/logo.png  logo.svg  826 133   # trailing comment\r\n"
-                            "\tmicroscope images/microscope/scope.JPG sub/scope.svg 1080 1080 quality=90\n";
+                            "\tmicroscope images/microscope/scope.JPG sub/scope.svg 1080 1080 quality=90\n"
+                            "slide images/slide/DRY%20SLIDE.png dry.svg 330 438\n";
     LmArtManifest manifest;
     QVERIFY2(manifest.parse(text, QStringLiteral("m.txt")), qPrintable(manifest.errorString()));
-    QCOMPARE(manifest.entries().size(), 2);
+    QCOMPARE(manifest.entries().size(), 3);
 
     const LmArtEntry& logo = manifest.entries().at(0);
     QCOMPARE(logo.line, 3);
@@ -38,6 +39,12 @@ void tst_LmArtManifest::parsesEntries()
     QCOMPARE(scope->quality(), 90);
     QCOMPARE(scope->source, QStringLiteral("sub/scope.svg"));
     QVERIFY(!manifest.find(QStringLiteral("logo.png")));
+
+    // A blank inside an alias.
+    const LmArtEntry* dry = manifest.find(QStringLiteral("images/slide/DRY SLIDE.png"));
+    QVERIFY(dry);
+    QCOMPARE(dry->line, 5);
+    QVERIFY(!manifest.find(QStringLiteral("images/slide/DRY%20SLIDE.png")));
 }
 
 void tst_LmArtManifest::rejectsBadLines_data()
@@ -64,6 +71,8 @@ void tst_LmArtManifest::rejectsBadLines_data()
     QTest::newRow("quality on png") << QByteArray("main images/a.png a.svg 10 10 quality=50") << "JPEG";
     QTest::newRow("option twice") << QByteArray("main images/a.jpg a.svg 10 10 quality=5 quality=6")
                                   << "given twice";
+    QTest::newRow("lone percent") << QByteArray("main images/a%b.png a.svg 10 10") << "%20";
+    QTest::newRow("other escape") << QByteArray("main images/a%41.png a.svg 10 10") << "%20";
     QTest::newRow("semicolon") << QByteArray("main images/a;b.png a.svg 10 10") << "semicolon";
     QTest::newRow("duplicate") << QByteArray("main images/main/ok.png other.svg 5 5") << "listed twice";
 }

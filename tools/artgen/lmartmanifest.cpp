@@ -1,5 +1,7 @@
 #include "tools/artgen/lmartmanifest.h"
 
+#include "tools/artgen/lmartoutline.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -38,6 +40,18 @@ QString suffixOf(const QString& path)
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     return dot > slash ? path.mid(dot + 1).toLower() : QString();
+}
+
+// Fields are split at blanks, so a blank inside an alias is written "%20"; any other
+// "%" is a typo, not an escape.
+bool decodeBlanks(const QString& field, QString* decoded)
+{
+    QString out = field;
+    out.replace(QLatin1String("%20"), QLatin1String(" "));
+    if (out.contains(QLatin1Char('%')))
+        return false;
+    *decoded = out;
+    return true;
 }
 
 bool parseSide(const QString& text, int* value)
@@ -125,8 +139,10 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
     LmArtEntry entry;
     entry.line = line;
     entry.collection = fields.at(0);
-    entry.alias = fields.at(1);
     entry.source = fields.at(2);
+    if (!decodeBlanks(fields.at(1), &entry.alias))
+        return fail(fileName, line,
+                    QStringLiteral("alias \"%1\": a \"%\" may only start \"%20\", a blank").arg(fields.at(1)));
 
     if (!collections().contains(entry.collection))
         return fail(fileName, line,
@@ -167,6 +183,10 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
                 return fail(fileName, line, QStringLiteral("quality \"%1\" must be 0 to 100").arg(value));
             if (!entry.isJpeg())
                 return fail(fileName, line, QStringLiteral("quality applies to JPEG pictures only"));
+        } else if (LmArtOutline::isOption(key)) {
+            QString message;
+            if (!LmArtOutline::checkOption(key, value, &message))
+                return fail(fileName, line, message);
         } else {
             return fail(fileName, line, QStringLiteral("unknown option \"%1\"").arg(key));
         }

@@ -23,7 +23,8 @@ struct LmArtEntry
 
 // The manifest is plain text, one picture per line:
 //   collection alias source width height [key=value ...]
-// Fields are separated by blanks; "#" starts a comment. Every fault is reported
+// Fields are separated by blanks; "#" starts a comment; a blank inside an alias is
+// written "%20". Every fault is reported
 // with its line, so a broken line stops the build where it is.
 class LmArtManifest
 {
