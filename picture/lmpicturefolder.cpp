@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,18 +27,15 @@ namespace {
 enum class Order { NewestFirst, Name };
 
 QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, Order order,
-                                QString (*nameOf)(const QFileInfo&))
+                                QString (*nameOf)(const QString& fileName))
 {
     QList<tagLM_FInfo> list;
-    QDir folder(dir);
-    if (dir.isEmpty() || !folder.exists())
+    if (dir.isEmpty())
         return list;
-    // Files only: QDir leaves out folders, hidden files and, without System, FIFOs,
-    // sockets and devices; links are left out whatever they point at. Each entry is
-    // checked once more on its own, since the folder may change meanwhile.
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                             order == Order::Name ? QDir::Name : QDir::Unsorted);
+    const QString folder = QDir(dir).absolutePath();
+    DIR* stream = ::opendir(QFile::encodeName(folder).constData());
+    if (!stream)
+        return list;
     // The filters are all "*.suffix": matched as endings, without a pattern engine.
     QStringList endings;
     for (const QString& filter : filters)
@@ -46,12 +44,12 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
     {
         qint64 modified;
         QString fileName;
-        tagLM_FInfo info;
     };
     QVector<Entry> found;
-    found.reserve(entries.size());
-    for (const QFileInfo& info : entries) {
-        const QString fileName = info.fileName();
+    // One look at each name that may be listed: lstat, so a link is seen as a link, and
+    // only regular files pass (no folders, FIFOs, sockets or devices, whatever their names).
+    while (const dirent* d = ::readdir(stream)) {
+        const QString fileName = QFile::decodeName(d->d_name);
         if (fileName.startsWith(QLatin1Char('.')))
             continue;
         if (!endings.isEmpty()
@@ -60,31 +58,36 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
                }))
             continue;
         struct stat st;
-        if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileName);
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-        found.append(Entry{modified, fileName, tagLM_FInfo{info.absoluteFilePath(), nameOf(info)}});
+        found.append(Entry{qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, fileName});
     }
-    // Sorted here on the raw times: the toolkit's time order converts dates on every
-    // comparison, seconds for a folder of thousands.
+    ::closedir(stream);
     if (order == Order::NewestFirst) {
-        std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
             return a.modified != b.modified ? a.modified > b.modified : a.fileName < b.fileName;
         });
+    } else {
+        // Letter case counts: upper case before lower case.
+        std::sort(found.begin(), found.end(),
+                  [](const Entry& a, const Entry& b) { return a.fileName < b.fileName; });
     }
+    list.reserve(found.size());
     for (const Entry& e : qAsConst(found))
-        list.append(e.info);
+        list.append(tagLM_FInfo{folder + QLatin1Char('/') + e.fileName, nameOf(e.fileName)});
     return list;
 }
 
-QString baseNameOf(const QFileInfo& info)
+// The file name up to its first '.'.
+QString baseNameOf(const QString& fileName)
 {
-    return info.baseName();
+    return fileName.section(QLatin1Char('.'), 0, 0);
 }
 
-QString sampleNameOf(const QFileInfo& info)
+QString sampleNameOf(const QString& fileName)
 {
-    return LmPictureFolder::sampleName(info.fileName());
+    return LmPictureFolder::sampleName(fileName);
 }
 
 } // namespace
