@@ -52,6 +52,9 @@ const ParamSlot kParamSlots[] = {
 LmCamera::LmCamera(NexicamDevice device)
     : device(device)
 {
+    // Connected before any stream can notify: a merged notification that reached no
+    // receiver would hold back every later frame.
+    connect(this, &LmCamera::nexicamEvent, this, &LmCamera::onNexicamEvent);
 }
 
 LmCamera::~LmCamera()
@@ -92,7 +95,6 @@ int LmCamera::openDevice()
     lostNoticed = false;
     if (lib.Nexicam_Start_StreamPullMode(handle, &LmCamera::nexicamEventCallback, this) != 0)
         return 1;
-    connect(this, &LmCamera::nexicamEvent, this, &LmCamera::onNexicamEvent, Qt::UniqueConnection);
     loadParams();
     configParams();
     return 0;

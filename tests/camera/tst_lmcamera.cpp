@@ -89,6 +89,7 @@ private slots:
     void badPullDropsFrame();
     void failedPullDropsFrame();
     void notificationsMerge();
+    void notificationBeforeOpeningHoldsNothingBack();
     void slowReceiverGetsNewestFrame();
     void lostDevice_data();
     void lostDevice();
@@ -393,6 +394,15 @@ void tst_LmCamera::notificationsMerge()
         QCoreApplication::processEvents();
         QCOMPARE(frames.count(), 1); // fifty notifications, one pull
     }
+    camera.closeDevice();
+}
+
+void tst_LmCamera::notificationBeforeOpeningHoldsNothingBack()
+{
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    std::thread([&camera] { LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, &camera); }).join();
+    QVERIFY(streaming(camera, frames));
     camera.closeDevice();
 }
 

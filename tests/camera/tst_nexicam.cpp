@@ -23,6 +23,9 @@ struct StreamProbe {
     std::atomic<int> late{0};
     std::atomic<int> pulled{0};
     std::atomic<int64_t> lastFrame{0};
+    std::atomic<unsigned> lastEvent{0};
+    std::atomic<int> lostNotices{0};
+    std::atomic<int64_t> pullAtLost{1}; // what a pull gave inside the lost notice
     std::vector<uint8_t> buffer;
     std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
 };
@@ -33,12 +36,20 @@ void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
     if (probe->closed)
         ++probe->late;
     ++probe->calls;
+    probe->lastEvent = nEvent;
     if (nEvent == NEXICAM_EVENT_IMAGE)
         probe->lastFrame = value;
     // Pull from the stream thread too, racing the close on the test thread.
     int w = 0, h = 0;
-    if (probe->pullInCallback && !probe->buffer.empty() && Nexicam_PullImage(probe->handle, probe->buffer.data(), &w, &h) == 0)
-        ++probe->pulled;
+    int64_t pulled = 1;
+    if (probe->pullInCallback && !probe->buffer.empty()) {
+        pulled = Nexicam_PullImage(probe->handle, probe->buffer.data(), &w, &h);
+        probe->pulled += pulled == 0;
+    }
+    if (nEvent == NEXICAM_EVENT_DEVICELOST) {
+        ++probe->lostNotices;
+        probe->pullAtLost = pulled;
+    }
 }
 
 // Threads of the given name alive in this process (Linux).
@@ -258,8 +269,10 @@ void tst_Nexicam::closeUnderRunningStream()
     }
     QCOMPARE(NexicamSim_OpenHandles(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    for (const auto& probe : probes)
+    for (const auto& probe : probes) {
         QCOMPARE(probe->late.load(), 0);
+        QCOMPARE(probe->lostNotices.load(), 0); // closing is no loss
+    }
     QVERIFY(totalCalls >= 150 * 3);
     // The pulls from the callbacks succeeded while the streams ran.
     QVERIFY(probes.front()->pulled > 0);
@@ -319,6 +332,8 @@ void tst_Nexicam::startRacesClose()
         starter.join();
         closer.join();
         started += startResult == 0;
+        // Only a stream that ran when its camera went away hears of it, and once.
+        QCOMPARE(probe.lostNotices.load(), how == 1 && startResult == 0 ? 1 : 0);
         if (how == 1) {
             // The handle of an unplugged camera stays until its owner closes it.
             QCOMPARE(Nexicam_Close(h), int64_t(0));
@@ -348,6 +363,10 @@ void tst_Nexicam::unplugOpenDevice()
     QVERIFY(waitFor([&] { return probe.calls >= 2; }));
     QCOMPARE(NexicamSim_Unplug("cam-a"), int64_t(0));
     const int callsAtUnplug = probe.calls;
+    // The stream's last word, before Unplug returned, while pulls already fail.
+    QCOMPARE(probe.lostNotices.load(), 1);
+    QCOMPARE(probe.lastEvent.load(), NEXICAM_EVENT_DEVICELOST);
+    QCOMPARE(probe.pullAtLost.load(), int64_t(NEXICAM_E_DEVICELOST));
 
     // Stopped before the notification, and the notification comes.
     QVERIFY(waitFor([&] { return hot.removed == 1; }));
