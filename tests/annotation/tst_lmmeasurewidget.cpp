@@ -1,5 +1,6 @@
 #include "canvastesthelpers.h"
 
+#include "annotation/commandsetlabeloffset.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcircle.h"
 #include "annotation/lmexifmanager.h"
@@ -66,6 +67,8 @@ private slots:
     void mapping_data();
     void mapping();
     void moveStopsAtEdge();
+    void labelDrag_data();
+    void labelDrag();
     void dragRepaintLeavesNoTrace_data();
     void dragRepaintLeavesNoTrace();
     void penTakesStyleOfCurrentStroke();
@@ -344,6 +347,55 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     w.release({1400, 600});
     QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1400.0);
     QCOMPARE(w.canvas.undoStack->index(), 2);
+}
+
+void tst_LmMeasureWidget::labelDrag_data()
+{
+    QTest::addColumn<QPointF>("by"); // picture pixels; (0, -5000): far past the top edge
+    QTest::addColumn<int>("steps");
+    QTest::newRow("drag moves the label, one step") << QPointF(60, 40) << 2;
+    QTest::newRow("click on the label pushes nothing") << QPointF(0, 0) << 1;
+    QTest::newRow("stops at the top edge") << QPointF(0, -5000) << 2;
+}
+
+// A shape showing its measurement label: dragging the label moves only the label, kept
+// inside the picture, as one undo step whose old value is the offset at the press.
+void tst_LmMeasureWidget::labelDrag()
+{
+    QFETCH(QPointF, by);
+    QFETCH(int, steps);
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    w.canvas.createShape(eShapeCircle, nullptr);
+    LmShape* s = w.canvas.curShape;
+    s->showLabel = true;
+    w.canvas.grab(); // painting places the label
+    const QRectF label = s->labelRect;
+    QVERIFY(!label.isEmpty());
+    const QPointF grip = label.center();
+    QVERIFY(s->isLabelMoved(grip));
+    QCOMPARE(s->isResized(grip), -1);
+    const QList<QPointF> pts = s->pts;
+
+    const QPointF to = grip + by;
+    w.press(grip);
+    if (!by.isNull())
+        w.move(to);
+    w.release(to);
+
+    const QPointF expected = by.y() < -1000 ? QPointF(0, -label.top()) : by;
+    QCOMPARE(s->labelOffset, expected);
+    QCOMPARE(s->pts, pts);
+    QCOMPARE(w.canvas.undoStack->index(), steps);
+    QCOMPARE(w.canvas.curShape, s);
+    if (steps == 1)
+        return;
+    QVERIFY(dynamic_cast<const CommandSetLabelOffset*>(w.canvas.undoStack->command(1)));
+    w.canvas.undo();
+    QCOMPARE(s->labelOffset, QPointF(0, 0));
+    QCOMPARE(s->pts, pts);
+    w.canvas.redo();
+    QCOMPARE(s->labelOffset, expected);
 }
 
 void tst_LmMeasureWidget::dragRepaintLeavesNoTrace_data()
