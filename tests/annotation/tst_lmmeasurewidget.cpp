@@ -75,6 +75,7 @@ private slots:
     void unchangedPropertiesPushNothing();
     void contextMenu_data();
     void contextMenu();
+    void menuActions();
     void copyAndPaste();
     void pasteEndsSelectionMode();
     void resetRemoveAll();
@@ -542,6 +543,29 @@ void tst_LmMeasureWidget::contextMenu()
     QCOMPARE(w.canvas.curShape, before);
     QCOMPARE(w.canvas.undoStack->index(), 1);
     w.release({200, 200}, Qt::RightButton);
+}
+
+// The menu's two entries do what Ctrl+C and Ctrl+V do.
+void tst_LmMeasureWidget::menuActions()
+{
+    CanvasWindow w;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    w.canvas.setSelection(true);
+    QSignalSpy roi(&w.canvas, &LmMeasureWidget::roiSelected);
+    const QList<QAction*> actions = w.canvas.menu->actions();
+    QCOMPARE(actions.size(), 2);
+    actions.at(0)->trigger();
+    QCOMPARE(roi.count(), 1);
+    QCOMPARE(roi.last().at(0).toRect(), w.canvas.selection->boundingRect().toRect());
+    actions.at(1)->trigger();
+    QVERIFY(!w.canvas.selection);
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes.at(0)->shapeType, int(eShapeImageRect));
+    QCOMPARE(w.canvas.undoStack->index(), 1);
+    actions.at(0)->trigger(); // no selection any more: nothing to copy
+    QCOMPARE(roi.count(), 1);
 }
 
 void tst_LmMeasureWidget::copyAndPaste()
