@@ -139,6 +139,9 @@ void tst_LmMeasureWidget::gestures_data()
         << "new text; click 800 600; click 600 600" << 1 << "0" << 1 << 1 << false << box;
     QTest::newRow("region mode: press outside keeps the selection")
         << "new rect; sel on; click 200 200" << 1 << "selection" << 1 << 2 << false << box;
+    QTest::newRow("region mode: a drag on the selection moves it, not the current shape")
+        << "new rect; sel on; undo; redo; drag 800 600 900 650" << 1 << "selection" << 1 << 5
+        << false << box;
     QTest::newRow("region mode: dragging the selection is no step")
         << "sel on; drag 800 600 900 600" << 0 << "selection" << 0 << 1 << false << QRectF();
     QTest::newRow("backspace removes, the top one becomes current")
