@@ -1,5 +1,7 @@
 #include "app/lmpagefactory.h"
 
+#include "camera/lmcamerawidget.h"
+#include "guides/lmscopewidget.h"
 #include "guides/lmslidewidget.h"
 #include "widgets/lmcontentwidget.h"
 
@@ -28,9 +30,13 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
     if (index < 0 || index >= kSections)
         return nullptr;
+    if (index == eWidgetScope)
+        return new LmScopeWidget(parent);
     if (index == eWidgetSlide)
         return new LmSlideWidget(parent);
     const auto type = static_cast<eWidgetType>(index);
+    if (type == eWidgetCamera)
+        return new LmCameraWidget(parent);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);
 }

@@ -2,6 +2,7 @@
 
 #include "camera/lmlibloader.h"
 
+#include <QDebug>
 #include <QSettings>
 
 #include <climits>
@@ -51,6 +52,9 @@ const ParamSlot kParamSlots[] = {
 LmCamera::LmCamera(NexicamDevice device)
     : device(device)
 {
+    // Connected before any stream can notify: a merged notification that reached no
+    // receiver would hold back every later frame.
+    connect(this, &LmCamera::nexicamEvent, this, &LmCamera::onNexicamEvent);
 }
 
 LmCamera::~LmCamera()
@@ -87,9 +91,10 @@ int LmCamera::openDevice()
     if (!frameBuffer)
         return 1;
 
+    // The previous opening's stream has ended (closing joins it): its notice is stale.
+    lostNoticed = false;
     if (lib.Nexicam_Start_StreamPullMode(handle, &LmCamera::nexicamEventCallback, this) != 0)
         return 1;
-    connect(this, &LmCamera::nexicamEvent, this, &LmCamera::onNexicamEvent, Qt::UniqueConnection);
     loadParams();
     configParams();
     return 0;
@@ -120,22 +125,42 @@ void LmCamera::releaseBuffer()
 
 void LmCamera::nexicamEventCallback(unsigned nEvent, unsigned type, long value, void* ctx)
 {
-    // Library thread: nothing but the signal, which is queued to the camera's thread.
+    // Library thread: two flags and the signal, which is queued to the camera's thread.
     if (!ctx)
         return;
-    emit static_cast<LmCamera*>(ctx)->nexicamEvent(nEvent, type, value);
+    auto* camera = static_cast<LmCamera*>(ctx);
+    if (nEvent == NEXICAM_EVENT_IMAGE && camera->pullQueued.exchange(true))
+        return; // the waiting pull will take this frame
+    if (nEvent == NEXICAM_EVENT_DEVICELOST)
+        camera->lostNoticed = true;
+    emit camera->nexicamEvent(nEvent, type, value);
 }
 
 void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
 {
     Q_UNUSED(type)
     Q_UNUSED(value)
+    if (nEvent == NEXICAM_EVENT_DEVICELOST) {
+        // A notice queued before a close and a new opening belongs to the old stream.
+        if (lostNoticed.exchange(false) && handle)
+            loseDevice();
+        return;
+    }
+    if (nEvent != NEXICAM_EVENT_IMAGE)
+        return;
+    // Cleared before the pull: a frame that comes during it queues the next one.
+    pullQueued = false;
     const LmLibLoader* lib = openLibrary();
-    if (nEvent != NEXICAM_EVENT_IMAGE || !lib || !frameBuffer)
+    if (!lib || !frameBuffer)
         return;
     int w = 0;
     int h = 0;
-    if (lib->Nexicam_PullImage(handle, frameBuffer, &w, &h) != 0)
+    const int64_t pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
+    if (pulled == NEXICAM_E_DEVICELOST) {
+        loseDevice();
+        return;
+    }
+    if (pulled != 0)
         return;
     // A frame that cannot lie in the buffer is not one the receivers may read.
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > bufferSize / 3)
@@ -193,7 +218,15 @@ void LmCamera::setParam(CameraParamEntry& entry, unsigned id, long v)
     if (!lib || !entry.supported)
         return;
     entry.value = v;
-    lib->Nexicam_set_Param(handle, id, v);
+    if (lib->Nexicam_set_Param(handle, id, v) == NEXICAM_E_DEVICELOST)
+        loseDevice();
+}
+
+void LmCamera::loseDevice()
+{
+    qDebug() << "Camera" << nexicamDeviceName(device) << "lost its device";
+    closeDevice();
+    emit deviceLost();
 }
 
 void LmCamera::onHueChanged(long v)

@@ -7,11 +7,16 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 class LmLibLoader;
 
 // One camera: opened at its first resolution and streamed in pull mode into a 24-bit
 // RGB frame buffer. The library's stream notifications arrive on its own thread and are
-// queued to this object's (the GUI) thread, where each frame is pulled and handed on.
+// queued to this object's (the GUI) thread, where the newest frame is pulled and handed
+// on. Frame notifications are merged: while one pull waits in the queue, later ones are
+// dropped, since that pull takes the newest frame anyway; a receiver slower than the
+// camera thus sees every frame it can take, never an older one, and the queue stays short.
 // The owner calls closeDevice() before deleting it.
 class LmCamera : public QObject
 {
@@ -39,6 +44,7 @@ public:
     bool isOpen() const { return handle != nullptr; }
 
 signals:
+    // Queued to the camera's thread; frame notifications only while no pull waits.
     void nexicamEvent(unsigned nEvent, unsigned type, long value);
     // data is the frame buffer, valid until the receiver returns.
     void eventImage(void* data, int w, int h);
@@ -49,6 +55,14 @@ public slots:
     void onBrightChanged(long v);
     void onContrastChanged(long v);
     void onNexicamEvent(unsigned nEvent, unsigned type, long value);
+
+signals:
+    // The open camera's device went away (unplugged, perhaps plugged back in under the
+    // same id): the library said so, or a pull or a parameter change failed for that
+    // reason. Emitted once per opening, after the camera closed itself (settings stored,
+    // handle and buffer released), so isOpen() is false. The owner may delete the camera
+    // (deleteLater() from the handler), enumerate again and open the device anew.
+    void deviceLost();
 
 public:
     NexicamDevice device;
@@ -64,6 +78,11 @@ private:
     const LmLibLoader* openLibrary() const;
     void setParam(CameraParamEntry& entry, unsigned id, long v);
     void releaseBuffer();
+    void loseDevice();
+
+    // Set by the stream thread, cleared on the camera's thread.
+    std::atomic<bool> pullQueued{false}; // a frame notification waits in the queue
+    std::atomic<bool> lostNoticed{false}; // this opening's stream said the device is gone
 };
 
 // Exposure time conversions between the camera's log2 steps and microseconds.

@@ -9,6 +9,7 @@
 #include "widgets/lmmenuwidget.h"
 #include "widgets/lmtabitem.h"
 #include "widgets/lmtabwidget.h"
+#include "tests/camera/cameratestsettings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -30,10 +31,16 @@ private slots:
     void initTestCase();
     void navigationThroughEveryTile();
     void tabsSwitchInsideTabPage();
+
+private:
+    // The camera tab stores the camera's settings when it closes.
+    std::unique_ptr<QTemporaryDir> settingsDir;
 };
 
 void tst_MainWindow::initTestCase()
 {
+    settingsDir = cameraTestSettings();
+    QVERIFY(settingsDir);
     LmFont::instance().initFonts();
     MapLoader::instance().insert(QStringLiteral("id_age"), QStringLiteral("Ages 8+"), false);
 }

@@ -4,6 +4,7 @@
 
 #include "camera/lmcamera.h"
 #include "camera/lmlibloader.h"
+#include "tests/camera/cameratestsettings.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    const auto settingsDir = cameraTestSettings(); // the camera stores its settings at close
     if (!LmLibLoader::libs().isPresent()) {
         std::printf("camera library not found\n");
         return 1;

@@ -2,19 +2,23 @@
 // links the library too, for its controls; both reach the same loaded copy.
 
 #include "camera/lmcamera.h"
+#include "tests/camera/cameratestsettings.h"
 #include "camera/lmctrlpanel.h"
 #include "camera/lmhotplugnotifier.h"
 #include "camera/lmlibloader.h"
 #include "tools/nexicam/nexicam_sim.h"
 
+#include <QPointer>
 #include <QSettings>
 #include <QSlider>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -84,6 +88,12 @@ private slots:
     void badPullDropsFrame_data();
     void badPullDropsFrame();
     void failedPullDropsFrame();
+    void notificationsMerge();
+    void notificationBeforeOpeningHoldsNothingBack();
+    void slowReceiverGetsNewestFrame();
+    void lostDevice_data();
+    void lostDevice();
+    void staleLostNoticeIgnored();
     void failedOpens_data();
     void failedOpens();
     void streamStartFailure();
@@ -95,14 +105,17 @@ private slots:
 
 private:
     QString name;
+    std::unique_ptr<QTemporaryDir> settingsDir;
 };
 
 void tst_LmCamera::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    settingsDir = cameraTestSettings();
+    QVERIFY(settingsDir);
     QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
-    QVERIFY(settings.fileName().contains(QStringLiteral("qttest")));
-    settings.clear();
+    QVERIFY(settings.fileName().startsWith(settingsDir->path() + QLatin1Char('/')));
+    QVERIFY(settings.allKeys().isEmpty());
 }
 
 void tst_LmCamera::init()
@@ -360,6 +373,157 @@ void tst_LmCamera::failedPullDropsFrame()
     QCOMPARE(frames.count(), 0);
     NexicamSim_FailPulls(0);
     QTRY_VERIFY(frames.count() >= 1);
+    camera.closeDevice();
+}
+
+void tst_LmCamera::notificationsMerge()
+{
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QVERIFY(streaming(camera, frames));
+    // Only the test notifies from now on; the library still holds a frame to pull.
+    QCOMPARE(LmLibLoader::libs().Nexicam_Stop_Stream(camera.handle), int64_t(0));
+    QCoreApplication::processEvents();
+    for (int round = 0; round < 2; ++round) {
+        frames.clear();
+        std::thread([&camera] {
+            for (int i = 0; i < 50; ++i)
+                LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, i, &camera);
+        }).join();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(frames.count(), 1); // fifty notifications, one pull
+    }
+    camera.closeDevice();
+}
+
+void tst_LmCamera::notificationBeforeOpeningHoldsNothingBack()
+{
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    std::thread([&camera] { LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, &camera); }).join();
+    QVERIFY(streaming(camera, frames));
+    camera.closeDevice();
+}
+
+void tst_LmCamera::slowReceiverGetsNewestFrame()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    QCOMPARE(LmLibLoader::libs().Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 200), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    // Notifications given (on the library's thread) against frames handed on: the
+    // difference is the number waiting in the queue.
+    std::atomic<int> notified{0};
+    connect(&camera, &LmCamera::nexicamEvent, &camera, [&notified](unsigned nEvent, unsigned, long) {
+        if (nEvent == NEXICAM_EVENT_IMAGE)
+            ++notified;
+    }, Qt::DirectConnection);
+    int handedOn = 0;
+    int mostWaiting = 0;
+    QByteArray shown;
+    connect(&camera, &LmCamera::eventImage, &camera, [&](void* data, int w, int h) {
+        ++handedOn;
+        mostWaiting = std::max(mostWaiting, notified - handedOn);
+        shown = QByteArray(static_cast<const char*>(data), w * h * 3);
+        QThread::msleep(20); // a receiver four times slower than the camera
+    });
+    QCOMPARE(camera.openDevice(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QVERIFY2(handedOn >= 10, qPrintable(QString::number(handedOn)));
+    QVERIFY2(mostWaiting <= 1, qPrintable(QString::number(mostWaiting)));
+
+    // Once the camera is quiet, at most the one waiting pull follows, and the picture
+    // handed on last is the library's newest.
+    QCOMPARE(LmLibLoader::libs().Nexicam_Stop_Stream(camera.handle), int64_t(0));
+    const int beforeQuiet = handedOn;
+    QTest::qWait(100);
+    QVERIFY(handedOn - beforeQuiet <= 1);
+    QByteArray newest(int(camera.bufferSize), 0);
+    int w = 0, h = 0;
+    QCOMPARE(LmLibLoader::libs().Nexicam_PullImage(camera.handle, newest.data(), &w, &h), int64_t(0));
+    QVERIFY(shown == newest);
+    camera.closeDevice();
+}
+
+void tst_LmCamera::lostDevice_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("replug");
+    QTest::newRow("library notice, plugged back") << 0 << true;
+    QTest::newRow("library notice, gone") << 0 << false;
+    QTest::newRow("failed pull, plugged back") << 1 << true;
+    QTest::newRow("failed parameter change, plugged back") << 2 << true;
+}
+
+// Unplugged and, before anyone handles it, plugged back under the same id: the camera
+// notices, closes itself and says so once; a new camera on the record streams again.
+void tst_LmCamera::lostDevice()
+{
+    QFETCH(int, how);
+    QFETCH(bool, replug);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    auto* camera = new LmCamera(record(kId, name.toUtf8()));
+    QPointer<LmCamera> guard(camera);
+    QSignalSpy frames(camera, &LmCamera::eventImage);
+    QSignalSpy lost(camera, &LmCamera::deviceLost);
+    bool openAtSignal = true;
+    // As the page does: the camera goes from inside its own signal.
+    connect(camera, &LmCamera::deviceLost, camera, [camera, &openAtSignal] {
+        openAtSignal = camera->isOpen();
+        camera->deleteLater();
+    });
+    QCOMPARE(camera->openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    camera->onHueChanged(33);
+
+    QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
+    if (replug)
+        QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    if (how == 1)
+        camera->onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+    if (how == 2)
+        camera->onSaturationChanged(120);
+    if (how != 0)
+        QCOMPARE(lost.count(), 1);
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(lost.count(), 1);
+    QVERIFY(!openAtSignal);
+    QCOMPARE(NexicamSim_OpenHandles(), 0); // the dropped handle was released
+    QCOMPARE(stored(name, QStringLiteral("Hue")).toLongLong(), 33LL);
+    QCOMPARE(stored(name, QStringLiteral("Saturation")).toLongLong(), how == 2 ? 120LL : 100LL);
+
+    LmCamera again(record(kId, name.toUtf8()));
+    QSignalSpy moreFrames(&again, &LmCamera::eventImage);
+    if (!replug) {
+        QCOMPARE(again.openDevice(), 1);
+        again.closeDevice();
+        return;
+    }
+    QCOMPARE(again.openDevice(), 0);
+    QCOMPARE(again.params.hue.value, 33LL);
+    QTRY_VERIFY_WITH_TIMEOUT(moreFrames.count() >= 2, 1000);
+    again.closeDevice();
+}
+
+void tst_LmCamera::staleLostNoticeIgnored()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QSignalSpy lost(&camera, &LmCamera::deviceLost);
+    QCOMPARE(camera.openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    // The owner reopens before the library's notice is handled: it is the old stream's.
+    QCOMPARE(camera.openDevice(), 0);
+    frames.clear();
+    QTRY_VERIFY(frames.count() >= 2);
+    QCOMPARE(lost.count(), 0);
+    QVERIFY(camera.isOpen());
     camera.closeDevice();
 }
 

@@ -3,6 +3,7 @@
 #include "camera/lmcamera.h"
 #include "camera/lmhotplugnotifier.h"
 #include "camera/lmlibloader.h"
+#include "tests/camera/cameratestsettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 class tst_LmCameraNoLib : public QObject
 {
@@ -20,11 +22,16 @@ private slots:
     void initTestCase();
     void nothingBound();
     void cameraStaysClosed();
+
+private:
+    std::unique_ptr<QTemporaryDir> settingsDir;
 };
 
 void tst_LmCameraNoLib::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    settingsDir = cameraTestSettings();
+    QVERIFY(settingsDir);
     const QString dir = QCoreApplication::applicationDirPath();
     QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/libnexicam.so")));
 }

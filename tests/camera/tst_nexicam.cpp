@@ -23,6 +23,9 @@ struct StreamProbe {
     std::atomic<int> late{0};
     std::atomic<int> pulled{0};
     std::atomic<int64_t> lastFrame{0};
+    std::atomic<unsigned> lastEvent{0};
+    std::atomic<int> lostNotices{0};
+    std::atomic<int64_t> pullAtLost{1}; // what a pull gave inside the lost notice
     std::vector<uint8_t> buffer;
     std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
 };
@@ -33,12 +36,20 @@ void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
     if (probe->closed)
         ++probe->late;
     ++probe->calls;
+    probe->lastEvent = nEvent;
     if (nEvent == NEXICAM_EVENT_IMAGE)
         probe->lastFrame = value;
     // Pull from the stream thread too, racing the close on the test thread.
     int w = 0, h = 0;
-    if (probe->pullInCallback && !probe->buffer.empty() && Nexicam_PullImage(probe->handle, probe->buffer.data(), &w, &h) == 0)
-        ++probe->pulled;
+    int64_t pulled = 1;
+    if (probe->pullInCallback && !probe->buffer.empty()) {
+        pulled = Nexicam_PullImage(probe->handle, probe->buffer.data(), &w, &h);
+        probe->pulled += pulled == 0;
+    }
+    if (nEvent == NEXICAM_EVENT_DEVICELOST) {
+        ++probe->lostNotices;
+        probe->pullAtLost = pulled;
+    }
 }
 
 // Threads of the given name alive in this process (Linux).
@@ -126,6 +137,8 @@ private slots:
     void deviceList();
     void openIsExclusive();
     void closeUnderRunningStream();
+    void startRacesClose_data();
+    void startRacesClose();
     void unplugOpenDevice();
     void hotplugWithdrawn();
     void hotplugThreadEndsWhenIdle();
@@ -256,11 +269,84 @@ void tst_Nexicam::closeUnderRunningStream()
     }
     QCOMPARE(NexicamSim_OpenHandles(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    for (const auto& probe : probes)
+    for (const auto& probe : probes) {
         QCOMPARE(probe->late.load(), 0);
+        QCOMPARE(probe->lostNotices.load(), 0); // closing is no loss
+    }
     QVERIFY(totalCalls >= 150 * 3);
     // The pulls from the callbacks succeeded while the streams ran.
     QVERIFY(probes.front()->pulled > 0);
+}
+
+void tst_Nexicam::startRacesClose_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("close") << 0;
+    QTest::newRow("unplug") << 1;
+    QTest::newRow("reset") << 2;
+}
+
+// A stream started on one thread while another closes the handle (or unplugs the camera,
+// or resets the library): once the other call has returned, no callback may come, and no
+// stream thread may be left behind.
+void tst_Nexicam::startRacesClose()
+{
+    QFETCH(int, how);
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/task")))
+        QSKIP("threads are counted through /proc");
+    QCOMPARE(Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+    const int rounds = 1000;
+    std::vector<std::unique_ptr<StreamProbe>> probes;
+    int started = 0;
+    for (int i = 0; i < rounds; ++i) {
+        NexicamDevice list[NEXICAM_MAX_DEVICES];
+        if (Nexicam_Enum(list) == 0)
+            QCOMPARE(NexicamSim_Plug(0x5c0b, 0x0101, "cam-a", "A", 16, 12, 0), int64_t(0));
+        probes.push_back(std::make_unique<StreamProbe>());
+        StreamProbe& probe = *probes.back();
+        probe.pullInCallback = false;
+        NexicamHandle h = Nexicam_Open("cam-a");
+        QVERIFY(h);
+        probe.handle = h;
+        std::atomic<int> ready{0};
+        std::atomic<int64_t> startResult{1};
+        auto lineUp = [&ready] {
+            ++ready;
+            while (ready < 2) {
+            }
+        };
+        std::thread starter([&] {
+            lineUp();
+            startResult = Nexicam_Start_StreamPullMode(h, probeCallback, &probe);
+        });
+        std::thread closer([&] {
+            lineUp();
+            if (how == 0)
+                Nexicam_Close(h);
+            else if (how == 1)
+                NexicamSim_Unplug("cam-a");
+            else
+                NexicamSim_Reset();
+            probe.closed = true;
+        });
+        starter.join();
+        closer.join();
+        started += startResult == 0;
+        // Only a stream that ran when its camera went away hears of it, and once.
+        QCOMPARE(probe.lostNotices.load(), how == 1 && startResult == 0 ? 1 : 0);
+        if (how == 1) {
+            // The handle of an unplugged camera stays until its owner closes it.
+            QCOMPARE(Nexicam_Close(h), int64_t(0));
+        }
+        QCOMPARE(NexicamSim_OpenHandles(), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int late = 0;
+    for (const auto& probe : probes)
+        late += probe->late;
+    QCOMPARE(late, 0);
+    QVERIFY(waitFor([] { return threadsNamed("nexicam-stream") == 0; }, 1000));
+    qDebug("%d of %d streams started before the other call", started, rounds);
 }
 
 void tst_Nexicam::unplugOpenDevice()
@@ -277,6 +363,10 @@ void tst_Nexicam::unplugOpenDevice()
     QVERIFY(waitFor([&] { return probe.calls >= 2; }));
     QCOMPARE(NexicamSim_Unplug("cam-a"), int64_t(0));
     const int callsAtUnplug = probe.calls;
+    // The stream's last word, before Unplug returned, while pulls already fail.
+    QCOMPARE(probe.lostNotices.load(), 1);
+    QCOMPARE(probe.lastEvent.load(), NEXICAM_EVENT_DEVICELOST);
+    QCOMPARE(probe.pullAtLost.load(), int64_t(NEXICAM_E_DEVICELOST));
 
     // Stopped before the notification, and the notification comes.
     QVERIFY(waitFor([&] { return hot.removed == 1; }));

@@ -11,6 +11,7 @@ namespace {
 
 const char* const kShapeDir = ":/images/main/measure/shape";
 const char* const kStampDir = ":/images/main/measure/stamp";
+const char* const kMeasureDir = ":/images/main/measure";
 
 // Same order as the geometric kinds of the shape chooser (circle first).
 const QStringList kShapes = {
@@ -31,6 +32,12 @@ const QStringList kStamps = {
     "40_leaves.svg", "41_autumn.svg", "42_flower.svg", "43_apple.svg",
     "44_strawberry.svg", "45_watermelon.svg", "46_cupcake.svg", "47_icecream.svg",
     "48_rainbow.svg", "49_sun.svg"};
+
+// The tool bar's twelve icons and the three line styles, in name order.
+const QStringList kToolIcons = {
+    "arrow.svg", "border.svg", "compare.svg", "line.svg", "pen.svg", "print.svg",
+    "redo.svg", "select.svg", "shape.svg", "sticker.svg", "styledash.svg", "styledot.svg",
+    "stylesolid.svg", "text.svg", "undo.svg"};
 
 // The renderer reports elements and attributes it cannot draw as warnings.
 QStringList* g_warnings = nullptr;
@@ -72,6 +79,7 @@ void tst_MeasureArt::listing_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("shapes") << QString(kShapeDir) << kShapes;
     QTest::newRow("stickers") << QString(kStampDir) << kStamps;
+    QTest::newRow("tool icons") << QString(kMeasureDir) << kToolIcons;
 }
 
 void tst_MeasureArt::listing()
@@ -89,17 +97,26 @@ void tst_MeasureArt::picture_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("minCoverage");
+    QTest::addColumn<int>("aspect");
     // Shape icons are outlines with a light fill; stickers are solid drawings.
     for (const QString& name : kShapes)
-        QTest::newRow(qPrintable("shape/" + name)) << QString(kShapeDir) + '/' + name << 20;
+        QTest::newRow(qPrintable("shape/" + name)) << QString(kShapeDir) + '/' + name << 20 << 1;
     for (const QString& name : kStamps)
-        QTest::newRow(qPrintable("stamp/" + name)) << QString(kStampDir) + '/' + name << 20;
+        QTest::newRow(qPrintable("stamp/" + name)) << QString(kStampDir) + '/' + name << 20 << 1;
+    // Tool icons are white line drawings. A line style is one thin row drawn six
+    // times as wide as high, as it sits in a wide strip beside its caption.
+    for (const QString& name : kToolIcons) {
+        const bool style = name.startsWith("style");
+        QTest::newRow(qPrintable(name)) << QString(kMeasureDir) + '/' + name << (style ? 3 : 8)
+                                        << (style ? 6 : 1);
+    }
 }
 
 void tst_MeasureArt::picture()
 {
     QFETCH(QString, path);
     QFETCH(int, minCoverage);
+    QFETCH(int, aspect);
 
     QStringList warnings;
     g_warnings = &warnings;
@@ -131,11 +148,11 @@ void tst_MeasureArt::picture()
     QVERIFY2(renderer.isValid(), qPrintable(path));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 
-    // Stickers are squares, so the drawing must not be distorted by the square box.
+    // The view box has the shape of the drawing's place, so nothing is distorted in it.
     const QRectF box = renderer.viewBoxF();
     QVERIFY(!box.isEmpty());
-    QCOMPARE(box.width(), box.height());
-    QCOMPARE(renderer.defaultSize().width(), renderer.defaultSize().height());
+    QCOMPARE(box.width(), aspect * box.height());
+    QCOMPARE(renderer.defaultSize().width(), aspect * renderer.defaultSize().height());
 
     const int covered = opaquePixels(thumb, thumb.rect());
     QVERIFY2(covered * 100 >= minCoverage * 45 * 45,

@@ -1,5 +1,7 @@
 #include "tools/artgen/lmartmanifest.h"
 
+#include "tools/artgen/lmartoutline.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -179,6 +181,10 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
                 return fail(fileName, line, QStringLiteral("quality \"%1\" must be 0 to 100").arg(value));
             if (!entry.isJpeg())
                 return fail(fileName, line, QStringLiteral("quality applies to JPEG pictures only"));
+        } else if (LmArtOutline::isOption(key)) {
+            QString message;
+            if (!LmArtOutline::checkOption(key, value, &message))
+                return fail(fileName, line, message);
         } else {
             return fail(fileName, line, QStringLiteral("unknown option \"%1\"").arg(key));
         }

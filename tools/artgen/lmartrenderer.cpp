@@ -1,6 +1,7 @@
 #include "tools/artgen/lmartrenderer.h"
 
 #include "tools/artgen/lmartmanifest.h"
+#include "tools/artgen/lmartoutline.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,10 @@ QImage LmArtRenderer::render(const LmArtEntry& entry, const QString& sourcePath,
             *error = QStringLiteral("%1: <%2> is not supported by the renderer").arg(sourcePath, ignored);
             return QImage();
         }
+        // A cover may show the drawing with room around it.
+        QRectF region;
+        if (LmArtOutline::viewBox(entry, &region))
+            svg.setViewBox(region);
         const QRectF box = svg.viewBoxF();
         if (box.width() <= 0 || box.height() <= 0) {
             *error = QStringLiteral("%1: the picture has no view box").arg(sourcePath);

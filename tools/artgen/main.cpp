@@ -10,10 +10,12 @@
 
 #include "tools/artgen/lmartborder.h"
 #include "tools/artgen/lmartmanifest.h"
+#include "tools/artgen/lmartoutline.h"
 #include "tools/artgen/lmartrenderer.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -86,6 +88,15 @@ int main(int argc, char** argv)
         const QImage image = LmArtRenderer::render(*entry, sourceDir.filePath(entry->source), &error);
         if (image.isNull() || !LmArtRenderer::write(*entry, image, outputDir.filePath(entry->alias), &error))
             return report(QStringLiteral("%1:%2: %3").arg(manifestPath).arg(entry->line).arg(error));
+        // Outlines come from the same paths the picture was drawn from.
+        if (LmArtOutline::wantsOutline(*entry)) {
+            LmScopeOutline outline;
+            if (!LmArtOutline::collect(*entry, sourceDir.filePath(entry->source), &outline, &error)
+                || !LmArtOutline::write(outline, outputDir.filePath(entry->alias), &error)) {
+                QFile::remove(outputDir.filePath(entry->alias));
+                return report(QStringLiteral("%1:%2: %3").arg(manifestPath).arg(entry->line).arg(error));
+            }
+        }
     }
     return 0;
 }

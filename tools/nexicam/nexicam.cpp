@@ -71,6 +71,12 @@ struct Device {
     Size override{0, 0};
 };
 
+// One run of a stream, shared with its thread; guarded by Handle::streamMutex.
+struct StreamRun {
+    bool stop = false;
+    bool lost = false; // stopped because the camera went away: a pull stream says so last
+};
+
 struct Handle {
     std::shared_ptr<Device> device;
 
@@ -85,9 +91,10 @@ struct Handle {
     std::mutex streamMutex;
     std::condition_variable wake;
     std::thread thread;
-    std::shared_ptr<bool> stop; // one flag per stream run, shared with its thread
+    std::shared_ptr<StreamRun> run;
     std::thread::id streamThreadId;
     bool streaming = false;
+    bool closed = false; // closing has begun: no stream starts any more
     std::mutex stopMutex; // one stopper at a time
     int snapRequests = 0;
 
@@ -178,7 +185,14 @@ void nameThread(const char* name)
 #endif
 }
 
-void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEventCallback pull,
+// Whether a stream that was told to stop still owes its callback the lost notice;
+// streamMutex held. Not once its handle is closed: no callback may follow the close.
+bool owesLostNotice(const Handle& h, const StreamRun& run)
+{
+    return run.lost && !h.closed;
+}
+
+void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<StreamRun> run, NexicamEventCallback pull,
                 NexicamPushCallback push, void* context)
 {
     nameThread("nexicam-stream");
@@ -187,6 +201,7 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
     std::vector<uint8_t> back;
     uint64_t frameNumber = 0;
     Clock::time_point due = Clock::now();
+    bool lostNotice = false;
     for (;;) {
         int trigger, rate;
         Size size;
@@ -202,16 +217,18 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
             std::unique_lock<std::mutex> lock(h->streamMutex);
             if (trigger) {
                 h->wake.wait_for(lock, std::chrono::milliseconds(50),
-                                 [&] { return *stop || h->snapRequests > 0; });
-                if (!*stop && h->snapRequests == 0)
+                                 [&] { return run->stop || h->snapRequests > 0; });
+                if (!run->stop && h->snapRequests == 0)
                     continue; // look at the options again
                 if (h->snapRequests > 0)
                     --h->snapRequests;
             } else {
-                h->wake.wait_until(lock, due, [&] { return *stop; });
+                h->wake.wait_until(lock, due, [&] { return run->stop; });
             }
-            if (*stop)
-                return;
+            if (run->stop) {
+                lostNotice = owesLostNotice(*h, *run);
+                break;
+            }
         }
         const auto period = std::chrono::microseconds(1000000 / std::max(1, rate));
         due += period;
@@ -239,9 +256,15 @@ void streamLoop(std::shared_ptr<Handle> h, std::shared_ptr<bool> stop, NexicamEv
         // A callback that closed its own handle left this thread detached: it must not
         // reach for the library's state again, which may be going away with the process.
         std::lock_guard<std::mutex> lock(h->streamMutex);
-        if (*stop)
-            return;
+        if (run->stop) {
+            lostNotice = owesLostNotice(*h, *run);
+            break;
+        }
     }
+    // Whoever set the lost flag holds the stop lock and waits for this thread, so a close
+    // from elsewhere cannot return before the notice is through.
+    if (lostNotice && pull)
+        pull(NEXICAM_EVENT_DEVICELOST, 0, int64_t(frameNumber), context);
 }
 
 int64_t startStream(NexicamHandle handle, NexicamEventCallback pull, NexicamPushCallback push,
@@ -250,35 +273,40 @@ int64_t startStream(NexicamHandle handle, NexicamEventCallback pull, NexicamPush
     std::shared_ptr<Handle> h = findHandle(handle);
     if (!h || (!pull && !push))
         return NEXICAM_E_INVALIDARG;
-    if (h->lost)
-        return NEXICAM_E_DEVICELOST;
     {
         State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.failStream)
             return NEXICAM_E_FAIL;
     }
+    // Closing and unplugging set their flag before they take this lock to stop the
+    // stream: a stream either starts first, and they stop it, or not at all.
     std::lock_guard<std::mutex> lock(h->streamMutex);
+    if (h->closed)
+        return NEXICAM_E_INVALIDARG;
+    if (h->lost)
+        return NEXICAM_E_DEVICELOST;
     if (h->streaming)
         return NEXICAM_E_STATE;
     h->streaming = true;
-    h->stop = std::make_shared<bool>(false);
+    h->run = std::make_shared<StreamRun>();
     h->snapRequests = 0;
-    h->thread = std::thread(streamLoop, h, h->stop, pull, push, context);
+    h->thread = std::thread(streamLoop, h, h->run, pull, push, context);
     h->streamThreadId = h->thread.get_id();
     return NEXICAM_OK;
 }
 
 // Returns once the stream thread has finished, also when several threads stop the same
 // stream at once. The stream's own thread (a callback closing its handle) cannot wait
-// for itself: its stream then ends as soon as the callback returns.
-void stopStream(Handle& h)
+// for itself: its stream then ends as soon as the callback returns, without a notice.
+// lost: the camera went away, and a pull stream hears so before it ends.
+void stopStream(Handle& h, bool lost = false)
 {
     {
         std::lock_guard<std::mutex> lock(h.streamMutex);
         if (h.streamThreadId == std::this_thread::get_id()) {
-            if (h.stop)
-                *h.stop = true;
+            if (h.run)
+                h.run->stop = true;
             h.streaming = false;
             if (h.thread.joinable())
                 h.thread.detach();
@@ -291,13 +319,24 @@ void stopStream(Handle& h)
         std::lock_guard<std::mutex> lock(h.streamMutex);
         if (!h.streaming)
             return;
-        *h.stop = true;
+        h.run->stop = true;
+        h.run->lost = lost;
         h.streaming = false;
         t = std::move(h.thread);
     }
     h.wake.notify_all();
     if (t.joinable())
         t.join();
+}
+
+// Closing, and the reset and end of the library: the handle takes no stream any more.
+void closeHandle(Handle& h)
+{
+    {
+        std::lock_guard<std::mutex> lock(h.streamMutex);
+        h.closed = true;
+    }
+    stopStream(h);
 }
 
 void copyText(char* field, size_t size, const char* text)
@@ -377,7 +416,7 @@ State::~State()
         open.swap(handles);
     }
     for (auto& entry : open)
-        stopStream(*entry.second);
+        closeHandle(*entry.second);
     {
         std::lock_guard<std::mutex> lock(hotplugMutex);
         hotplugStop = true;
@@ -569,7 +608,7 @@ int64_t Nexicam_Close(NexicamHandle handle)
         h = it->second;
         s.handles.erase(it);
     }
-    stopStream(*h);
+    closeHandle(*h);
     return NEXICAM_OK;
 }
 
@@ -783,7 +822,7 @@ void NexicamSim_Reset(void)
     }
     for (auto& entry : open) {
         entry.second->lost = true;
-        stopStream(*entry.second);
+        closeHandle(*entry.second);
     }
     std::lock_guard<std::mutex> lock(s.hotplugMutex);
     s.pending.clear();
@@ -813,8 +852,8 @@ int64_t NexicamSim_Unplug(const char* deviceId)
         s.devices.erase(it);
     }
     for (auto& h : affected) {
-        h->lost = true;
-        stopStream(*h);
+        h->lost = true; // before the stream lock: a stream starting now is refused
+        stopStream(*h, true);
     }
     s.notify(0);
     return NEXICAM_OK;

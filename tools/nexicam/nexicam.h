@@ -9,6 +9,9 @@
  * thread of the stream, hot-plug callbacks on the library's hot-plug thread. Once
  * Nexicam_Close or Nexicam_Stop_Stream has returned, no stream callback for that handle
  * runs any more; once Nexicam_Hotplug has replaced a callback, the old one is not called.
+ * A stream start racing a close of the same handle either comes first, and the close
+ * stops it, or fails. Closing and stopping wait for a stream callback in progress, so a
+ * callback must not wait for a thread that closes or stops its handle.
  *
  * Results: 0 (NEXICAM_OK) on success, a negative NEXICAM_E_ code otherwise.
  */
@@ -41,6 +44,10 @@ extern "C" {
 
 /* Stream events (first argument of the stream callback). */
 #define NEXICAM_EVENT_IMAGE 1u /* a new frame can be pulled; value: frame number */
+/* The camera went away (unplugged): the last callback of the stream, which has stopped;
+ * pulls and parameter calls on the handle fail with NEXICAM_E_DEVICELOST. The handle
+ * stays open until it is closed. Push streams just stop. */
+#define NEXICAM_EVENT_DEVICELOST 2u
 
 /* Options (Nexicam_set_Option, Nexicam_get_Option); they apply to every camera. */
 #define NEXICAM_OPTION_TRIGGER 1   /* 0: free-running video (default), 1: frames only on Nexicam_Snap */
@@ -93,7 +100,8 @@ NEXICAM_API int64_t Nexicam_set_Option(int option, int value);
 NEXICAM_API unsigned Nexicam_Enum(NexicamDevice* list);
 /* Null when the camera is missing, already open or cannot be opened. */
 NEXICAM_API NexicamHandle Nexicam_Open(const char* deviceId);
-/* Stops the stream (joining its thread) and releases the handle. */
+/* Stops the stream (joining its thread, unless called from a callback of that stream)
+ * and releases the handle. */
 NEXICAM_API int64_t Nexicam_Close(NexicamHandle handle);
 /* Writes up to capacity sizes; returns the number of resolutions the camera has. */
 NEXICAM_API unsigned Nexicam_get_Resolutions(NexicamHandle handle, int* widths, int* heights,

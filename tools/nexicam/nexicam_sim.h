@@ -22,13 +22,17 @@ extern "C" {
 #define NEXICAM_SIM_DEFAULT_PRODUCT 0x0101
 #define NEXICAM_SIM_PARAM_BIT(id) (1u << (id))
 
-/* Unplugs every camera, clears every injected failure and restores the options. */
+/* Unplugs every camera and closes every handle (their streams end without a notice),
+ * clears every injected failure and restores the options. */
 NEXICAM_API void NexicamSim_Reset(void);
 /* Attaches a camera whose first resolution is width x height; deviceId null picks a
  * fresh one. unsupported: NEXICAM_SIM_PARAM_BIT of each parameter it lacks. */
 NEXICAM_API int64_t NexicamSim_Plug(uint16_t vendorId, uint16_t productId, const char* deviceId,
                                     const char* deviceName, int width, int height, unsigned unsupported);
-/* Detaches a camera: its open stream stops, pulls fail, then hot-plug listeners hear of it. */
+/* Detaches a camera: its open pull stream gives NEXICAM_EVENT_DEVICELOST and stops (a push
+ * stream just stops), pulls fail, then hot-plug listeners hear of it. Once it has
+ * returned, no stream callback for the camera's handle comes any more. The handle stays
+ * open, and the same id may be plugged in again, to be opened under a new handle. */
 NEXICAM_API int64_t NexicamSim_Unplug(const char* deviceId);
 /* The next count calls of Nexicam_Open fail. */
 NEXICAM_API void NexicamSim_FailNextOpen(int count);

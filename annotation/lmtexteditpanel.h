@@ -1,0 +1,26 @@
+#ifndef LMTEXTEDITPANEL_H
+#define LMTEXTEDITPANEL_H
+
+#include <QTextEdit>
+
+// The translucent editor laid over a text shape while its text is edited in place.
+// Plain text only: whatever the text looks like, it comes back as typed.
+class LmTextEditPanel : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    LmTextEditPanel(const QString& text, QWidget* parent);
+    ~LmTextEditPanel() override;
+
+    void setColor(const QColor& color);
+    // Keeps the present pixel size.
+    void setFontFamily(const int& family);
+    // size is a pixel size, as the canvas computes it.
+    void setFontSize(const int& size);
+
+    // The font a text shape of family paints with, at pixel size px.
+    static QFont shapeFont(int family, int px);
+};
+
+#endif

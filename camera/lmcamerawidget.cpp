@@ -1,0 +1,148 @@
+#include "camera/lmcamerawidget.h"
+
+#include "annotation/lmmeasurebar.h"
+#include "app/maploader.h"
+#include "camera/lmcamera.h"
+#include "camera/lmctrlpanel.h"
+#include "camera/lmhotplugnotifier.h"
+#include "camera/lmlibloader.h"
+#include "camera/lmsupportedcameras.h"
+#include "picture/lmdisplaywidget.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kCameraAccent(5, 168, 87);
+constexpr int kOptionTrigger = NEXICAM_OPTION_TRIGGER;
+} // namespace
+
+LmCameraWidget::LmCameraWidget(QWidget* parent)
+    : LmContentWidget(eWidgetCamera, kCameraAccent, parent)
+{
+    displayWidget = new LmDisplayWidget(true, this);
+    displayWidget->captionLabel->setText(MapLoader::instance().value("id_cv"));
+    auto* layout = new QVBoxLayout(centerWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(displayWidget);
+
+    const LmLibLoader& lib = LmLibLoader::libs();
+    if (lib.isPresent())
+        lib.Nexicam_set_Option(kOptionTrigger, 0); // free-running video
+
+    // The notifier lives as long as the process and stays the library's context; the
+    // connection goes with this page, and queued notifications for it with it.
+    LmHotplugNotifier& notifier = LmHotplugNotifier::instance();
+    notifier.registerCallback();
+    connect(&notifier, &LmHotplugNotifier::eventHotPlug, this, &LmCameraWidget::eventHotPlug,
+            Qt::QueuedConnection);
+    connect(this, &LmCameraWidget::eventHotPlug, this, &LmCameraWidget::onEventHotPlug);
+
+    enumCameraList();
+}
+
+LmCameraWidget::~LmCameraWidget()
+{
+    closeCamera();
+}
+
+void LmCameraWidget::hotplugCallback(unsigned arrived, void* ctx)
+{
+    LmHotplugNotifier::hotplugCallback(arrived, ctx);
+}
+
+bool LmCameraWidget::matchVidPid(const unsigned short& vid, const unsigned short& pid)
+{
+    return lmIsSupportedCamera(vid, pid);
+}
+
+bool LmCameraWidget::nativeEvent(const QByteArray& eventType, void* message, long* result)
+{
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+    Q_UNUSED(result)
+    return false;
+}
+
+void LmCameraWidget::enumCameraList()
+{
+    cameraCount = 0;
+    NexicamDevice found[kMaxCameras] = {};
+    const unsigned n = LmLibLoader::libs().enumDevices(found);
+    for (unsigned i = 0; i < n && i < unsigned(kMaxCameras); ++i) {
+        if (matchVidPid(found[i].vendorId, found[i].productId))
+            cameraList[cameraCount++] = found[i];
+    }
+    if (cameraCount > 0)
+        openCamera();
+}
+
+void LmCameraWidget::openCamera()
+{
+    if (curCamera)
+        return;
+    curCamera = new LmCamera(cameraList[0]);
+    if (curCamera->openDevice() != 0) {
+        qDebug() << "Camera could not be opened:" << nexicamDeviceName(cameraList[0]);
+        closeCamera();
+        return;
+    }
+    displayWidget->ctrlPanel->initParams(curCamera->params);
+    displayWidget->measureBar->enableMeasureBar(true);
+    connect(curCamera, &LmCamera::eventImage, this, &LmCameraWidget::onEventImage);
+    connect(curCamera, &LmCamera::deviceLost, this, &LmCameraWidget::onDeviceLost);
+    LmCtrlPanel* panel = displayWidget->ctrlPanel;
+    connect(panel, &LmCtrlPanel::hueValueChanged, curCamera, &LmCamera::onHueChanged);
+    connect(panel, &LmCtrlPanel::saturationValueChanged, curCamera, &LmCamera::onSaturationChanged);
+    connect(panel, &LmCtrlPanel::brightValueChanged, curCamera, &LmCamera::onBrightChanged);
+    connect(panel, &LmCtrlPanel::contrastValueChanged, curCamera, &LmCamera::onContrastChanged);
+}
+
+void LmCameraWidget::closeCamera()
+{
+    releaseCamera(false);
+}
+
+void LmCameraWidget::releaseCamera(bool deferred)
+{
+    if (!curCamera)
+        return;
+    LmCamera* camera = curCamera;
+    curCamera = nullptr;
+    disconnect(camera, nullptr, this, nullptr);
+    disconnect(displayWidget->ctrlPanel, nullptr, camera, nullptr);
+    displayWidget->ctrlPanel->enableCtrlPanel(false);
+    camera->closeDevice();
+    if (deferred)
+        camera->deleteLater();
+    else
+        delete camera;
+}
+
+void LmCameraWidget::onEventHotPlug()
+{
+    enumCameraList();
+    if (!curCamera)
+        return;
+    const QByteArray openId = nexicamDeviceId(curCamera->device);
+    for (unsigned i = 0; i < cameraCount; ++i) {
+        if (nexicamDeviceId(cameraList[i]) == openId)
+            return;
+    }
+    closeCamera();
+}
+
+void LmCameraWidget::onEventImage(void* data, int w, int h)
+{
+    displayWidget->present(data, w, h);
+}
+
+void LmCameraWidget::onDeviceLost()
+{
+    // The library dropped the handle (the camera was pulled out, perhaps already plugged
+    // back under the same id): let go of it and open whatever is attached now.
+    qDebug() << "Camera lost; looking for it again";
+    releaseCamera(true);
+    enumCameraList();
+}

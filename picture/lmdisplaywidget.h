@@ -1,0 +1,112 @@
+#ifndef LMDISPLAYWIDGET_H
+#define LMDISPLAYWIDGET_H
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class LmCtrlPanel;
+class LmMImageWidget;
+class LmMeasureBar;
+class LmMeasurePropWidget;
+class LmPanel;
+class LmShape;
+class QHBoxLayout;
+class QLabel;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class QVBoxLayout;
+struct tagLM_FInfo;
+
+// The picture view: one picture (live camera frames, or one saved picture) with the
+// annotation canvas over it, the tool bar above, the side column with the adjustment
+// and tool panels, and SAVE and CANCEL below. The view is frozen exactly while SAVE is
+// shown; a frozen live view drops the camera's frames.
+class LmDisplayWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    LmDisplayWidget(bool live, QWidget* parent);
+    ~LmDisplayWidget() override;
+
+    // One packed 24-bit RGB camera frame, copied before returning; dropped while frozen.
+    void present(void* data, int w, int h);
+    // Opens a saved picture; a later save overwrites this file.
+    void present(const QString& path);
+    void present(QImage& image);
+
+    void setBtnsEnable(const bool& on);
+    bool isFrozen() const;
+    void setCurActiveWidget(QWidget* w);
+    void printImage();
+    QPushButton* toolBtn(const QString& icon, const QString& text);
+
+    // Tool panel contents of the annotation choosers and the comparison. Until the
+    // choosers exist they only set the panel's title and the property panel.
+    void setShapeWidget(LmShape* shape);
+    void setStampWidget();
+    void setBorderWidget();
+    void setCompareWidget();
+    void compareImage(tagLM_FInfo* info);
+
+    // The picture with the annotations burned in, as it is saved, printed and copied.
+    QImage annotatedImage() const;
+    // The folder and the name the live save proposes.
+    static QString pictureFolder();
+    static QString suggestedName();
+    // A name from the save dialog: one without a suffix is a JPEG.
+    static QString withDefaultSuffix(const QString& name);
+    // Where a picture of size picture lies on a page of size page: as large as fits,
+    // centred, aspect kept.
+    static QRectF printRect(const QSizeF& page, const QSizeF& picture);
+    // Paints picture onto one page of printer.
+    static void paintPage(QPrinter* printer, const QImage& picture);
+
+    // Asks for the live save's file name; empty means cancelled. Tests replace it; by
+    // default it is the save dialog.
+    std::function<QString(QWidget* parent, const QString& suggestion)> askSaveName;
+
+public slots:
+    void onBarActionClicked(int act, bool bChecked);
+    void onCancelBtnClicked();
+    void onSaveBtnClicked();
+    void onShapeSelected(LmShape* shape);
+    void onShapeColorChanged(const QColor& color);
+    void onShapeLineStyleChanged(const int& style);
+    void onShapeLineWidthChanged(const int& width);
+    void onShapeFontFamilyChanged(const int& family);
+    void onShapeFontSizeChanged(const int& size);
+    void onCanUndoChanged(bool canUndo);
+    void onCanRedoChanged(bool canRedo);
+    void onRoiSelected(const QRect& rect);
+
+public:
+    bool live = false;
+    QLabel* captionLabel = nullptr;
+    LmMImageWidget* imageWidget = nullptr;
+    QString imagePath;
+    LmMeasureBar* measureBar = nullptr;
+    QPushButton* saveBtn = nullptr;
+    QPushButton* cancelBtn = nullptr;
+    LmCtrlPanel* ctrlPanel = nullptr;
+    LmPanel* toolPanel = nullptr;
+    LmMeasurePropWidget* propWidget = nullptr;
+    QWidget* curActiveWidget = nullptr;
+    QHBoxLayout* imageLayout = nullptr;
+    QVBoxLayout* compareLayout = nullptr;
+
+private:
+    void freeze();
+    void unfreeze();
+    void removeActiveWidget();
+    // Shows the property panel with the sub-panels that apply.
+    void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
+    QString saveName();
+    static QString dialogSaveName(QWidget* parent, const QString& suggestion);
+};
+
+#endif

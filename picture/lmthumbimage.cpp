@@ -1,0 +1,150 @@
+#include "picture/lmthumbimage.h"
+
+#include "app/globals.h"
+#include "picture/lmthumbmanager.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+constexpr qreal kFramePen = 1.2;
+constexpr int kRemoveButtonSize = 36;
+constexpr int kRemoveButtonMargin = 8;
+} // namespace
+
+LmThumbImage::LmThumbImage(QWidget* parent)
+    : QWidget(parent)
+{
+    removeBtn = new QPushButton(this);
+    removeBtn->setFlat(true);
+    removeBtn->setFixedSize(lmScaled(kRemoveButtonSize), lmScaled(kRemoveButtonSize));
+    removeBtn->setStyleSheet(QStringLiteral("border-image:url(:/images/no.png)"));
+    connect(removeBtn, &QPushButton::clicked, this, &LmThumbImage::imageRemoved);
+
+    auto* layout = new QHBoxLayout(this);
+    const int margin = lmScaled(kRemoveButtonMargin);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addWidget(removeBtn, 0, Qt::AlignTop | Qt::AlignRight);
+    removeBtn->hide();
+}
+
+void LmThumbImage::setImage(const QString& path, const bool& useThumbnail, const bool& isSvg)
+{
+    if (isSvg) {
+        // A drawing replaced by another is no longer painted by anyone.
+        delete renderer;
+        renderer = new QSvgRenderer(path, this);
+        return;
+    }
+    if (useThumbnail) {
+        image = LmThumbManager::instance().getThumbnail(path);
+        return;
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    image = reader.read();
+}
+
+void LmThumbImage::setSelected(const bool& on)
+{
+    if (!selectable || on == selected)
+        return;
+    selected = on;
+    update();
+}
+
+QRectF LmThumbImage::fittedRect(const QSizeF& item, const QSizeF& picture)
+{
+    if (item.isEmpty() || picture.isEmpty())
+        return QRectF();
+    const qreal w = item.width();
+    const qreal h = item.height();
+    const qreal a = w / h;
+    const qreal p = picture.width() / picture.height();
+    QSizeF drawn(w, h);
+    if (a > p)
+        drawn = QSizeF(p * h, h);
+    else if (a < p)
+        drawn = QSizeF(w, w / p);
+    return QRectF((w - drawn.width()) * 0.5, (h - drawn.height()) * 0.5, drawn.width(),
+                  drawn.height());
+}
+
+QRectF LmThumbImage::croppedSource(const QSizeF& item, const QSizeF& picture)
+{
+    if (item.isEmpty() || picture.isEmpty())
+        return QRectF();
+    const qreal a = item.width() / item.height();
+    const qreal p = picture.width() / picture.height();
+    if (a > p)
+        return QRectF(0, 0, picture.width(), picture.width() / a);
+    if (a < p)
+        return QRectF(0, 0, a * picture.height(), picture.height());
+    return QRectF(QPointF(0, 0), picture);
+}
+
+QRectF LmThumbImage::frameRect(const QRectF& target)
+{
+    return target.adjusted(kFramePen / 2, kFramePen / 2, -kFramePen / 2, -kFramePen / 2);
+}
+
+void LmThumbImage::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (selectable && !selected) {
+        selected = true;
+        update();
+    }
+    emit imageClicked();
+}
+
+void LmThumbImage::enterEvent(QEvent* event)
+{
+    event->accept();
+    if (removable)
+        removeBtn->show();
+    update();
+}
+
+void LmThumbImage::leaveEvent(QEvent* event)
+{
+    event->accept();
+    if (removable)
+        removeBtn->hide();
+    update();
+}
+
+void LmThumbImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF whole(rect());
+    painter.fillRect(whole, backgroundColor);
+
+    QRectF framed = whole;
+    if (renderer) {
+        renderer->render(&painter, whole);
+    } else if (!image.isNull()) {
+        const QSizeF picture(image.size());
+        if (keepAspect) {
+            const QRectF target = fittedRect(whole.size(), picture);
+            if (!target.isNull()) {
+                painter.drawImage(target, image);
+                framed = target;
+            }
+        } else {
+            const QRectF source = croppedSource(whole.size(), picture);
+            if (!source.isNull())
+                painter.drawImage(whole, image, source);
+        }
+    }
+
+    painter.setPen(QPen(selected ? selectedFrameColor : frameColor, kFramePen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frameRect(framed));
+}

@@ -1,0 +1,362 @@
+#include "canvastesthelpers.h"
+
+#include "annotation/commandsettext.h"
+#include "annotation/lmtext.h"
+#include "annotation/lmtexteditpanel.h"
+#include "app/globals.h"
+#include "app/lmfont.h"
+
+#include <QPaintEngine>
+#include <QPaintDevice>
+#include <QTextDocument>
+#include <QUndoStack>
+
+namespace {
+
+// Records the fonts text is drawn with and the scale in force at that moment.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Engine : QPaintEngine
+    {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            screenPixels.append(item.font().pixelSize() * transform.m11());
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QTransform transform;
+        QList<double> screenPixels;
+    };
+
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: case PdmHeight: return 4000;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+
+    mutable Engine engine;
+};
+
+// The size on screen at which the canvas paints the text of shape.
+double paintedPixels(LmShape& shape, double scale)
+{
+    const bool wasSelected = shape.selected;
+    shape.selected = false;
+    TextRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        painter.scale(scale, scale);
+        shape.paintShape(painter);
+    }
+    shape.selected = wasSelected;
+    return recorder.engine.screenPixels.value(0, -1);
+}
+
+} // namespace
+
+class tst_LmTextEditPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void typeThenClickOutside();
+    void clickOutsideWithoutTyping();
+    void emptyTextGivesEmptyEditor();
+    void markupStaysAsTyped_data();
+    void markupStaysAsTyped();
+    void undoWhileEditing();
+    void editEndsBeforeAnyCommand_data();
+    void editEndsBeforeAnyCommand();
+    void editorSizeFollowsPaint_data();
+    void editorSizeFollowsPaint();
+    void propertiesWhileEditing();
+    void keysStayInEditor();
+    void placementAndLook();
+};
+
+void tst_LmTextEditPanel::initTestCase()
+{
+    LmFont::instance().initFonts();
+}
+
+void tst_LmTextEditPanel::cleanup()
+{
+    g_windowRatio = 1.0f;
+}
+
+void tst_LmTextEditPanel::typeThenClickOutside()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* text = w.canvas.curShape;
+    text->text = QStringLiteral("old");
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel);
+    QVERIFY(static_cast<LmText*>(text)->editing);
+    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("old"));
+    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
+    QTest::keyClicks(w.canvas.editPanel, " and new");
+    QCOMPARE(text->text, QString("old")); // nothing committed while typing
+    QSignalSpy canUndo(&w.canvas, &LmMeasureWidget::canUndoChanged);
+
+    w.click({200, 200});
+    QVERIFY(!w.canvas.editPanel);
+    QVERIFY(!static_cast<LmText*>(text)->editing);
+    QCOMPARE(text->text, QString("old and new"));
+    QCOMPARE(w.canvas.undoStack->count(), 2); // the box and exactly one text step
+    QVERIFY(!w.canvas.curShape);
+
+    w.canvas.undo();
+    QCOMPARE(text->text, QString("old"));
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    w.canvas.redo();
+    QCOMPARE(text->text, QString("old and new"));
+}
+
+void tst_LmTextEditPanel::clickOutsideWithoutTyping()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel);
+    w.click({200, 200});
+    QVERIFY(!w.canvas.editPanel);
+    QCOMPARE(w.canvas.undoStack->count(), 1);
+}
+
+void tst_LmTextEditPanel::emptyTextGivesEmptyEditor()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    QVERIFY(w.canvas.curShape->text.isEmpty());
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel);
+    QVERIFY(w.canvas.editPanel->toPlainText().isEmpty());
+}
+
+void tst_LmTextEditPanel::markupStaysAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tags") << "<b>bold</b>";
+    QTest::newRow("paragraph") << "<p>one</p><p>two</p>";
+    QTest::newRow("entity") << "cells &amp; more";
+    QTest::newRow("angle brackets") << "a <b";
+}
+
+void tst_LmTextEditPanel::markupStaysAsTyped()
+{
+    QFETCH(QString, text);
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    w.canvas.curShape->text = text;
+    LmShape* shape = w.canvas.curShape;
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel);
+    QCOMPARE(w.canvas.editPanel->toPlainText(), text);
+    w.click({200, 200});
+    QCOMPARE(shape->text, text);
+    QCOMPARE(w.canvas.undoStack->count(), 1);
+
+    w.canvas.setCurShape(shape);
+    w.click({800, 600});
+    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
+    QTest::keyClicks(w.canvas.editPanel, "!");
+    w.click({200, 200});
+    QCOMPARE(shape->text, text + "!");
+}
+
+void tst_LmTextEditPanel::undoWhileEditing()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* shape = w.canvas.curShape;
+    w.click({800, 600});
+    QTest::keyClicks(w.canvas.editPanel, "cells");
+    w.canvas.undo();
+    QVERIFY(!w.canvas.editPanel);
+    QVERIFY(shape->text.isEmpty());
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    w.canvas.redo();
+    QCOMPARE(shape->text, QString("cells"));
+}
+
+void tst_LmTextEditPanel::editEndsBeforeAnyCommand_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("shapesAfter");
+    QTest::newRow("new shape") << "new" << 2;
+    QTest::newRow("remove the text") << "remove" << 0;
+    QTest::newRow("paste") << "paste" << 2;
+}
+
+// The typed text is a step of its own, made before the command that ended the edit.
+void tst_LmTextEditPanel::editEndsBeforeAnyCommand()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, shapesAfter);
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* text = w.canvas.curShape;
+    w.click({800, 600});
+    QTest::keyClicks(w.canvas.editPanel, "typed");
+    if (edit == "new") {
+        w.canvas.createShape(eShapeRect, nullptr);
+    } else if (edit == "remove") {
+        w.canvas.removeShape(text);
+    } else {
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QApplication::clipboard()->setImage(image);
+        w.canvas.onPasteAction();
+    }
+    QVERIFY(!w.canvas.editPanel);
+    QCOMPARE(w.canvas.shapes.size(), shapesAfter);
+    QUndoStack* stack = w.canvas.undoStack;
+    QCOMPARE(stack->count(), 3);
+    QVERIFY(dynamic_cast<const CommandSetText*>(stack->command(1)));
+    QCOMPARE(text->text, QString("typed"));
+    w.canvas.undo();
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(text->text, QString("typed"));
+    w.canvas.undo();
+    QVERIFY(text->text.isEmpty());
+}
+
+void tst_LmTextEditPanel::editorSizeFollowsPaint_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("screen2img");
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("newSize");
+    QTest::newRow("half size, full window") << 0.5 << 0.5 << 1.0f << 12 << 30;
+    QTest::newRow("half size, small window") << 0.5 << 0.5 << float(2.0 / 3.0) << 12 << 20;
+    QTest::newRow("full size, small window") << 1.0 << 1.0 << float(2.0 / 3.0) << 30 << 8;
+    QTest::newRow("double size") << 2.0 << 2.0 << 1.0f << 8 << 50;
+    QTest::newRow("small scale, large window") << 0.3 << 0.3 << 1.5f << 50 << 9;
+    QTest::newRow("buffer and canvas scales apart") << 0.5 << 0.8 << 1.0f << 24 << 40;
+}
+
+// Opening, resizing and closing the editor never makes the text jump: the editor shows
+// it at the size the canvas paints it.
+void tst_LmTextEditPanel::editorSizeFollowsPaint()
+{
+    QFETCH(double, scale);
+    QFETCH(double, screen2img);
+    QFETCH(float, ratio);
+    QFETCH(int, fontSize);
+    QFETCH(int, newSize);
+    g_windowRatio = ratio;
+    CanvasWindow w;
+    w.canvas.scale = scale;
+    LmMeasureBuffer::instance().setScreen2img(screen2img);
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* shape = w.canvas.curShape;
+    shape->fontSize = fontSize;
+    shape->text = QStringLiteral("Cells");
+    const double before = paintedPixels(*shape, scale);
+    QVERIFY(before > 0);
+
+    w.canvas.editText(true);
+    QVERIFY(w.canvas.editPanel);
+    QVERIFY2(std::fabs(w.canvas.editPanel->font().pixelSize() - before) <= 0.5,
+             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel->font().pixelSize())
+                            .arg(before)));
+    QCOMPARE(w.canvas.editPanel->document()->defaultFont().pixelSize(),
+             w.canvas.editPanel->font().pixelSize());
+
+    w.canvas.setFontSize(newSize);
+    QVERIFY(w.canvas.editPanel);
+    static_cast<LmText*>(shape)->editing = false; // to measure what the shape will paint
+    const double after = paintedPixels(*shape, scale);
+    static_cast<LmText*>(shape)->editing = true;
+    QVERIFY2(std::fabs(w.canvas.editPanel->font().pixelSize() - after) <= 0.5,
+             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel->font().pixelSize())
+                            .arg(after)));
+
+    const int px = w.canvas.editPanel->font().pixelSize();
+    w.canvas.setFontFamily(eFontLilitaOneRegular);
+    QCOMPARE(w.canvas.editPanel->font().pixelSize(), px);
+    QCOMPARE(w.canvas.editPanel->font().family(),
+             LmFont::instance().getFont(eFontLilitaOneRegular, 20).family());
+    QCOMPARE(w.canvas.undoStack->count(), 3);
+}
+
+void tst_LmTextEditPanel::propertiesWhileEditing()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* shape = w.canvas.curShape;
+    w.click({800, 600});
+    QTest::keyClicks(w.canvas.editPanel, "abc");
+    w.canvas.setColor(Qt::blue);
+    QVERIFY(w.canvas.editPanel);
+    QCOMPARE(w.canvas.editPanel->palette().color(QPalette::Active, QPalette::Text),
+             QColor(Qt::blue));
+    QCOMPARE(w.canvas.editPanel->palette().color(QPalette::Inactive, QPalette::Text),
+             QColor(Qt::blue));
+    QCOMPARE(shape->color, QColor(Qt::blue));
+    QCOMPARE(w.canvas.undoStack->count(), 2);
+    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("abc"));
+    w.click({200, 200});
+    QCOMPARE(w.canvas.undoStack->count(), 3);
+    w.canvas.undo();
+    w.canvas.undo();
+    QCOMPARE(shape->color, LmText().color);
+    QVERIFY(shape->text.isEmpty());
+}
+
+void tst_LmTextEditPanel::keysStayInEditor()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    w.canvas.curShape->text = QStringLiteral("ab");
+    w.click({800, 600});
+    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
+    QTest::keyClick(w.canvas.editPanel, Qt::Key_Backspace);
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("a"));
+    QCOMPARE(w.canvas.undoStack->count(), 1);
+}
+
+void tst_LmTextEditPanel::placementAndLook()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr); // box (600, 500)-(1000, 700)
+    w.canvas.editText(true);
+    QPointer<LmTextEditPanel> panel = w.canvas.editPanel;
+    QVERIFY(panel);
+    QCOMPARE(panel->geometry(), QRect(405, 305, 190, 90));
+    QCOMPARE(panel->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(panel->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&w.canvas));
+    QVERIFY(panel->styleSheet().contains("rgba(255, 255, 255, 0.6)"));
+    w.canvas.editText(false);
+    QVERIFY(!w.canvas.editPanel);
+    QTRY_VERIFY(!panel);
+}
+
+QTEST_MAIN(tst_LmTextEditPanel)
+#include "tst_lmtexteditpanel.moc"

@@ -1,0 +1,120 @@
+// One session through the real shell: launch, the camera tab, live frames from the
+// simulated camera, a pen stroke, save, and the live picture again.
+
+#include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurewidget.h"
+#include "annotation/lmtoolbutton.h"
+#include "app/lmfont.h"
+#include "app/mainwindow.h"
+#include "camera/lmcamerawidget.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
+#include "tests/camera/cameratestsettings.h"
+#include "widgets/lmlaunchwidget.h"
+#include "widgets/lmmenuitem.h"
+#include "widgets/lmmenuwidget.h"
+#include "widgets/lmtabwidget.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <QImageReader>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QImage storedThumbnail(const QString& path)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
+        return QImage::fromData(buf.pData_, int(buf.size_));
+    } catch (const Exiv2::AnyError&) {
+        return QImage();
+    }
+}
+} // namespace
+
+class tst_CameraSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void drawAndSave();
+
+private:
+    std::unique_ptr<QTemporaryDir> settingsDir;
+    QTemporaryDir home;
+};
+
+void tst_CameraSession::initTestCase()
+{
+    settingsDir = cameraTestSettings();
+    QVERIFY(settingsDir);
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    qunsetenv("NEXICAM_SIM_DEVICES"); // the simulated library's one default camera
+    LmFont::instance().initFonts();
+}
+
+void tst_CameraSession::drawAndSave()
+{
+    MainWindow window(1.0f, nullptr);
+    window.setFixedSize(1920, 1080);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.launchPage->startButton, Qt::LeftButton);
+    LmMenuItem* cameraTile = window.menuPage->findChildren<LmMenuItem*>().at(2);
+    QTest::mousePress(cameraTile->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+
+    auto* page = qobject_cast<LmCameraWidget*>(window.tabPage->pageStack->currentWidget());
+    QVERIFY(page);
+    QVERIFY(page->curCamera);
+    LmDisplayWidget* view = page->displayWidget;
+    LmMImageWidget* picture = view->imageWidget;
+    QTRY_VERIFY(!picture->image.isNull());
+    const QImage firstFrame = picture->image.copy();
+    QTRY_VERIFY(picture->image != firstFrame); // live
+
+    // A pen stroke across the middle of the picture.
+    QTest::mouseClick(view->measureBar->buttons.value(LmMeasureBar::eActPen), Qt::LeftButton);
+    QVERIFY(view->isFrozen());
+    LmMeasureWidget* canvas = picture->measureWidget;
+    QVERIFY(canvas->penMode);
+    const QPoint centre = canvas->displayRect.center().toPoint();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, centre);
+    // Sent straight to the canvas: the window is larger than the headless screen, where
+    // moving the cursor would not reach it.
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = centre + QPoint(step * 10, step * 5);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(100, 50));
+    QCOMPARE(canvas->shapes.size(), 1);
+    const QImage frozen = picture->image.copy();
+    QTest::qWait(200);
+    QCOMPARE(picture->image, frozen); // frames are dropped while drawing
+
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("IMG_session"));
+    view->askSaveName = [&](QWidget*, const QString&) { return path; };
+    QTest::mouseClick(view->saveBtn, Qt::LeftButton);
+
+    const QString saved = path + QStringLiteral(".JPG");
+    QImageReader reader(saved);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), frozen.size());
+    QCOMPARE(storedThumbnail(saved).width(), 216);
+    QVERIFY(canvas->shapes.isEmpty());
+    QVERIFY(!view->isFrozen());
+    const QImage burned = picture->image.copy();
+    QTRY_VERIFY(picture->image != burned); // live again
+}
+
+QTEST_MAIN(tst_CameraSession)
+#include "tst_camerasession.moc"

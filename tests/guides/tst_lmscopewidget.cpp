@@ -1,0 +1,279 @@
+#include "app/globals.h"
+#include "app/lmfont.h"
+#include "app/maploader.h"
+#include "guides/lmcamerapresentwidget.h"
+#include "guides/lmscopepresentwidget.h"
+#include "guides/lmscopewidget.h"
+#include "widgets/lmcoveritem.h"
+#include "widgets/lmcoverobject.h"
+#include "widgets/lmtabwidget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+const QString kRoot = QStringLiteral(":/images/microscope");
+
+QString upper(const char* id)
+{
+    return MapLoader::instance().value(id).toUpper();
+}
+
+QString back()
+{
+    return MapLoader::instance().value("id_back");
+}
+
+QString picturePath(int index)
+{
+    static const char* const files[] = {"COMPOUND MICROSCOPE.png", "DIGITAL CAMERA.png",
+                                        "STEREO MICROSCOPE.png"};
+    return kRoot + QLatin1Char('/') + QLatin1String(files[index]);
+}
+} // namespace
+
+class tst_LmScopeWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void picturesAndTiles();
+    void captions_data();
+    void captions();
+    void pageSequence();
+    void tileOpensItsPage_data();
+    void tileOpensItsPage();
+    void morePicturesThanNames();
+    void missingFolders();
+    void isTheFirstTab();
+
+private:
+    void expectPathLine(int index);
+};
+
+void tst_LmScopeWidget::initTestCase()
+{
+    LmFont::instance().initFonts();
+    MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
+    QVERIFY(!back().isEmpty());
+}
+
+void tst_LmScopeWidget::expectPathLine(int index)
+{
+    // The toolkit's debug form of a string: in double quotes.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + picturePath(index) + QLatin1Char('"')));
+}
+
+void tst_LmScopeWidget::picturesAndTiles()
+{
+    LmScopeWidget guide(nullptr);
+    QCOMPARE(guide.widgetType, eWidgetScope);
+    QCOMPARE(guide.accentColor, QColor(249, 173, 46));
+    QCOMPARE(guide.items.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(guide.items.at(i).path, picturePath(i));
+    QCOMPARE(guide.items.at(1).name, QStringLiteral("DIGITAL CAMERA"));
+    QCOMPARE(guide.names, (QStringList{upper("id_cm"), upper("id_dc"), upper("id_sm")}));
+    QCOMPARE(guide.current, -1);
+    QVERIFY(!guide.curPage);
+    QCOMPARE(guide.stack->currentWidget(), guide.coverWidget);
+    QVERIFY(guide.leftBtn->isHidden());
+    QVERIFY(guide.rightBtn->isHidden());
+
+    const QList<LmCoverItem*> tiles = guide.coverWidget->findChildren<LmCoverItem*>();
+    QCOMPARE(tiles.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(tiles.at(i)->tag, i);
+        QCOMPARE(tiles.at(i)->size(), QSize(360, 540));
+        QCOMPARE(tiles.at(i)->cover->caption, guide.names.at(i));
+        // The cover of the tile is the thumbnail, shown whole in the tile's picture area.
+        QCOMPARE(tiles.at(i)->cover->picture.size(), QSize(330, 438));
+    }
+}
+
+void tst_LmScopeWidget::captions_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("camera");
+
+    QTest::newRow("compound") << 0 << back() << upper("id_dc") << false;
+    QTest::newRow("camera") << 1 << upper("id_cm") << upper("id_sm") << true;
+    QTest::newRow("stereo") << 2 << upper("id_dc") << back() << false;
+}
+
+void tst_LmScopeWidget::captions()
+{
+    QFETCH(int, index);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(bool, camera);
+    LmScopeWidget guide(nullptr);
+    expectPathLine(index);
+    guide.onScopeItemClicked(index);
+    QCOMPARE(guide.current, index);
+    QCOMPARE(guide.leftBtnLabel->text(), left);
+    QCOMPARE(guide.rightBtnLabel->text(), right);
+    QVERIFY(!guide.leftBtn->isHidden());
+    QVERIFY(!guide.rightBtn->isHidden());
+    QVERIFY(guide.curPage);
+    QCOMPARE(guide.stack->currentWidget(), guide.curPage);
+    QCOMPARE(guide.curPage->titleLabel->text(), guide.names.at(index));
+    QCOMPARE(bool(qobject_cast<LmCameraPresentWidget*>(guide.curPage)), camera);
+    QCOMPARE(bool(qobject_cast<LmScopePresentWidget*>(guide.curPage)), !camera);
+}
+
+void tst_LmScopeWidget::pageSequence()
+{
+    LmScopeWidget guide(nullptr);
+    expectPathLine(0);
+    guide.onScopeItemClicked(0);
+    QPointer<LmPresentWidget> compound = guide.curPage;
+    // The anatomy page read its outlines.
+    QCOMPARE(qobject_cast<LmScopePresentWidget*>(compound.data())->scopeKind, 0);
+
+    expectPathLine(1);
+    guide.rightBtn->click();
+    QVERIFY(!compound);
+    QPointer<LmPresentWidget> camera = guide.curPage;
+    QVERIFY(qobject_cast<LmCameraPresentWidget*>(camera.data()));
+
+    expectPathLine(2);
+    guide.rightBtn->click();
+    QVERIFY(!camera);
+    QCOMPARE(qobject_cast<LmScopePresentWidget*>(guide.curPage)->scopeKind, 1);
+    QCOMPARE(guide.stack->count(), 2);
+
+    // Past the last page: back to the tiles.
+    QPointer<LmPresentWidget> stereo = guide.curPage;
+    guide.rightBtn->click();
+    QVERIFY(!stereo);
+    QCOMPARE(guide.current, -1);
+    QVERIFY(!guide.curPage);
+    QCOMPARE(guide.stack->count(), 1);
+    QCOMPARE(guide.stack->currentWidget(), guide.coverWidget);
+    QVERIFY(guide.leftBtn->isHidden());
+    QVERIFY(guide.rightBtn->isHidden());
+
+    // Stepping left from the camera page builds the compound page anew; left again returns.
+    expectPathLine(1);
+    guide.onScopeItemClicked(1);
+    expectPathLine(0);
+    guide.leftBtn->click();
+    QCOMPARE(guide.current, 0);
+    QVERIFY(qobject_cast<LmScopePresentWidget*>(guide.curPage));
+    guide.leftBtn->click();
+    QCOMPARE(guide.current, -1);
+    QCOMPARE(guide.stack->currentWidget(), guide.coverWidget);
+}
+
+void tst_LmScopeWidget::tileOpensItsPage_data()
+{
+    QTest::addColumn<int>("tile");
+    QTest::newRow("compound") << 0;
+    QTest::newRow("camera") << 1;
+    QTest::newRow("stereo") << 2;
+}
+
+void tst_LmScopeWidget::tileOpensItsPage()
+{
+    QFETCH(int, tile);
+    LmScopeWidget guide(nullptr);
+    LmCoverItem* item = guide.coverWidget->findChildren<LmCoverItem*>().at(tile);
+    expectPathLine(tile);
+    QTest::mouseClick(item->viewport(), Qt::LeftButton);
+    QCOMPARE(guide.current, tile);
+    QCOMPARE(guide.curPage->titleLabel->text(), guide.names.at(tile));
+}
+
+void tst_LmScopeWidget::morePicturesThanNames()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("thumbnail")));
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const QStringList files = {"A.png", "B.png", "C.png", "D.png"};
+    for (const QString& f : files) {
+        QVERIFY(picture.save(dir.filePath(f)));
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("thumbnail/") + f)));
+    }
+
+    LmScopeWidget guide(nullptr, dir.path());
+    QCOMPARE(guide.items.size(), 4);
+    const QList<LmCoverItem*> tiles = guide.coverWidget->findChildren<LmCoverItem*>();
+    QCOMPARE(tiles.size(), 4);
+    // A fourth picture is captioned by its file's base name.
+    QCOMPARE(tiles.at(3)->cover->caption, QStringLiteral("D"));
+
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + dir.filePath("C.png") + QLatin1Char('"')));
+    guide.onScopeItemClicked(2);
+    QCOMPARE(guide.rightBtnLabel->text(), QStringLiteral("D"));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + dir.filePath("D.png") + QLatin1Char('"')));
+    guide.rightBtn->click();
+    QCOMPARE(guide.current, 3);
+    QCOMPARE(guide.curPage->titleLabel->text(), QStringLiteral("D"));
+    QCOMPARE(guide.leftBtnLabel->text(), upper("id_sm"));
+    QCOMPARE(guide.rightBtnLabel->text(), back());
+    guide.rightBtn->click();
+    QCOMPARE(guide.current, -1);
+}
+
+void tst_LmScopeWidget::missingFolders()
+{
+    QTemporaryDir dir;
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(picture.save(dir.filePath("A.png")));
+    // Pictures without a thumbnail folder: no tiles.
+    LmScopeWidget noThumbnails(nullptr, dir.path());
+    QCOMPARE(noThumbnails.items.size(), 1);
+    QVERIFY(noThumbnails.coverWidget->findChildren<LmCoverItem*>().isEmpty());
+    LmScopeWidget nothing(nullptr, dir.filePath("absent"));
+    QVERIFY(nothing.items.isEmpty());
+    QVERIFY(nothing.coverWidget->findChildren<LmCoverItem*>().isEmpty());
+    // A page index outside the pictures does nothing.
+    nothing.presentAt(0);
+    QVERIFY(!nothing.curPage);
+}
+
+// The tab bar's first section is the guide. SCOPORA_SCREENSHOTS names a folder for
+// pictures of the tiles and of every page, as a 1920 x 1080 window shows them.
+void tst_LmScopeWidget::isTheFirstTab()
+{
+    LmTabWidget tabs(nullptr);
+    tabs.resize(1920, 1050);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    tabs.setCurTab(0);
+    auto* guide = qobject_cast<LmScopeWidget*>(tabs.pageStack->currentWidget());
+    QVERIFY(guide);
+    QCOMPARE(guide->parent(), tabs.pageStack);
+    const QString shots = qEnvironmentVariable("SCOPORA_SCREENSHOTS");
+    auto shoot = [&](const QString& name) {
+        if (!shots.isEmpty())
+            tabs.grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    QCoreApplication::processEvents();
+    shoot(QStringLiteral("guide-tiles"));
+    for (int i = 0; i < 3; ++i) {
+        expectPathLine(i);
+        if (i == 0)
+            guide->onScopeItemClicked(0);
+        else
+            guide->rightBtn->click();
+        QCOMPARE(guide->current, i);
+        QCoreApplication::processEvents();
+        shoot(QStringLiteral("guide-page%1").arg(i));
+    }
+    // Another tab deletes the guide.
+    QPointer<LmScopeWidget> gone = guide;
+    tabs.setCurTab(2);
+    QVERIFY(!gone);
+}
+
+QTEST_MAIN(tst_LmScopeWidget)
+#include "tst_lmscopewidget.moc"

@@ -1,0 +1,205 @@
+// Live view: frames from the simulated library through LmCamera, the picture view's
+// present and the paint of its picture at the 1920 x 1080 design size, timed from
+// "frame ready" to painted, beside one memcpy of the frame in the same run. Then the
+// latency from "frame ready" to painted when painting is slower than the camera.
+// Reported, not judged.
+
+#include "app/globals.h"
+#include "camera/lmcamera.h"
+#include "camera/lmlibloader.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
+#include "tests/camera/cameratestsettings.h"
+#include "tools/nexicam/nexicam_sim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char* const kId = "bench-view";
+
+double median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : double(v[v.size() / 2]);
+}
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+NexicamDevice plugCamera(int width, int height)
+{
+    NexicamSim_Reset();
+    NexicamSim_Plug(NEXICAM_SIM_DEFAULT_VENDOR, NEXICAM_SIM_DEFAULT_PRODUCT, kId, "Bench View", width, height, 0);
+    NexicamDevice d;
+    std::memset(&d, 0, sizeof d);
+    std::strcpy(d.deviceId, kId);
+    std::strcpy(d.deviceName, "Bench View");
+    return d;
+}
+
+// Counts the picture's paints.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Paints slowly, like a busy machine, and notes when each paint ended.
+class SlowPaint : public QObject
+{
+public:
+    std::atomic<qint64>* ready = nullptr;
+    std::vector<qint64> latencies;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            const qint64 r = ready->load();
+            if (r > 0)
+                latencies.push_back(nowNs() - r);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void runSize(int width, int height)
+{
+    Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 120);
+    LmCamera camera(plugCamera(width, height));
+    if (camera.openDevice() != 0) {
+        std::printf("%dx%d: camera did not open\n", width, height);
+        return;
+    }
+    LmDisplayWidget view(true, nullptr);
+    view.resize(1920, 1080);
+    view.show();
+    int frames = 0;
+    QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
+        ++frames;
+        view.present(data, w, h);
+    });
+    PaintCount painted;
+    view.imageWidget->installEventFilter(&painted);
+    QElapsedTimer t;
+    t.start();
+    while (frames < 3 && t.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    // Frame ready: the pull, the copy into the view and the paint of the picture. Only
+    // turns in which a new frame came and was painted count.
+    std::vector<qint64> cost;
+    for (int i = 0; i < 200 && cost.size() < 40; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a new frame is ready
+        const int framesBefore = frames;
+        const int paintsBefore = painted.paints;
+        t.start();
+        camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+        view.imageWidget->repaint();
+        const qint64 ns = t.nsecsElapsed();
+        if (frames > framesBefore && painted.paints > paintsBefore)
+            cost.push_back(ns);
+    }
+    view.imageWidget->removeEventFilter(&painted);
+
+    std::vector<unsigned char> from(size_t(camera.bufferSize), 1), to(size_t(camera.bufferSize));
+    std::vector<qint64> copyCost;
+    for (int i = 0; i < 40; ++i) {
+        from[size_t(i)] = static_cast<unsigned char>(i);
+        t.start();
+        std::memcpy(to.data(), from.data(), from.size());
+        copyCost.push_back(t.nsecsElapsed());
+    }
+    volatile unsigned char sink = to[39];
+    (void)sink;
+
+    const double f = median(cost) / 1e6, c = median(copyCost) / 1e6;
+    std::printf("live view %dx%d into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
+                "frames), memcpy of the frame %.2f ms, ratio %.2f\n",
+                width, height, view.imageWidget->width(), view.imageWidget->height(), f,
+                f > 0 ? 1000.0 / f : 0.0, cost.size(), c, c > 0 ? f / c : 0.0);
+    camera.closeDevice();
+}
+
+void runSlowPainter(int width, int height)
+{
+    Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 60);
+    LmCamera camera(plugCamera(width, height));
+    if (camera.openDevice() != 0)
+        return;
+    LmDisplayWidget view(true, nullptr);
+    view.resize(1920, 1080);
+    view.show();
+
+    std::atomic<qint64> lastReady{0};
+    std::atomic<qint64> shownReady{0};
+    // Runs on the library's thread as each notification is sent.
+    QObject::connect(&camera, &LmCamera::nexicamEvent, &camera,
+                     [&lastReady](unsigned, unsigned, long) { lastReady = nowNs(); }, Qt::DirectConnection);
+    QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
+        shownReady = lastReady.load();
+        view.present(data, w, h);
+    });
+    SlowPaint slow;
+    slow.ready = &shownReady;
+    view.imageWidget->installEventFilter(&slow);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    view.imageWidget->removeEventFilter(&slow);
+    camera.closeDevice();
+    QCoreApplication::processEvents();
+
+    std::vector<qint64> late(slow.latencies.begin() + std::min<size_t>(slow.latencies.size(), 10),
+                             slow.latencies.end()); // after the start
+    const double last = late.empty() ? 0.0 : double(late.back()) / 1e6;
+    std::printf("live view %dx%d, 60 frames/s, paint held to 25 ms: frame ready to painted median "
+                "%.1f ms, last %.1f ms over %zu paints in 3 s, beside the 25 ms paint itself: ratio %.2f\n",
+                width, height, median(late) / 1e6, last, slow.latencies.size(),
+                median(late) / 1e6 / 25.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const auto settingsDir = cameraTestSettings(); // the camera stores its settings at close
+    g_windowRatio = 1.0f;
+    if (!LmLibLoader::libs().isPresent()) {
+        std::printf("camera library not found\n");
+        return 1;
+    }
+    runSize(1920, 1080);
+    runSize(2592, 1944);
+    runSlowPainter(2592, 1944);
+    NexicamSim_Reset();
+    return 0;
+}

@@ -1,0 +1,106 @@
+// Saving from the live view: a 2592 x 1944 picture with 100 shapes burned in, written at
+// quality 100 with its Exif thumbnail, beside a bare QImage::save at quality 100 of the
+// same picture. Reported, not judged.
+
+#include "annotation/lmmeasurewidget.h"
+#include "annotation/lmshape.h"
+#include "app/globals.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
+#include "picture/lmthumbmanager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 2592;
+constexpr int kH = 1944;
+constexpr int kShapes = 100;
+
+double median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : double(v[v.size() / 2]);
+}
+
+// A picture with detail everywhere, so the encoder has real work.
+std::vector<unsigned char> makeFrame()
+{
+    std::vector<unsigned char> frame(size_t(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            unsigned char* p = &frame[(size_t(y) * kW + x) * 3];
+            p[0] = static_cast<unsigned char>((x * 7 + y) & 0xff);
+            p[1] = static_cast<unsigned char>((x ^ y) & 0xff);
+            p[2] = static_cast<unsigned char>((y * 3) & 0xff);
+        }
+    return frame;
+}
+
+void addShapes(LmMeasureWidget* canvas)
+{
+    const eShapeType kinds[] = {eShapeLine, eShapeArrow, eShapeCircle, eShapeRect, eShapeStar,
+                                eShapeEllipse, eShapeTriangle, eShapePentagon, eShapeRoundRect, eShapeSquare};
+    for (int i = 0; i < kShapes; ++i) {
+        canvas->createShape(kinds[i % 10], nullptr);
+        if (LmShape* s = canvas->curShape)
+            s->move(QPointF((i % 10) * 200.0 - 900.0, (i / 10) * 150.0 - 700.0));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    g_windowRatio = 1.0f;
+    QTemporaryDir dir;
+    qputenv("HOME", QFile::encodeName(dir.path())); // the picture folder goes under Documents
+
+    LmDisplayWidget view(true, nullptr);
+    view.resize(1920, 1080);
+    view.show();
+    std::vector<unsigned char> frame = makeFrame();
+    view.present(frame.data(), kW, kH);
+    const QImage picture = view.imageWidget->image.copy();
+
+    int n = 0;
+    view.askSaveName = [&](QWidget*, const QString&) {
+        return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
+    };
+    std::vector<qint64> saveCost, bareCost, thumbCost;
+    QElapsedTimer t;
+    int burned = 0;
+    for (n = 0; n < 5; ++n) {
+        addShapes(view.imageWidget->measureWidget);
+        burned = view.imageWidget->measureWidget->getExifShapes().size() - 1; // less the frame band
+        t.start();
+        view.onSaveBtnClicked();
+        saveCost.push_back(t.nsecsElapsed());
+        view.present(frame.data(), kW, kH);
+
+        t.start();
+        const QString bare = dir.filePath(QStringLiteral("bare_%1.jpg").arg(n));
+        picture.save(bare, "JPG", 100);
+        bareCost.push_back(t.nsecsElapsed());
+
+        // The thumbnail alone: it reads the written file back to make it.
+        t.start();
+        LmThumbManager::instance().setThumbnail(bare);
+        thumbCost.push_back(t.nsecsElapsed());
+    }
+    const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
+    std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail: %.1f ms, "
+                "bare QImage::save at quality 100: %.1f ms, ratio %.2f\n",
+                kW, kH, burned, s, b, b > 0 ? s / b : 0.0);
+    const double th = median(thumbCost) / 1e6;
+    std::printf("of it, embedding the thumbnail into the written file: %.1f ms, bare QImage::save: "
+                "%.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);
+    return 0;
+}

@@ -1,0 +1,590 @@
+#include "annotation/lmborder.h"
+#include "annotation/lmexifmanager.h"
+#include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurefontwidget.h"
+#include "annotation/lmmeasurelinestylewidget.h"
+#include "annotation/lmtoolbutton.h"
+#include "annotation/lmmeasurepropwidget.h"
+#include "annotation/lmmeasurewidget.h"
+#include "annotation/lmshape.h"
+#include "annotation/lmshapefactory.h"
+#include "app/globals.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFile>
+#include <QImageReader>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+constexpr int kFrameW = 320;
+constexpr int kFrameH = 240;
+
+// A camera frame: a colour ramp that differs with seed.
+std::vector<uchar> makeFrame(int seed, int w = kFrameW, int h = kFrameH)
+{
+    std::vector<uchar> frame(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uchar* p = &frame[(size_t(y) * w + x) * 3];
+            p[0] = uchar((x + seed) % 256);
+            p[1] = uchar((y * 2 + seed) % 256);
+            p[2] = uchar((seed * 40) % 256);
+        }
+    return frame;
+}
+
+QImage storedThumbnail(const QString& path)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
+        return QImage::fromData(buf.pData_, int(buf.size_));
+    } catch (const Exiv2::AnyError&) {
+        return QImage();
+    }
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// How a JPEG of image at quality 100 decodes: the reference for a saved picture.
+QImage jpegRoundTrip(const QImage& image, const QString& path)
+{
+    if (!image.save(path, "JPG", 100))
+        return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Print opens a modal preview: turn it down as soon as it runs.
+void rejectPreviewSoon()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+}
+
+// A view at the design size, shown, with one frame in it.
+struct LiveView {
+    explicit LiveView(bool live = true)
+        : view(live, nullptr)
+    {
+        view.resize(1600, 900);
+        view.show();
+        frame = makeFrame(1);
+        if (live)
+            view.present(frame.data(), kFrameW, kFrameH);
+    }
+    LmMeasureWidget* canvas() const { return view.imageWidget->measureWidget; }
+    LmDisplayWidget view;
+    std::vector<uchar> frame;
+};
+
+} // namespace
+
+class tst_LmDisplayWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void newViewIsLive();
+    void freezeTable_data();
+    void freezeTable();
+    void frozenViewDropsFrames();
+    void pasteFreezes();
+    void selectionFollowUp();
+    void save_data();
+    void save();
+    void cancelledSaveKeepsEverything();
+    void saveDialog_data();
+    void saveDialog();
+    void failedSaveKeepsDrawing_data();
+    void failedSaveKeepsDrawing();
+    void pictureModeSaveKeepsFormat();
+    void pictureModeFailedSaveKeepsOriginal_data();
+    void pictureModeFailedSaveKeepsOriginal();
+    void suggestedName();
+    void cancel_data();
+    void cancel();
+    void regionCopy();
+    void printRect_data();
+    void printRect();
+    void printToPdf();
+    void printPreview();
+
+private:
+    QTemporaryDir home;
+};
+
+void tst_LmDisplayWidget::initTestCase()
+{
+    // The live save makes the picture folder under Documents: keep it in the test's own home.
+    QVERIFY(home.isValid());
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    g_windowRatio = 1.0f;
+}
+
+void tst_LmDisplayWidget::newViewIsLive()
+{
+    LiveView v;
+    QVERIFY(!v.view.isFrozen());
+    QVERIFY(v.view.saveBtn->isHidden());
+    QVERIFY(v.view.cancelBtn->isHidden());
+    QVERIFY(v.view.ctrlPanel);
+    QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 15, 40));
+    LmDisplayWidget picture(false, nullptr);
+    QVERIFY(!picture.ctrlPanel);
+}
+
+void tst_LmDisplayWidget::freezeTable_data()
+{
+    QTest::addColumn<int>("act");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("frozen");
+    const char* const names[] = {"line", "arrow", "shape", "text", "pen", "sticker",
+                                 "border", "select", "undo", "redo", "compare", "print"};
+    for (int act = 0; act < 12; ++act)
+        for (bool checked : {true, false})
+            QTest::addRow("%d %s %s", act, names[act], checked ? "on" : "off")
+                << act << checked << (act != 10 && act != 11);
+    QTest::newRow("none") << -1 << false << false;
+}
+
+void tst_LmDisplayWidget::freezeTable()
+{
+    QFETCH(int, act);
+    QFETCH(bool, checked);
+    QFETCH(bool, frozen);
+    LiveView v;
+    if (act == LmMeasureBar::eActPrint)
+        rejectPreviewSoon();
+    v.view.onBarActionClicked(act, checked);
+    QCOMPARE(v.view.isFrozen(), frozen);
+    QCOMPARE(v.view.cancelBtn->isHidden(), !frozen);
+
+    // Frames show exactly while the view is live.
+    const QRgb before = v.view.imageWidget->image.pixel(5, 7);
+    std::vector<uchar> next = makeFrame(2);
+    v.view.present(next.data(), kFrameW, kFrameH);
+    QCOMPARE(v.view.imageWidget->image.pixel(5, 7) == before, frozen);
+}
+
+void tst_LmDisplayWidget::frozenViewDropsFrames()
+{
+    LiveView v;
+    const QImage shown = v.view.imageWidget->image.copy();
+    v.canvas()->createShape(eShapeLine, nullptr); // an edit freezes, whatever made it
+    QVERIFY(v.view.isFrozen());
+    for (int seed = 2; seed < 5; ++seed) {
+        std::vector<uchar> next = makeFrame(seed);
+        v.view.present(next.data(), kFrameW, kFrameH);
+    }
+    QCOMPARE(v.view.imageWidget->image, shown);
+    // Unfrozen, the next frame shows at once: nothing dropped was kept for later.
+    v.view.onCancelBtnClicked();
+    std::vector<uchar> last = makeFrame(9);
+    v.view.present(last.data(), kFrameW, kFrameH);
+    QCOMPARE(v.view.imageWidget->image.pixel(0, 0), qRgb(9, 9, 104));
+}
+
+void tst_LmDisplayWidget::pasteFreezes()
+{
+    LiveView v;
+    QImage pasted(20, 10, QImage::Format_RGB32);
+    pasted.fill(Qt::blue);
+    QApplication::clipboard()->setImage(pasted);
+    v.canvas()->onPasteAction();
+    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QVERIFY(v.view.isFrozen());
+    QVERIFY(v.view.measureBar->buttons.value(8)->isEnabled()); // undo follows the stack
+}
+
+void tst_LmDisplayWidget::selectionFollowUp()
+{
+    LiveView v;
+    v.canvas()->createShape(eShapeText, nullptr);
+    LmShape* text = v.canvas()->curShape;
+    QVERIFY(text);
+    QVERIFY(v.view.propWidget->isVisibleTo(&v.view));
+    QVERIFY(v.view.propWidget->fontWidget->isVisibleTo(&v.view));
+    v.canvas()->createShape(eShapeLine, nullptr);
+    QVERIFY(!v.view.propWidget->fontWidget->isVisibleTo(&v.view));
+    QVERIFY(v.view.propWidget->lineStyleWidget->isVisibleTo(&v.view));
+
+    // The panel's choice reaches the selected shape as one undoable step.
+    LmShape* line = v.canvas()->curShape;
+    v.view.onShapeColorChanged(QColor(0, 0, 255));
+    QCOMPARE(line->color, QColor(0, 0, 255));
+    v.canvas()->undo();
+    QVERIFY(line->color != QColor(0, 0, 255));
+
+    v.canvas()->setCurShape(nullptr);
+    QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
+    QCOMPARE(v.view.measureBar->curAct, -1);
+
+    v.canvas()->setCurShape(v.canvas()->border);
+    QCOMPARE(v.view.measureBar->curAct, 6);
+}
+
+void tst_LmDisplayWidget::save_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("as the dialog adds it") << QStringLiteral("IMG_1.JPG") << QStringLiteral("IMG_1.JPG");
+    QTest::newRow("bare name") << QStringLiteral("IMG_2") << QStringLiteral("IMG_2.JPG");
+}
+
+void tst_LmDisplayWidget::save()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    LiveView v;
+    QString suggestion;
+    v.view.askSaveName = [&](QWidget*, const QString& s) {
+        suggestion = s;
+        return dir.filePath(answer);
+    };
+    v.view.onBarActionClicked(0, false); // a line
+    QVERIFY(v.view.isFrozen());
+    const QImage expected = v.view.annotatedImage();
+    QVERIFY(expected != v.view.imageWidget->image); // the line is in it
+
+    v.view.onSaveBtnClicked();
+    QVERIFY(suggestion.startsWith(LmDisplayWidget::pictureFolder() + QStringLiteral("/IMG_")));
+    QVERIFY(QDir(LmDisplayWidget::pictureFolder()).exists());
+    const QString path = dir.filePath(written);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    // Quality 100: the file decodes exactly as the burned picture written at 100.
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+             jpegRoundTrip(expected, dir.filePath(QStringLiteral("reference.jpg"))));
+    QCOMPARE(storedThumbnail(path).width(), 216);
+
+    QVERIFY(v.canvas()->shapes.isEmpty());
+    QVERIFY(!v.view.isFrozen());
+    QCOMPARE(v.view.imageWidget->image, expected); // shown until the next frame
+    std::vector<uchar> next = makeFrame(3);
+    v.view.present(next.data(), kFrameW, kFrameH);
+    QCOMPARE(v.view.imageWidget->image.pixel(0, 0), qRgb(3, 3, 120));
+}
+
+void tst_LmDisplayWidget::cancelledSaveKeepsEverything()
+{
+    LiveView v;
+    v.view.askSaveName = [](QWidget*, const QString&) { return QString(); };
+    v.view.onBarActionClicked(1, false);
+    v.view.onSaveBtnClicked();
+    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QVERIFY(v.view.isFrozen());
+    QVERIFY(!v.canvas()->curShape); // save first drops the selection
+}
+
+void tst_LmDisplayWidget::saveDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("a bare name typed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_LmDisplayWidget::saveDialog()
+{
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    LiveView v; // no seam: the real dialog
+    v.view.onBarActionClicked(0, false);
+    QString suffix, selected;
+    QStringList filters;
+    bool hidesDetails = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        suffix = dialog->defaultSuffix();
+        filters = dialog->nameFilters();
+        hidesDetails = dialog->testOption(QFileDialog::HideNameFilterDetails);
+        selected = dialog->selectedFiles().value(0);
+        if (!accept) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(dir.filePath(QStringLiteral("IMG_typed")));
+        QMetaObject::invokeMethod(dialog, "accept"); // a public slot of QDialog
+    });
+    v.view.onSaveBtnClicked();
+    QCOMPARE(suffix, QStringLiteral("JPG"));
+    QCOMPARE(filters, QStringList{QStringLiteral("*.JPG")});
+    QVERIFY(hidesDetails);
+    QVERIFY(QFileInfo(selected).fileName().startsWith(QStringLiteral("IMG_")));
+    QCOMPARE(QFileInfo(selected).absolutePath(), LmDisplayWidget::pictureFolder());
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("IMG_typed.JPG"))), accept);
+    QCOMPARE(v.view.isFrozen(), !accept);
+    QCOMPARE(v.canvas()->shapes.size(), accept ? 0 : 1);
+}
+
+void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    // A folder that is a file cannot be written into, not even by the administrator.
+    QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG");
+    QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif");
+}
+
+void tst_LmDisplayWidget::failedSaveKeepsDrawing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    {
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    LiveView v;
+    const QString path = dir.filePath(name);
+    v.view.askSaveName = [&](QWidget*, const QString&) { return path; };
+    v.view.onBarActionClicked(0, false);
+    v.view.onBarActionClicked(1, false);
+    const QImage shown = v.view.imageWidget->image.copy();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
+    v.view.onSaveBtnClicked();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(v.canvas()->shapes.size(), 2);
+    QVERIFY(v.view.isFrozen());
+    QCOMPARE(v.view.imageWidget->image, shown); // not the burned copy: shapes would show twice
+    std::vector<uchar> next = makeFrame(4);
+    v.view.present(next.data(), kFrameW, kFrameH);
+    QCOMPARE(v.view.imageWidget->image, shown);
+}
+
+void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("leaf.png"));
+    QImage original(120, 80, QImage::Format_RGB32);
+    original.fill(QColor(30, 160, 60));
+    QVERIFY(original.save(path));
+
+    LiveView v(false);
+    v.view.askSaveName = [](QWidget*, const QString&) {
+        qFatal("picture mode must not ask for a name");
+        return QString();
+    };
+    v.view.present(path);
+    QCOMPARE(v.view.imagePath, path);
+    v.view.onBarActionClicked(0, false);
+    QVERIFY(v.view.isFrozen());
+    const QImage expected = v.view.annotatedImage();
+    v.view.onSaveBtnClicked();
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(storedThumbnail(path).isNull());
+    QVERIFY(!v.view.isFrozen());
+    QVERIFY(v.canvas()->shapes.isEmpty());
+}
+
+void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("opens");
+    // Gif pictures open but cannot be written back: the attempt must leave the file whole.
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01"
+                              "\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    QTest::newRow("no writer for the format") << QStringLiteral("dot.gif") << QByteArray(gif, int(sizeof gif - 1)) << true;
+    // A picture cut short shows nothing; saving it must not turn it into an empty file.
+    QImage leaf(64, 64, QImage::Format_RGB32);
+    leaf.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    leaf.save(&buffer, "PNG");
+    QTest::newRow("damaged picture") << QStringLiteral("cut.png") << png.left(png.size() / 2) << false;
+}
+
+void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, original);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    LiveView v(false);
+    v.view.present(path);
+    QCOMPARE(!v.view.imageWidget->image.isNull(), opens);
+    v.view.onBarActionClicked(0, false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
+    v.view.onSaveBtnClicked();
+    QCOMPARE(fileBytes(path), original);
+    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QVERIFY(v.view.isFrozen());
+    if (!opens)
+        v.view.printImage(); // nothing to print, no preview opens
+}
+
+void tst_LmDisplayWidget::suggestedName()
+{
+    QCOMPARE(LmDisplayWidget::pictureFolder(), home.filePath(QStringLiteral("Documents/Scopora")));
+    const QString name = LmDisplayWidget::suggestedName();
+    QVERIFY(QRegularExpression(QStringLiteral("/Documents/Scopora/IMG_20\\d{12}$")).match(name).hasMatch());
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/IMG_1")), QStringLiteral("/a/IMG_1.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x.jpeg")), QStringLiteral("/a.b/x.jpeg"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x")), QStringLiteral("/a.b/x.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QString()), QString());
+}
+
+void tst_LmDisplayWidget::cancel_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<int>("patternAfter");
+    // Live cancel deletes the shapes and keeps the frame band; picture cancel undoes all.
+    QTest::newRow("live") << true << int(eBorderSolid);
+    QTest::newRow("picture") << false << int(eBorderNone);
+}
+
+void tst_LmDisplayWidget::cancel()
+{
+    QFETCH(bool, live);
+    QFETCH(int, patternAfter);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    QImage original(100, 100, QImage::Format_RGB32);
+    original.fill(Qt::white);
+    QVERIFY(original.save(path));
+    LiveView v(live);
+    if (!live)
+        v.view.present(path);
+    v.view.onBarActionClicked(0, false);
+    v.canvas()->setBorder(eBorderSolid);
+    v.view.onBarActionClicked(4, true); // pen on
+    QVERIFY(v.canvas()->penMode);
+    v.view.onCancelBtnClicked();
+    QVERIFY(!v.view.isFrozen());
+    QVERIFY(v.canvas()->shapes.isEmpty());
+    QCOMPARE(int(v.canvas()->border->borderStyle), patternAfter);
+    QCOMPARE(v.view.measureBar->curAct, -1);
+}
+
+void tst_LmDisplayWidget::regionCopy()
+{
+    LiveView v;
+    LmMeasureWidget* canvas = v.canvas();
+    canvas->createShape(eShapeCircle, nullptr);
+    QImage pasted(kFrameW, kFrameH, QImage::Format_RGB32);
+    pasted.fill(QColor(0, 0, 255));
+    QApplication::clipboard()->setImage(pasted);
+    canvas->onPasteAction();
+    QCOMPARE(canvas->shapes.size(), 2);
+    canvas->setSelection(true);
+    QVERIFY(canvas->selection);
+
+    // The expected copy: the frame with the circle and the band burned, nothing else.
+    QImage expected = v.view.imageWidget->image.copy();
+    QList<LmShape*> burned;
+    for (LmShape* s : canvas->shapes)
+        if (s->shapeType != eShapeImageRect)
+            burned.append(s);
+    burned.append(canvas->border);
+    LmExifManager::instance().burn(expected, burned);
+
+    const QRect region(10, 20, 200, 150);
+    v.view.onRoiSelected(region);
+    const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, expected.copy(region).convertToFormat(QImage::Format_RGB32));
+    QVERIFY(copied != v.view.imageWidget->image.copy(region)); // the circle is in it
+    QVERIFY(canvas->selection); // the selection stays
+    QVERIFY(v.view.isFrozen());
+}
+
+void tst_LmDisplayWidget::printRect_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QSizeF>("picture");
+    QTest::addColumn<QRectF>("rect");
+    QTest::newRow("wide picture fills the width") << QSizeF(600, 800) << QSizeF(400, 200)
+                                                  << QRectF(0, 250, 600, 300);
+    QTest::newRow("tall picture fills the height") << QSizeF(800, 600) << QSizeF(100, 200)
+                                                   << QRectF(250, 0, 300, 600);
+    QTest::newRow("same aspect") << QSizeF(400, 300) << QSizeF(40, 30) << QRectF(0, 0, 400, 300);
+    QTest::newRow("no picture") << QSizeF(400, 300) << QSizeF(0, 0) << QRectF();
+}
+
+void tst_LmDisplayWidget::printRect()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(QSizeF, picture);
+    QFETCH(QRectF, rect);
+    QCOMPARE(LmDisplayWidget::printRect(page, picture), rect);
+}
+
+void tst_LmDisplayWidget::printToPdf()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 0));
+    LmDisplayWidget::paintPage(&printer, picture);
+    const QByteArray bytes = fileBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    QVERIFY(bytes.contains("/Subtype /Image"));
+}
+
+void tst_LmDisplayWidget::printPreview()
+{
+    LiveView v;
+    v.view.onBarActionClicked(0, false);
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        previewed = dialog != nullptr;
+        if (dialog)
+            dialog->reject();
+    });
+    v.view.onBarActionClicked(11, false);
+    QVERIFY(previewed);
+    QVERIFY(v.view.isFrozen()); // frozen by the line, not by printing
+
+    // Without a picture nothing opens.
+    LmDisplayWidget empty(false, nullptr);
+    QTimer::singleShot(0, [&] { previewed = QApplication::activeModalWidget() != nullptr; });
+    empty.printImage();
+    QTest::qWait(10);
+    QVERIFY(!previewed);
+}
+
+QTEST_MAIN(tst_LmDisplayWidget)
+#include "tst_lmdisplaywidget.moc"

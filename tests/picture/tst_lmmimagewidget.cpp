@@ -1,0 +1,131 @@
+#include "annotation/lmmeasurebuffer.h"
+#include "annotation/lmmeasurewidget.h"
+#include "picture/lmmimagewidget.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+// Exactly width * height * 3 bytes, so a read past the frame shows under ASan.
+std::vector<uchar> makeFrame(int width, int height, int seed)
+{
+    std::vector<uchar> frame(size_t(width) * height * 3);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = uchar((i * 13 + size_t(seed)) % 253);
+    return frame;
+}
+} // namespace
+
+class tst_LmMImageWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void canvasCoversPicture();
+    void fitReachesCanvasAndBuffer_data();
+    void fitReachesCanvasAndBuffer();
+    void framesKeepEveryPixel_data();
+    void framesKeepEveryPixel();
+    void saveCurrentImage();
+};
+
+void tst_LmMImageWidget::canvasCoversPicture()
+{
+    LmMImageWidget view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.measureWidget);
+    QCOMPARE(view.measureWidget->parentWidget(), &view);
+    QCOMPARE(view.measureWidget->geometry(), view.rect());
+}
+
+void tst_LmMImageWidget::fitReachesCanvasAndBuffer_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRectF>("rect");
+    QTest::newRow("wide") << QSize(800, 400) << QSize(400, 400) << 0.5 << QRectF(0, 100, 400, 200);
+    QTest::newRow("tall") << QSize(100, 200) << QSize(400, 200) << 1.0 << QRectF(150, 0, 100, 200);
+}
+
+void tst_LmMImageWidget::fitReachesCanvasAndBuffer()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, widget);
+    QFETCH(double, scale);
+    QFETCH(QRectF, rect);
+
+    LmMImageWidget view(nullptr);
+    view.resize(widget);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    view.setImage(image);
+    QCOMPARE(view.measureWidget->scale, scale);
+    QCOMPARE(view.measureWidget->displayRect, rect);
+    const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
+    QCOMPARE(buffer.imgW, picture.width());
+    QCOMPARE(buffer.imgH, picture.height());
+    QCOMPARE(buffer.screen2img, scale);
+
+    // A resize refits, and the canvas follows.
+    view.resize(widget * 2);
+    QCOMPARE(view.measureWidget->scale, scale * 2);
+    QCOMPARE(LmMeasureBuffer::instance().screen2img, scale * 2);
+}
+
+void tst_LmMImageWidget::framesKeepEveryPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("odd width") << 7 << 3;
+    QTest::newRow("camera") << 640 << 480;
+}
+
+void tst_LmMImageWidget::framesKeepEveryPixel()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    LmMImageWidget view(nullptr);
+    view.resize(320, 240);
+    // A picture of another kind first: the frame must not be written into it.
+    QImage opened(5, 5, QImage::Format_RGB888);
+    opened.fill(Qt::red);
+    view.setImage(opened);
+    for (int seed : {1, 2}) {
+        std::vector<uchar> frame = makeFrame(width, height, seed);
+        view.setImage(frame.data(), width, height);
+        QCOMPARE(view.image.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t at = (size_t(y) * width + x) * 3;
+                QCOMPARE(view.image.pixel(x, y), qRgb(frame[at], frame[at + 1], frame[at + 2]));
+            }
+    }
+    // Nothing to copy leaves the picture alone.
+    const QImage before = view.image;
+    view.setImage(nullptr, width, height);
+    view.setImage(makeFrame(1, 1, 0).data(), 0, 1);
+    QCOMPARE(view.image, before);
+}
+
+void tst_LmMImageWidget::saveCurrentImage()
+{
+    QTemporaryDir dir;
+    LmMImageWidget view(nullptr);
+    QVERIFY(!view.saveCurrentImage(dir.filePath(QStringLiteral("none.png")))); // no picture yet
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    view.setImage(image);
+    QVERIFY(!view.saveCurrentImage(QString()));
+    const QString path = dir.filePath(QStringLiteral("shown.png"));
+    QVERIFY(view.saveCurrentImage(path));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
+}
+
+QTEST_MAIN(tst_LmMImageWidget)
+#include "tst_lmmimagewidget.moc"
