@@ -3,6 +3,8 @@
 #include "camera/lmcamerawidget.h"
 #include "guides/lmscopewidget.h"
 #include "guides/lmslidewidget.h"
+#include "picture/lmlibrarywidget.h"
+#include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
 
 namespace {
@@ -37,6 +39,10 @@ LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
     const auto type = static_cast<eWidgetType>(index);
     if (type == eWidgetCamera)
         return new LmCameraWidget(parent);
+    if (type == eWidgetSample)
+        return new LmSampleWidget(parent);
+    if (type == eWidgetLibrary)
+        return new LmLibraryWidget(parent);
     // Sections without a page of their own yet show the empty frame.
     return new LmContentWidget(type, accentColor(index), parent);
 }

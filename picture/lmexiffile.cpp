@@ -4,14 +4,124 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Entries whose values the library computes anew on every write: the positions of
+// the sub-directories and of the stored pictures, and its own maker-note bookkeeping.
+bool isLayoutEntry(const Exiv2::Exifdatum& d)
+{
+    if (d.groupName() == "MakerNote")
+        return true;
+    switch (d.tag()) {
+    case 0x0111: // StripOffsets
+    case 0x0144: // TileOffsets
+    case 0x014a: // SubIFDs
+    case 0x0201: // JPEGInterchangeFormat
+    case 0x8769: // ExifTag
+    case 0x8825: // GPSTag
+    case 0xa005: // InteroperabilityTag
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray valueBytes(const Exiv2::Exifdatum& d)
+{
+    QByteArray bytes(int(d.size()), '\0');
+    if (!bytes.isEmpty())
+        d.copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::littleEndian);
+    return bytes;
+}
+
+bool exifSurvived(const Exiv2::ExifData& wanted, const Exiv2::ExifData& written)
+{
+    for (const Exiv2::Exifdatum& d : wanted) {
+        if (isLayoutEntry(d))
+            continue;
+        const auto it = written.findKey(Exiv2::ExifKey(d.key()));
+        if (it == written.end() || it->typeId() != d.typeId() || it->count() != d.count()
+            || it->size() != d.size() || valueBytes(*it) != valueBytes(d)) {
+            qWarning().noquote() << "Picture metadata: the write would lose"
+                                 << QString::fromStdString(d.key());
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Data>
+bool sameEntries(const Data& wanted, const Data& written)
+{
+    if (wanted.count() != written.count())
+        return false;
+    auto a = wanted.begin();
+    auto b = written.begin();
+    for (; a != wanted.end(); ++a, ++b) {
+        if (a->key() != b->key() || a->toString() != b->toString())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LmExifFile::Container LmExifFile::sniff(const QByteArray& head)
+{
+    const auto starts = [&](const char* magic, int size) {
+        return head.size() >= size && std::memcmp(head.constData(), magic, size_t(size)) == 0;
+    };
+    if (starts("\xff\xd8\xff", 3))
+        return Container::Jpeg;
+    if (starts("\x89PNG\r\n\x1a\n", 8))
+        return Container::Png;
+    if (starts("II*\0", 4) || starts("MM\0*", 4))
+        return Container::Tiff;
+    if (starts("BM", 2) || starts("GIF8", 4)
+        || (starts("RIFF", 4) && head.size() >= 12 && head.mid(8, 4) == "WEBP"))
+        return Container::Foreign;
+    return Container::Other;
+}
+
+bool LmExifFile::openRegular(const QString& path, QFile* file)
+{
+    if (path.isEmpty())
+        return false;
+    if (path.startsWith(QLatin1Char(':'))) {
+        file->setFileName(path);
+        return file->open(QIODevice::ReadOnly);
+    }
+    // Opened without blocking and checked on the open descriptor, so a FIFO put in
+    // place of the file after any earlier look cannot stall the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 bool LmExifFile::readAll(const QString& path, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegular(path, &file))
         return false;
     if (file.size() > kMaxFileSize)
         return false;
-    *bytes = file.readAll();
+    *bytes = file.read(kMaxFileSize + 1);
     return bytes->size() <= kMaxFileSize;
 }
 
@@ -20,14 +130,34 @@ void LmExifFile::logError(const std::exception& e)
     qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
 }
 
-QByteArray LmExifFile::readValue(const QString& path, const char* key)
+void LmExifFile::logUnreadable(const QString& path)
+{
+    logError(Exiv2::Error(Exiv2::kerDataSourceOpenFailed, path.toStdString(),
+                          "not a readable picture file"));
+}
+
+Exiv2::Image::AutoPtr LmExifFile::openImage(const QByteArray& bytes)
+{
+    const Container container = sniff(bytes.left(kSniffSize));
+    if (container == Container::Other || container == Container::Foreign)
+        throw Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType);
+    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                     long(bytes.size()));
+}
+
+QByteArray LmExifFile::readValue(const QString& path, const char* key, Missing missing)
 {
     QByteArray bytes;
-    if (!readAll(path, &bytes))
+    if (!readAll(path, &bytes)) {
+        if (missing == Missing::Log)
+            logUnreadable(path);
+        return QByteArray();
+    }
+    // Such a picture simply has no entries for us.
+    if (sniff(bytes.left(kSniffSize)) == Container::Foreign)
         return QByteArray();
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+        auto image = openImage(bytes);
         if (!image.get())
             return QByteArray();
         image->readMetadata();
@@ -52,15 +182,19 @@ bool LmExifFile::editExif(const QString& path,
                           const std::function<bool(const Exiv2::ExifData&)>& check)
 {
     QByteArray bytes;
-    if (!readAll(path, &bytes))
+    if (!readAll(path, &bytes)) {
+        logUnreadable(path);
         return false;
+    }
     QByteArray result;
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+        auto image = openImage(bytes);
         if (!image.get())
             return false;
         image->readMetadata();
+        const Exiv2::IptcData iptc = image->iptcData();
+        const Exiv2::XmpData xmp = image->xmpData();
+        const std::string comment = image->comment();
         Exiv2::ExifData exif = image->exifData();
         edit(exif);
         image->setExifData(exif);
@@ -79,15 +213,20 @@ bool LmExifFile::editExif(const QString& path,
         io.close();
         if (got != size)
             return false;
-        if (check) {
-            auto written = Exiv2::ImageFactory::open(
-                reinterpret_cast<const Exiv2::byte*>(result.constData()), long(result.size()));
-            if (!written.get())
-                return false;
-            written->readMetadata();
-            if (!check(written->exifData()))
-                return false;
+
+        auto written = openImage(result);
+        if (!written.get())
+            return false;
+        written->readMetadata();
+        if (!exifSurvived(exif, written->exifData()))
+            return false;
+        if (!sameEntries(iptc, written->iptcData()) || !sameEntries(xmp, written->xmpData())
+            || written->comment() != comment) {
+            qWarning() << "Picture metadata: the write would lose IPTC, XMP or the comment";
+            return false;
         }
+        if (check && !check(written->exifData()))
+            return false;
     } catch (const std::exception& e) {
         logError(e);
         return false;

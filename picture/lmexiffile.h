@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+class QFile;
+
 // The Exif library's side of picture files, kept in one place: files are read through
 // QFile (so compiled-in resources work too) and handed to the library as memory, and
 // edited metadata goes back through QSaveFile, so a failure never leaves a half-written
@@ -19,17 +21,33 @@ public:
     // Picture files larger than this are not read into memory.
     static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 
-    // The whole file; false when it cannot be opened or is too large.
+    // What a file's first bytes say it is. The library picks its parser from the bytes,
+    // whatever the file is called, and some of its parsers are not safe on malformed
+    // input, so only JPEG, PNG and TIFF are ever handed to it. Foreign: a picture the
+    // program lists (BMP, GIF, WebP) that is kept away from it.
+    enum class Container { Other, Jpeg, Png, Tiff, Foreign };
+    static constexpr int kSniffSize = 12;
+    static Container sniff(const QByteArray& head);
+
+    // Opens path for reading only when it is a regular file or a compiled-in resource:
+    // a FIFO or device never blocks the caller, and a folder is refused.
+    static bool openRegular(const QString& path, QFile* file);
+
+    // The whole file; false when it cannot be opened, is no regular file or is too large.
     static bool readAll(const QString& path, QByteArray* bytes);
 
+    enum class Missing { Silent, Log };
     // The bytes of the Exif entry key of the picture file at path. Empty when the file
-    // cannot be read, has no such entry, or the library fails (then logged).
-    static QByteArray readValue(const QString& path, const char* key);
+    // cannot be read (logged only when missing asks for it), has no such entry, or the
+    // library fails (then logged).
+    static QByteArray readValue(const QString& path, const char* key, Missing missing = Missing::Silent);
 
     // Lets edit change the Exif data of the picture at path and replaces the file with
     // the result. The library drops what does not fit a format (a JPEG holds 64 KiB of
-    // Exif) with only a warning, so check, when given, reads the result back first and
-    // must accept it. False, with the file as it was, when anything fails.
+    // Exif) with only a warning, so the result is read back first: every Exif entry of
+    // the edited data, and the file's IPTC, XMP and comment, must be there as they were,
+    // and check, when given, must accept it. False, with the file as it was, when
+    // anything fails; a file that cannot be read is logged like a library error.
     static bool editExif(const QString& path, const std::function<void(Exiv2::ExifData&)>& edit,
                          const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
@@ -38,6 +56,12 @@ public:
     static bool writeValue(const QString& path, const char* key, const QByteArray& value);
 
     static void logError(const std::exception& e);
+
+private:
+    // The library's picture over bytes, or an exception when they are no container it
+    // may see.
+    static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
+    static void logUnreadable(const QString& path);
 };
 
 #endif

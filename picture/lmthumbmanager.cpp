@@ -3,7 +3,9 @@
 #include "picture/lmexiffile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <exiv2/exiv2.hpp>
 
@@ -11,22 +13,62 @@
 
 namespace {
 
-// Full pictures beyond this are not decoded for a preview.
-constexpr qint64 kMaxPicturePixels = 400LL * 1000 * 1000;
-
 int boundedHeight(qint64 h)
 {
     return int(qBound<qint64>(1, h, LmThumbManager::kMaxThumbHeight));
 }
 
-QImage readPicture(const QString& path)
+// The reduction libjpeg applies when asked for target: the largest of 1, 2, 4 and 8
+// that still gives at least the target size.
+int jpegReduction(const QSize& full, const QSize& target)
 {
-    QImageReader reader(path);
+    const int ratio = qMin(full.width() / qMax(1, target.width()), full.height() / qMax(1, target.height()));
+    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+}
+
+// Decodes the picture on device scaled to the size that sizeFor gives for its full
+// size, reading the header first and refusing what would cost more than the limit.
+template <typename SizeFor>
+QImage decodeScaled(QIODevice* device, SizeFor sizeFor)
+{
+    QImageReader reader(device);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+    const QSize full = reader.size();
+    if (!full.isValid() || full.isEmpty())
         return QImage();
-    return reader.read();
+    const QSize target = sizeFor(full);
+    if (!target.isValid())
+        return QImage();
+    qint64 pixels = qint64(full.width()) * full.height();
+    const bool reduces = reader.format() == "jpeg";
+    if (reduces) {
+        const int n = jpegReduction(full, target);
+        pixels = qint64((full.width() + n - 1) / n) * ((full.height() + n - 1) / n);
+    }
+    if (pixels > LmThumbManager::kMaxDecodePixels)
+        return QImage();
+    if (reduces) {
+        reader.setScaledSize(target);
+        return reader.read();
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return QImage();
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QSize previewSize(const QSize& full)
+{
+    const qint64 h = qint64(full.height() * double(LmThumbManager::kThumbWidth) / full.width());
+    return QSize(LmThumbManager::kThumbWidth, boundedHeight(h));
+}
+
+// The pixels alone: a picture read from a file carries its comment and metadata texts,
+// which the JPEG writer would copy into the thumbnail.
+QImage barePixels(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    return QImage(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.format()).copy();
 }
 
 } // namespace
@@ -46,16 +88,22 @@ QSize LmThumbManager::thumbnailSize(const QSize& picture)
 
 bool LmThumbManager::setThumbnail(const QString& path)
 {
-    const QImage picture = readPicture(path);
-    if (picture.isNull())
+    QFile file;
+    if (!LmExifFile::openRegular(path, &file))
         return false;
-    const QImage thumb = picture.scaled(thumbnailSize(picture.size()), Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
+    const QImage thumb = barePixels(decodeScaled(&file, thumbnailSize));
+    file.close();
+    if (thumb.isNull())
+        return false;
     // Encoded in memory: no temporary file to clash with another program or to be
     // replaced by a link.
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
-    if (!buffer.open(QIODevice::WriteOnly) || !thumb.save(&buffer, "JPG", kThumbQuality))
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kThumbQuality);
+    if (!writer.write(thumb))
         return false;
     buffer.close();
     return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
@@ -68,21 +116,29 @@ bool LmThumbManager::setThumbnail(const QString& path)
     });
 }
 
-QImage LmThumbManager::scaledPicture(const QString& path)
-{
-    const QImage picture = readPicture(path);
-    if (picture.isNull())
-        return QImage();
-    const qint64 h = qint64(picture.height() * double(kThumbWidth) / picture.width());
-    return picture.scaled(kThumbWidth, boundedHeight(h), Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
-}
-
 QImage LmThumbManager::getThumbnail(const QString& path)
 {
-    QByteArray bytes;
-    if (!LmExifFile::readAll(path, &bytes))
+    QFile file;
+    if (!LmExifFile::openRegular(path, &file))
         return QImage();
+    const LmExifFile::Container container = LmExifFile::sniff(file.peek(LmExifFile::kSniffSize));
+    if (container == LmExifFile::Container::Other || container == LmExifFile::Container::Foreign) {
+        // Not for the Exif library; the toolkit shows what it knows.
+        QImageReader probe(&file);
+        probe.setDecideFormatFromContent(true);
+        if (probe.format().isEmpty()) {
+            LmExifFile::logError(Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType));
+            return QImage();
+        }
+        file.seek(0);
+        return decodeScaled(&file, previewSize);
+    }
+
+    QByteArray bytes;
+    if (file.size() > LmExifFile::kMaxFileSize)
+        return QImage();
+    bytes = file.read(LmExifFile::kMaxFileSize + 1);
+    file.close();
     QByteArray stored;
     try {
         auto image = Exiv2::ImageFactory::open(
@@ -96,9 +152,12 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     } catch (const std::exception& e) {
         LmExifFile::logError(e);
     }
+    if (stored.isEmpty()) {
+        QBuffer whole(&bytes);
+        whole.open(QIODevice::ReadOnly);
+        return decodeScaled(&whole, previewSize);
+    }
     bytes.clear();
-    if (stored.isEmpty())
-        return scaledPicture(path);
 
     // A stored thumbnail is used even when it turns out damaged.
     QBuffer buffer(&stored);

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class QIODevice;
+
 // Small previews of picture files: embeds a JPEG thumbnail 216 pixels wide into a
 // saved picture's Exif data, and reads it back for the thumbnail grids, falling back
 // to scaling the picture itself when the file has none.
@@ -17,6 +19,10 @@ public:
     static constexpr int kMaxThumbHeight = 16 * kThumbWidth;
     // A stored thumbnail claiming more pixels than this is taken as damaged.
     static constexpr qint64 kMaxStoredThumbPixels = 4096 * 4096;
+    // The most pixels decoded for one preview (about 100 MB while it is made). JPEG
+    // decodes at a reduced size, down to an eighth each way, and counts those pixels;
+    // other formats decode whole, so beyond this they show as an empty picture.
+    static constexpr qint64 kMaxDecodePixels = 25LL * 1000 * 1000;
 
     static LmThumbManager& instance();
 
@@ -24,7 +30,8 @@ public:
     // everything worked; false leaves it exactly as it was.
     bool setThumbnail(const QString& path);
     // The stored thumbnail, or the picture scaled to 216 wide; null when the file cannot
-    // be opened, holds no picture, or its stored thumbnail cannot be decoded.
+    // be opened, is no regular file, holds no picture, is too large to decode, or its
+    // stored thumbnail cannot be decoded.
     QImage getThumbnail(const QString& path);
 
     // Size of the thumbnail written for a picture: 216 wide, height in integer arithmetic.
@@ -32,7 +39,6 @@ public:
 
 private:
     LmThumbManager() = default;
-    static QImage scaledPicture(const QString& path);
 };
 
 #endif

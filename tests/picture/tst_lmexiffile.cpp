@@ -1,6 +1,9 @@
 #include "picture/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
+#include "tests/picture/metadatafixture.h"
+
+#include <sys/stat.h>
 
 #include <QtTest>
 
@@ -13,6 +16,12 @@ private slots:
     void failedEditLeavesFile_data();
     void failedEditLeavesFile();
     void editKeepsPixelsAndOtherTags();
+    void sniff_data();
+    void sniff();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void everyEntrySurvives_data();
+    void everyEntrySurvives();
 
 private:
     QTemporaryDir m_dir;
@@ -77,6 +86,111 @@ void tst_LmExifFile::editKeepsPixelsAndOtherTags()
     QCOMPARE(LmExifFile::readValue(path, "Exif.Photo.MakerNote"), QByteArray("\0\1\2\3", 4));
     QCOMPARE(LmExifFile::readValue(path, "Exif.Image.Artist"), QByteArray("a\0", 2));
     QVERIFY(Exiv2TestLog::lines().isEmpty());
+}
+
+void tst_LmExifFile::sniff_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("container");
+    using C = LmExifFile::Container;
+    QTest::newRow("jpeg") << QByteArray("\xff\xd8\xff\xe0\0\x10JFIF", 10) << int(C::Jpeg);
+    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << int(C::Png);
+    QTest::newRow("tiff little-endian") << QByteArray("II*\0\x08\0\0\0", 8) << int(C::Tiff);
+    QTest::newRow("tiff big-endian") << QByteArray("MM\0*\0\0\0\x08", 8) << int(C::Tiff);
+    QTest::newRow("bmp") << QByteArray("BM\x36\0\0\0\0\0", 8) << int(C::Foreign);
+    QTest::newRow("gif") << QByteArray("GIF89a\x01\0", 8) << int(C::Foreign);
+    QTest::newRow("webp") << QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16) << int(C::Foreign);
+    QTest::newRow("riff but not webp") << QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) << int(C::Other);
+    QTest::newRow("cut jpeg marker") << QByteArray("\xff\xd8", 2) << int(C::Other);
+    QTest::newRow("empty") << QByteArray() << int(C::Other);
+    QTest::newRow("text") << QByteArray("hello world!") << int(C::Other);
+    // Formats the library would parse from their bytes, and must not see.
+    QTest::newRow("psd") << QByteArray("8BPS\0\x01\0\0", 8) << int(C::Other);
+    QTest::newRow("jpeg 2000") << QByteArray("\0\0\0\x0cjP  \r\n", 10) << int(C::Other);
+}
+
+void tst_LmExifFile::sniff()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, container);
+    QCOMPARE(int(LmExifFile::sniff(head)), container);
+}
+
+void tst_LmExifFile::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// None of these blocks or reads: save logs one line, a read logs only when asked.
+void tst_LmExifFile::unreadableFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pic.jpg");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("pic.jpg"));
+
+    QByteArray bytes;
+    QVERIFY(!LmExifFile::readAll(path, &bytes));
+    QVERIFY(LmExifFile::readValue(path, "Exif.Photo.MakerNote").isEmpty());
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QVERIFY(LmExifFile::readValue(path, "Exif.Photo.MakerNote", LmExifFile::Missing::Log).isEmpty());
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
+    QVERIFY(!LmExifFile::writeValue(path, "Exif.Photo.MakerNote", QByteArray(20, 'm')));
+    QCOMPARE(Exiv2TestLog::lines().size(), 2);
+    QVERIFY(Exiv2TestLog::lines().last().contains("pic.jpg"));
+    QCOMPARE(QFileInfo(path).exists(), kind != "missing");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+             kind == "missing" ? 0 : 1);
+}
+
+void tst_LmExifFile::everyEntrySurvives_data()
+{
+    QTest::addColumn<int>("commentSize");
+    QTest::addColumn<int>("userCommentSize");
+    QTest::addColumn<int>("valueSize");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("small value") << 200 << 0 << 2000 << true;
+    QTest::newRow("large comment") << 42000 << 0 << 20000 << true;
+    QTest::newRow("large user comment") << 0 << 42000 << 2000 << true;
+    // Past the 64 KiB a JPEG segment holds the library drops large entries.
+    QTest::newRow("past the segment") << 0 << 42000 << 30000 << false;
+    // The small new value would fit and survive; the large old entry would not.
+    QTest::newRow("old entry pushed out") << 0 << 62000 << 4000 << false;
+}
+
+void tst_LmExifFile::everyEntrySurvives()
+{
+    QFETCH(int, commentSize);
+    QFETCH(int, userCommentSize);
+    QFETCH(int, valueSize);
+    QFETCH(bool, fits);
+    const QString path = m_dir.filePath("other.jpg");
+    QVERIFY(MetadataFixture::write(path, commentSize, userCommentSize));
+    const MetadataFixture::Contents before = MetadataFixture::read(path);
+    const QByteArray bytes = fileContents(path);
+    const QByteArray value(valueSize, 'v');
+
+    QCOMPARE(LmExifFile::writeValue(path, "Exif.Photo.MakerNote", value), fits);
+    const MetadataFixture::Contents after = MetadataFixture::read(path);
+    if (fits) {
+        QCOMPARE(LmExifFile::readValue(path, "Exif.Photo.MakerNote"), value);
+        QCOMPARE(after.exifCount, before.exifCount + 1);
+    } else {
+        QCOMPARE(fileContents(path), bytes);
+    }
+    QCOMPARE(after.artist, std::string("Year 4"));
+    QCOMPARE(after.userCommentSize, before.userCommentSize);
+    QCOMPARE(after.caption, std::string("onion skin"));
+    QCOMPARE(after.title, std::string("lang=\"x-default\" Onion skin"));
+    QCOMPARE(after.comment, std::string(size_t(commentSize), 'c'));
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_LmExifFile)

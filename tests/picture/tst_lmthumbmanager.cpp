@@ -1,6 +1,9 @@
 #include "picture/lmthumbmanager.h"
 
 #include "tests/picture/exiv2testlog.h"
+#include "tests/picture/metadatafixture.h"
+
+#include <sys/stat.h>
 
 #include <QtTest>
 
@@ -15,15 +18,20 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// The thumbnail as the Exif library finds it in the file, decoded.
-QImage storedThumbnail(const QString& path)
+// The thumbnail as the Exif library finds it in the file.
+QByteArray storedThumbnailBytes(const QString& path)
 {
     auto image = Exiv2::ImageFactory::open(path.toStdString());
     image->readMetadata();
     const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
     if (!buf.pData_ || buf.size_ <= 0)
-        return QImage();
-    return QImage::fromData(buf.pData_, int(buf.size_), "JPG");
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+}
+
+QImage storedThumbnail(const QString& path)
+{
+    return QImage::fromData(storedThumbnailBytes(path), "JPG");
 }
 
 // Left half red, right half blue, so a scaled copy can be told from a blank one.
@@ -56,6 +64,14 @@ private slots:
     void unwritableFormatIsLeftAlone();
     void truncatedJpeg();
     void thumbnailTooLargeForExif();
+    void keepsOtherMetadata_data();
+    void keepsOtherMetadata();
+    void secondThumbnailOnPng();
+    void boundedDecoding_data();
+    void boundedDecoding();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void foreignFormatNamedJpeg();
 
 private:
     QTemporaryDir m_tmp;
@@ -88,6 +104,7 @@ void tst_LmThumbManager::embedded_data()
     QTest::newRow("jpeg 1920x1080") << "jpg" << QSize(1920, 1080) << QSize(216, 121);
     QTest::newRow("jpeg 1280x960") << "jpg" << QSize(1280, 960) << QSize(216, 162);
     QTest::newRow("png 1920x1080") << "png" << QSize(1920, 1080) << QSize(216, 121);
+    QTest::newRow("tiff 640x480") << "tiff" << QSize(640, 480) << QSize(216, 162);
     QTest::newRow("very wide") << "jpg" << QSize(3000, 2) << QSize(216, 1);
 }
 
@@ -226,6 +243,168 @@ void tst_LmThumbManager::thumbnailTooLargeForExif()
     const QByteArray before = fileContents(path);
     QVERIFY(!LmThumbManager::instance().setThumbnail(path));
     QCOMPARE(fileContents(path), before);
+    QFile::remove(path);
+}
+
+void tst_LmThumbManager::keepsOtherMetadata_data()
+{
+    QTest::addColumn<int>("commentSize");
+    QTest::addColumn<int>("userCommentSize");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("camera picture") << 100 << 0 << true;
+    QTest::newRow("large comment") << 42000 << 0 << true;
+    QTest::newRow("large user comment") << 0 << 30000 << true;
+    // With the thumbnail the Exif would pass the 64 KiB of a JPEG segment.
+    QTest::newRow("user comment near the limit") << 0 << 64500 << false;
+}
+
+void tst_LmThumbManager::keepsOtherMetadata()
+{
+    QFETCH(int, commentSize);
+    QFETCH(int, userCommentSize);
+    QFETCH(bool, fits);
+    const QString path = m_dir.filePath("other.jpg");
+    QVERIFY(MetadataFixture::write(path, commentSize, userCommentSize));
+    const MetadataFixture::Contents before = MetadataFixture::read(path);
+    const QByteArray bytes = fileContents(path);
+
+    QCOMPARE(LmThumbManager::instance().setThumbnail(path), fits);
+    const MetadataFixture::Contents after = MetadataFixture::read(path);
+    if (fits) {
+        const QByteArray stored = storedThumbnailBytes(path);
+        QCOMPARE(QImage::fromData(stored, "JPG").size(), QSize(216, 162));
+        // A bare JPEG: none of the picture's comment, Exif or XMP copied into it.
+        QVERIFY(!stored.contains("\xff\xfe"));
+        QVERIFY(!stored.contains("Exif"));
+        QVERIFY(!stored.contains("Onion"));
+        QVERIFY(stored.size() < 20000);
+    } else {
+        QCOMPARE(fileContents(path), bytes);
+    }
+    QCOMPARE(after.artist, std::string("Year 4"));
+    QCOMPARE(after.userCommentSize, before.userCommentSize);
+    QCOMPARE(after.caption, std::string("onion skin"));
+    QCOMPARE(after.title, std::string("lang=\"x-default\" Onion skin"));
+    QCOMPARE(after.comment, std::string(size_t(commentSize), 'c'));
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QFile::remove(path);
+}
+
+void tst_LmThumbManager::secondThumbnailOnPng()
+{
+    // The Exif of a PNG is kept as text that the toolkit reads back with the picture.
+    const QString path = m_dir.filePath("twice.png");
+    QVERIFY(twoColours(QSize(800, 600)).save(path));
+    QVERIFY(LmThumbManager::instance().setThumbnail(path));
+    const QByteArray first = storedThumbnailBytes(path);
+    QVERIFY(LmThumbManager::instance().setThumbnail(path));
+    QVERIFY(LmThumbManager::instance().setThumbnail(path));
+    QCOMPARE(storedThumbnailBytes(path).size(), first.size());
+    QCOMPARE(storedThumbnail(path).size(), QSize(216, 162));
+    QFile::remove(path);
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG header claiming size, with no picture data after it.
+QByteArray pngHeader(const QSize& size)
+{
+    QByteArray ihdr("IHDR");
+    QDataStream out(&ihdr, QIODevice::Append);
+    out << quint32(size.width()) << quint32(size.height()) << quint8(8) << quint8(2) << quint8(0)
+        << quint8(0) << quint8(0);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QDataStream chunk(&png, QIODevice::Append);
+    chunk << quint32(13);
+    png += ihdr;
+    QDataStream crc(&png, QIODevice::Append);
+    crc << crc32(ihdr);
+    png += QByteArray("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return png;
+}
+
+void tst_LmThumbManager::boundedDecoding_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("preview");
+    // Decoded whole: within the limit, and just past it.
+    QTest::newRow("png within") << "png" << QSize(5000, 4000) << QSize(216, 172);
+    QTest::newRow("png past the limit") << "png" << QSize(6000, 5000) << QSize();
+    // Decoded at an eighth of the size each way.
+    QTest::newRow("jpeg past the limit") << "jpg" << QSize(6000, 5000) << QSize(216, 180);
+    QTest::newRow("png header only") << "header" << QSize(60000, 60000) << QSize();
+}
+
+void tst_LmThumbManager::boundedDecoding()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, preview);
+    const QString path = m_dir.filePath("big." + QString(format == "header" ? "png" : format));
+    if (format == "header") {
+        writeFile(path, pngHeader(picture));
+    } else {
+        QImage image(picture, QImage::Format_Grayscale8);
+        image.fill(90);
+        QVERIFY(image.save(path, format.toLatin1().constData()));
+    }
+    const QImage thumb = LmThumbManager::instance().getThumbnail(path);
+    QCOMPARE(thumb.isNull(), preview.isEmpty());
+    if (!preview.isEmpty())
+        QCOMPARE(thumb.size(), preview);
+    if (!preview.isEmpty())
+        QCOMPARE(qGray(thumb.pixel(preview.width() / 2, preview.height() / 2)), 90);
+    QCOMPARE(LmThumbManager::instance().setThumbnail(path), !preview.isEmpty() && format != "header");
+    QFile::remove(path);
+}
+
+void tst_LmThumbManager::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("dangling link") << "link";
+}
+
+void tst_LmThumbManager::notRegularFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("IMG_1.jpg");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("IMG_1.jpg"));
+    else
+        QVERIFY(QFile::link(dir.filePath("gone.jpg"), path));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(LmThumbManager::instance().getThumbnail(path).isNull());
+    QVERIFY(!LmThumbManager::instance().setThumbnail(path));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
+}
+
+void tst_LmThumbManager::foreignFormatNamedJpeg()
+{
+    // Such files go to the toolkit alone, whatever they are called.
+    const QString path = m_dir.filePath("really_a_gif.jpg");
+    QImage image = twoColours(QSize(432, 100)).convertToFormat(QImage::Format_Indexed8);
+    QVERIFY(image.save(path, "GIF") || image.save(path, "BMP"));
+    const QImage preview = LmThumbManager::instance().getThumbnail(path);
+    QCOMPARE(preview.size(), QSize(216, 50));
+    QVERIFY(qRed(preview.pixel(10, 25)) > 200);
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(path);
 }
 

@@ -14,7 +14,9 @@ constexpr int kMaxSide = 8192;
 const QStringList& collections()
 {
     static const QStringList names = {QStringLiteral("main"), QStringLiteral("microscope"),
-                                      QStringLiteral("slide")};
+                                      QStringLiteral("slide"),
+                                      // Installed beside the program, not compiled in.
+                                      QStringLiteral("sample")};
     return names;
 }
 
@@ -144,7 +146,7 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
 
     if (!collections().contains(entry.collection))
         return fail(fileName, line,
-                    QStringLiteral("unknown collection \"%1\" (main, microscope or slide)").arg(entry.collection));
+                    QStringLiteral("unknown collection \"%1\" (main, microscope, slide or sample)").arg(entry.collection));
     if (!isCleanRelativePath(entry.alias))
         return fail(fileName, line, QStringLiteral("alias \"%1\" is not a clean relative path").arg(entry.alias));
     const QString suffix = suffixOf(entry.alias);

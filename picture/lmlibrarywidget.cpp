@@ -1,0 +1,113 @@
+#include "picture/lmlibrarywidget.h"
+
+#include "annotation/lmmeasurebar.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmpicturefolder.h"
+#include "picture/lmthumbwidget.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+LmLibraryWidget::LmLibraryWidget(QWidget* parent)
+    : LmContentWidget(eWidgetLibrary, QColor(255, 120, 59), parent)
+{
+    const QString folder = LmPictureFolder::libraryPath();
+    if (LmPictureFolder::ensureFolder(folder))
+        fileList = LmPictureFolder::listPictures(folder);
+    initWidget();
+}
+
+LmLibraryWidget::~LmLibraryWidget() = default;
+
+void LmLibraryWidget::initWidget()
+{
+    rightBtnLabel->setText(QStringLiteral("BACK"));
+
+    stackWidget = new QStackedWidget(this);
+    auto* box = new QVBoxLayout(centerWidget);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(stackWidget);
+
+    thumbWidget = new LmThumbWidget(true, QStringLiteral("MY LIBRARY"), this);
+    thumbWidget->setPageSize(2, 4);
+    thumbWidget->hSpacing = 20;
+    thumbWidget->vSpacing = 20;
+    for (const tagLM_FInfo& info : qAsConst(fileList))
+        thumbWidget->addItem(info);
+    thumbWidget->setPageIndex(0);
+    // The file goes first: a picture that cannot be deleted stays in the grid.
+    thumbWidget->acceptRemoval = [this](int index) { return removeFile(index); };
+
+    connect(thumbWidget, &LmThumbWidget::thumbClicked, this, &LmLibraryWidget::onLibraryItemClicked);
+    connect(thumbWidget, &LmThumbWidget::thumbRemoved, this, &LmLibraryWidget::onLibraryItemRemoved);
+    connect(thumbWidget, &LmThumbWidget::thumbRenamed, this, &LmLibraryWidget::onLibraryItemRenamed);
+    stackWidget->addWidget(thumbWidget);
+    stackWidget->setCurrentWidget(thumbWidget);
+}
+
+void LmLibraryWidget::onLibraryItemClicked(const int& index)
+{
+    if (index < 0 || index >= fileList.size() || displayWidget)
+        return;
+    const tagLM_FInfo& info = fileList.at(index);
+    displayWidget = new LmDisplayWidget(false, this);
+    displayWidget->captionLabel->setText(info.name);
+    // What present(path) does, with the file read the careful way: regular files only,
+    // within the pixel limit, so a file swapped for a pipe or a huge picture since the
+    // listing cannot stall the page. A later save still overwrites this file.
+    displayWidget->imagePath = info.path;
+    QImage picture = LmPictureFolder::readPicture(info.path);
+    displayWidget->present(picture);
+    displayWidget->measureBar->enableMeasureBar(true);
+    stackWidget->addWidget(displayWidget);
+    stackWidget->setCurrentWidget(displayWidget);
+    rightBtn->show();
+    rightBtn->raise();
+}
+
+void LmLibraryWidget::onRightBtnClicked()
+{
+    rightBtn->hide();
+    if (displayWidget) {
+        stackWidget->removeWidget(displayWidget);
+        // Its own button press may still be on the way out.
+        displayWidget->deleteLater();
+        displayWidget = nullptr;
+    }
+    stackWidget->setCurrentWidget(thumbWidget);
+}
+
+bool LmLibraryWidget::removeFile(int index)
+{
+    if (index < 0 || index >= fileList.size())
+        return false;
+    return LmPictureFolder::removePicture(fileList.at(index).path);
+}
+
+void LmLibraryWidget::onLibraryItemRemoved(const int& index)
+{
+    // The grid has removed the item after the file went.
+    if (index < 0 || index >= fileList.size())
+        return;
+    fileList.removeAt(index);
+}
+
+void LmLibraryWidget::onLibraryItemRenamed(const int& index, const QString& name)
+{
+    if (index < 0 || index >= fileList.size())
+        return;
+    tagLM_FInfo& info = fileList[index];
+    QString newPath;
+    if (!LmPictureFolder::renamePicture(info.path, name, &newPath)) {
+        // The caption already shows the typed name: it goes back to the file's.
+        thumbWidget->setItemInfo(index, info);
+        return;
+    }
+    info.path = newPath;
+    info.name = QFileInfo(newPath).baseName();
+    thumbWidget->setItemInfo(index, info);
+}

@@ -1,0 +1,209 @@
+#include "picture/lmpicturefolder.h"
+
+#include "picture/lmexiffile.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QVector>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Order { NewestFirst, Name };
+
+QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, Order order,
+                                QString (*nameOf)(const QString& fileName))
+{
+    QList<tagLM_FInfo> list;
+    if (dir.isEmpty())
+        return list;
+    const QString folder = QDir(dir).absolutePath();
+    DIR* stream = ::opendir(QFile::encodeName(folder).constData());
+    if (!stream)
+        return list;
+    // The filters are all "*.suffix": matched as endings, without a pattern engine.
+    QStringList endings;
+    for (const QString& filter : filters)
+        endings.append(filter.mid(1));
+    struct Entry
+    {
+        qint64 modified;
+        QString fileName;
+    };
+    QVector<Entry> found;
+    // One look at each name that may be listed: lstat, so a link is seen as a link, and
+    // only regular files pass (no folders, FIFOs, sockets or devices, whatever their names).
+    while (const dirent* d = ::readdir(stream)) {
+        const QString fileName = QFile::decodeName(d->d_name);
+        if (fileName.startsWith(QLatin1Char('.')))
+            continue;
+        if (!endings.isEmpty()
+            && std::none_of(endings.cbegin(), endings.cend(), [&](const QString& ending) {
+                   return fileName.endsWith(ending, Qt::CaseInsensitive);
+               }))
+            continue;
+        struct stat st;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileName);
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        found.append(Entry{qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, fileName});
+    }
+    ::closedir(stream);
+    if (order == Order::NewestFirst) {
+        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+            return a.modified != b.modified ? a.modified > b.modified : a.fileName < b.fileName;
+        });
+    } else {
+        // Letter case counts: upper case before lower case.
+        std::sort(found.begin(), found.end(),
+                  [](const Entry& a, const Entry& b) { return a.fileName < b.fileName; });
+    }
+    list.reserve(found.size());
+    for (const Entry& e : qAsConst(found))
+        list.append(tagLM_FInfo{folder + QLatin1Char('/') + e.fileName, nameOf(e.fileName)});
+    return list;
+}
+
+// The file name up to its first '.'.
+QString baseNameOf(const QString& fileName)
+{
+    return fileName.section(QLatin1Char('.'), 0, 0);
+}
+
+QString sampleNameOf(const QString& fileName)
+{
+    return LmPictureFolder::sampleName(fileName);
+}
+
+} // namespace
+
+QString LmPictureFolder::libraryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QStringLiteral("/%1").arg(QStringLiteral("Scopora"));
+}
+
+QString LmPictureFolder::samplePath()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    if (!dir.cd(QStringLiteral("sample")))
+        return QString();
+    return dir.absolutePath();
+}
+
+bool LmPictureFolder::ensureFolder(const QString& dir)
+{
+    if (dir.isEmpty())
+        return false;
+    if (!QDir().mkpath(dir))
+        qWarning() << "Picture folder could not be made:" << dir;
+    return QFileInfo(dir).isDir();
+}
+
+QStringList LmPictureFolder::pictureFilters()
+{
+    return {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
+            QStringLiteral("*.png"), QStringLiteral("*.tiff")};
+}
+
+QList<tagLM_FInfo> LmPictureFolder::listPictures(const QString& dir)
+{
+    return regularFiles(dir, pictureFilters(), Order::NewestFirst, baseNameOf);
+}
+
+QList<tagLM_FInfo> LmPictureFolder::listSamples(const QString& dir)
+{
+    return regularFiles(dir, QStringList(), Order::Name, sampleNameOf);
+}
+
+QString LmPictureFolder::sampleName(const QString& fileName)
+{
+    return QFileInfo(fileName).baseName().mid(3).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+QString LmPictureFolder::renameTarget(const QString& path, const QString& baseName)
+{
+    if (baseName.isEmpty() || baseName == QLatin1String(".") || baseName == QLatin1String("..")
+        || baseName.startsWith(QLatin1Char('.')) || baseName.contains(QLatin1Char('/'))
+        || baseName.contains(QLatin1Char('\\')) || baseName.contains(QChar(0)))
+        return QString();
+    const QFileInfo old(path);
+    const QString fileName = old.fileName();
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString rest = dot < 0 ? QString() : fileName.mid(dot);
+    const QString folder = old.absolutePath();
+    const QString target = folder + QLatin1Char('/') + baseName + rest;
+    // The name must stay a file of the same folder.
+    if (QFileInfo(target).absolutePath() != folder || QFileInfo(target).fileName() != baseName + rest)
+        return QString();
+    if (target == old.absoluteFilePath())
+        return QString();
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return QString();
+    return target;
+}
+
+bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath)
+{
+    const QString target = renameTarget(path, baseName);
+    if (target.isEmpty()) {
+        qDebug() << "Rename refused:" << path << "to" << baseName;
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(target);
+    // Never replaces a file that appeared under the new name meanwhile.
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {
+        // A file system without that flag: a hard link cannot replace either.
+        rc = ::link(from.constData(), to.constData());
+        if (rc == 0 && ::unlink(from.constData()) != 0) {
+            ::unlink(to.constData());
+            rc = -1;
+        }
+    }
+    if (rc != 0) {
+        qWarning() << "Rename failed:" << path << "to" << target << std::strerror(errno);
+        return false;
+    }
+    if (newPath)
+        *newPath = target;
+    return true;
+}
+
+bool LmPictureFolder::removePicture(const QString& path)
+{
+    // Gone already (deleted by hand meanwhile) is what was asked for.
+    if (QFile::remove(path) || (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()))
+        return true;
+    qWarning() << "Picture could not be deleted:" << path;
+    return false;
+}
+
+QImage LmPictureFolder::readPicture(const QString& path)
+{
+    QFile file;
+    if (!LmExifFile::openRegular(path, &file))
+        return QImage();
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return QImage();
+    return reader.read();
+}

@@ -1,0 +1,86 @@
+#ifndef LMTHUMBWIDGET_H
+#define LMTHUMBWIDGET_H
+
+#include "picture/taglm_finfo.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class LmListWidget;
+class LmTableWidget;
+class QPushButton;
+class QStackedWidget;
+
+// Captioned thumbnails on pages of rows x columns, one page at a time, with page
+// buttons above and a side column listing every picture as a square crop. Pages and
+// side rows are built when first shown, so a folder of thousands opens as fast as a
+// small one. Reports clicks, removals and renames by index; file work is the owner's.
+class LmThumbWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    LmThumbWidget(const bool& editable, const QString& title, QWidget* parent);
+
+    void setPageSize(const int& rows, const int& cols);
+    void addItem(const tagLM_FInfo& info);
+    void setPageIndex(const int& index);
+    void removeItemAt(const int& index);
+    void reLayoutItems(const int& index);
+    int itemIndex(QWidget* item) const;
+
+    int pageCount() const { return pages.size(); }
+    int currentPage() const { return current; }
+    // The file and caption of item index, for an owner that renamed it or refused to.
+    void setItemInfo(const int& index, const tagLM_FInfo& info);
+
+    bool editable;
+    int itemCount = 0;
+    int rows = 0;
+    int cols = 0;
+    int hSpacing = 10;
+    int vSpacing = 10;
+    int pageCapacity = 0;
+    // Items in index order; null while the item's page has not been shown yet.
+    QList<QWidget*> thumbItems;
+    QList<tagLM_FInfo> itemInfos;
+    // Pages in order; null while not yet shown. Built pages are in pageStack, in order.
+    QList<LmListWidget*> pages;
+    QStackedWidget* pageStack = nullptr;
+    LmTableWidget* sideStrip = nullptr;
+    QPushButton* prevPageBtn = nullptr;
+    QPushButton* nextPageBtn = nullptr;
+    // Asked before a removal by the user (remove button, or the Delete key over a
+    // thumbnail); false keeps the item.
+    std::function<bool(int)> acceptRemoval;
+
+signals:
+    void thumbClicked(const int& index);
+    void thumbRemoved(const int& index);
+    void thumbRenamed(const int& index, const QString& name);
+
+public slots:
+    void onThumbClicked();
+    void onSubThumbClicked();
+    void onThumbRemoved();
+    void onThumbRenamed(const QString& name);
+    void onListEmpty();
+    void onLeftBtnClick();
+    void onRightBtnClicked();
+
+private:
+    void removeByUser(int index);
+    void onDeleteKey();
+    QWidget* makeItem(int index);
+    LmListWidget* buildPage(int page);
+    void showPage(int page);
+    void updateButtons();
+    void ensureSideRows(int count);
+    void onSideScrolled(int value);
+
+    int current = -1;
+    int sideRows = 0;
+};
+
+#endif

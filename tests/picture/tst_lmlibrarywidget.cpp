@@ -1,0 +1,359 @@
+#include "picture/lmlibrarywidget.h"
+
+#include "annotation/lmmeasurebar.h"
+#include "app/globals.h"
+#include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
+#include "picture/lmpicturefolder.h"
+#include "picture/lmthumbimage.h"
+#include "picture/lmthumbitem.h"
+#include "picture/lmthumblabel.h"
+#include "picture/lmthumbmanager.h"
+#include "picture/lmthumbwidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+void setAge(const QString& path, int secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                             QFileDevice::FileModificationTime));
+}
+
+QByteArray jpeg(const QColor& colour, const QSize& size = QSize(320, 240))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries) {
+        QFile file(info.filePath());
+        out.insert(info.fileName(), info.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                                    : QByteArray("<other>"));
+    }
+    return out;
+}
+
+LmThumbItem* itemAt(LmLibraryWidget& page, int index)
+{
+    return static_cast<LmThumbItem*>(page.thumbWidget->thumbItems.value(index));
+}
+
+QStringList names(const QList<tagLM_FInfo>& list)
+{
+    QStringList out;
+    for (const tagLM_FInfo& info : list)
+        out << info.name;
+    return out;
+}
+
+void renameByKeyboard(LmThumbItem* item, const QString& name)
+{
+    QTest::mouseDClick(item->thumbLabel, Qt::LeftButton);
+    QLineEdit* edit = item->thumbLabel->lineEdit;
+    QVERIFY(edit->isVisible());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class tst_LmLibraryWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newFolder();
+    void listing();
+    void openAndBack();
+    void deleteFirst();
+    void deleteKept();
+    void renameToLeaf();
+    void refusedRename_data();
+    void refusedRename();
+    void hostileFolder();
+
+private:
+    QString folder() const { return m_home.path() + "/Documents/Scopora"; }
+    QTemporaryDir m_home;
+};
+
+void tst_LmLibraryWidget::initTestCase()
+{
+    g_windowRatio = 1.0f;
+    qputenv("HOME", m_home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QCOMPARE(LmPictureFolder::libraryPath(), folder());
+}
+
+void tst_LmLibraryWidget::init()
+{
+    QVERIFY(QDir(m_home.path()).mkpath("Documents/Scopora"));
+}
+
+void tst_LmLibraryWidget::cleanup()
+{
+    QDir(m_home.path() + "/Documents").removeRecursively();
+}
+
+void tst_LmLibraryWidget::newFolder()
+{
+    QDir(m_home.path() + "/Documents").removeRecursively();
+    LmLibraryWidget page(nullptr);
+    QVERIFY(QFileInfo(folder()).isDir());
+    QCOMPARE(page.thumbWidget->itemCount, 0);
+    QVERIFY(page.fileList.isEmpty());
+    QVERIFY(page.rightBtn->isHidden());
+    QCOMPARE(page.rightBtnLabel->text(), QString("BACK"));
+}
+
+void tst_LmLibraryWidget::listing()
+{
+    const QStringList files{"IMG_1.JPG", "IMG_2.jpeg", "IMG_3.gif", "IMG_4.webp", ".IMG_5.jpg", "IMG_6.png"};
+    int age = 100;
+    for (const QString& name : files) {
+        writeFile(folder() + "/" + name, jpeg(Qt::red));
+        setAge(folder() + "/" + name, age -= 10);
+    }
+    QVERIFY(QDir(folder()).mkdir("IMG_7.jpg"));
+    QVERIFY(QFile::link(folder() + "/IMG_1.JPG", folder() + "/IMG_8.jpg"));
+    LmLibraryWidget page(nullptr);
+    QCOMPARE(names(page.fileList), QStringList({"IMG_6", "IMG_2", "IMG_1"}));
+    QCOMPARE(page.thumbWidget->itemCount, 3);
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_6"));
+    QVERIFY(itemAt(page, 0)->thumbImage->removable);
+}
+
+void tst_LmLibraryWidget::openAndBack()
+{
+    writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue));
+    LmLibraryWidget page(nullptr);
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(itemAt(page, 0)->thumbImage, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(page.displayWidget);
+    QCOMPARE(page.stackWidget->currentWidget(), page.displayWidget);
+    QVERIFY(page.rightBtn->isVisible());
+    QVERIFY(!page.displayWidget->live);
+    QCOMPARE(page.displayWidget->captionLabel->text(), QString("IMG_1"));
+    QCOMPARE(page.displayWidget->imagePath, folder() + "/IMG_1.jpg");
+    QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(320, 240));
+    // The tool bar is on: a tool other than undo and redo can be chosen.
+    const auto tools = page.displayWidget->measureBar->findChildren<QPushButton*>();
+    QVERIFY(std::any_of(tools.cbegin(), tools.cend(), [](QPushButton* b) { return b->isEnabled(); }));
+    QPointer<QWidget> view = page.displayWidget;
+    QTest::mouseClick(page.rightBtn, Qt::LeftButton);
+    QVERIFY(!page.displayWidget);
+    QVERIFY(page.rightBtn->isHidden());
+    QCOMPARE(page.stackWidget->currentWidget(), page.thumbWidget);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!view);
+}
+
+void tst_LmLibraryWidget::deleteFirst()
+{
+    for (int i = 0; i < 10; ++i) {
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), jpeg(QColor::fromHsv(i * 30, 200, 200)));
+        setAge(folder() + QString("/IMG_%1.jpg").arg(i), 1000 - i * 10);
+    }
+    LmLibraryWidget page(nullptr);
+    QCOMPARE(page.fileList.first().name, QString("IMG_9"));
+    itemAt(page, 0)->thumbImage->removeBtn->click();
+    QVERIFY(!QFileInfo::exists(folder() + "/IMG_9.jpg"));
+    QCOMPARE(names(page.fileList), QStringList({"IMG_8", "IMG_7", "IMG_6", "IMG_5", "IMG_4", "IMG_3",
+                                                 "IMG_2", "IMG_1", "IMG_0"}));
+    QCOMPARE(page.thumbWidget->itemCount, 9);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The grid and the list still agree: the item now first is the list's first.
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_8"));
+    QCOMPARE(page.thumbWidget->itemInfos.at(7).path, page.fileList.at(7).path);
+}
+
+void tst_LmLibraryWidget::deleteKept()
+{
+    writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::red));
+    writeFile(folder() + "/IMG_2.jpg", jpeg(Qt::green));
+    LmLibraryWidget page(nullptr);
+    // Replaced behind the page's back by something a delete cannot take.
+    const QString first = page.fileList.first().path;
+    QVERIFY(QFile::remove(first));
+    QVERIFY(QDir().mkpath(first + "/inner"));
+    QSignalSpy removed(page.thumbWidget, &LmThumbWidget::thumbRemoved);
+    itemAt(page, 0)->thumbImage->removeBtn->click();
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(page.fileList.size(), 2);
+    QCOMPARE(page.thumbWidget->itemCount, 2);
+    QVERIFY(QFileInfo(first).isDir());
+}
+
+void tst_LmLibraryWidget::renameToLeaf()
+{
+    writeFile(folder() + "/IMG_20240101120000.JPG", jpeg(Qt::green));
+    LmLibraryWidget page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    renameByKeyboard(itemAt(page, 0), "leaf");
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList("leaf.JPG"));
+    QCOMPARE(page.fileList.first().path, folder() + "/leaf.JPG");
+    QCOMPARE(page.fileList.first().name, QString("leaf"));
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("leaf"));
+    // Later work follows the new name.
+    itemAt(page, 0)->thumbImage->removeBtn->click();
+    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_LmLibraryWidget::refusedRename_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up and out") << "../x";
+    QTest::newRow("into a folder") << "a/b";
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("hidden") << ".hidden";
+    QTest::newRow("another picture's name") << "leaf";
+}
+
+void tst_LmLibraryWidget::refusedRename()
+{
+    QFETCH(QString, name);
+    writeFile(folder() + "/IMG_1.JPG", jpeg(Qt::green));
+    writeFile(folder() + "/leaf.JPG", jpeg(Qt::red));
+    setAge(folder() + "/leaf.JPG", 100);
+    const auto before = snapshot(folder());
+    const auto documents = snapshot(m_home.path() + "/Documents");
+    LmLibraryWidget page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.fileList.first().name, QString("IMG_1"));
+    renameByKeyboard(itemAt(page, 0), name);
+    QCOMPARE(snapshot(folder()), before);
+    QCOMPARE(snapshot(m_home.path() + "/Documents"), documents);
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_1"));
+    QCOMPARE(page.fileList.first().name, QString("IMG_1"));
+    QCOMPARE(page.fileList.first().path, folder() + "/IMG_1.JPG");
+    // And the picture is still opened and deleted under its own name.
+    itemAt(page, 0)->thumbImage->removeBtn->click();
+    QVERIFY(!QFileInfo::exists(folder() + "/IMG_1.JPG"));
+    QVERIFY(QFileInfo::exists(folder() + "/leaf.JPG"));
+}
+
+// Whatever lands in the folder: the page opens, shows what it can, and survives.
+void tst_LmLibraryWidget::hostileFolder()
+{
+    const QString f = folder();
+    writeFile(f + "/empty.jpg", QByteArray());
+    writeFile(f + "/words.png", "just some words, no picture");
+    const QByteArray good = jpeg(Qt::yellow, QSize(640, 480));
+    writeFile(f + "/cut.jpg", good.left(good.size() / 3));
+    writeFile(f + "/cut_header.jpg", good.left(40));
+    // A PNG header claiming 60000 x 60000 pixels.
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29);
+    png += QByteArray("\0\0\0\0", 4);
+    writeFile(f + "/huge.png", png);
+    QCOMPARE(::mkfifo(QFile::encodeName(f + "/pipe.jpg").constData(), 0600), 0);
+    QVERIFY(QDir(f).mkdir("folder.jpg"));
+    QVERIFY(QFile::link(f + "/nowhere.jpg", f + "/dangling.jpg"));
+    writeFile(f + "/name with spaces.jpg", good);
+    writeFile(f + QString::fromUtf8("/Zwiebelhäutchen_月.jpg"), good);
+    writeFile(f + "/new\nline.jpg", good);
+    // Another format under a picture's name, and other formats the Exif library parses.
+    QImage gif(100, 60, QImage::Format_Indexed8);
+    gif.setColorCount(2);
+    gif.setColor(0, qRgb(255, 0, 0));
+    gif.setColor(1, qRgb(0, 0, 255));
+    gif.fill(0);
+    QVERIFY(gif.save(f + "/really_gif.jpg", "GIF") || gif.save(f + "/really_gif.jpg", "BMP"));
+    writeFile(f + "/psd.jpg", QByteArray("8BPS\0\x01\0\0\0\0\0\0\0\x03\xff\xff\xff\xff", 18) + QByteArray(200, '\xff'));
+    writeFile(f + "/riff.png", QByteArray("RIFF\xff\xff\xff\x7fWEBPVP8X", 16) + QByteArray(64, '\xee'));
+    writeFile(f + "/tiff.tiff", QByteArray("II*\0\x08\0\0\0\xff\xff", 10) + QByteArray(64, '\x01'));
+    writeFile(f + "/jpeg_exif_junk.jpg",
+              QByteArray("\xff\xd8\xff\xe1\xff\xf0" "Exif\0\0II*\0\x08\0\0\0\xff\xff", 22) + QByteArray(300, '\x07'));
+
+    QElapsedTimer timer;
+    timer.start();
+    LmLibraryWidget page(nullptr);
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(timer.elapsed() < 20000);
+
+    QStringList listed = names(page.fileList);
+    listed.sort();
+    QStringList expected{"cut", "cut_header", "empty", "huge", "jpeg_exif_junk", "name with spaces",
+                         "new\nline", "psd", "really_gif", "riff", "tiff", "words",
+                         QString::fromUtf8("Zwiebelhäutchen_月")};
+    expected.sort();
+    QCOMPARE(listed, expected);
+    // Every page shown, every item painted.
+    for (int p = 0; p < page.thumbWidget->pageCount(); ++p) {
+        page.thumbWidget->setPageIndex(p);
+        QVERIFY(!page.grab().isNull());
+    }
+    int pictures = 0;
+    for (int i = 0; i < page.thumbWidget->itemCount; ++i) {
+        auto* item = itemAt(page, i);
+        QVERIFY(item);
+        const QString name = page.fileList.at(i).name;
+        if (!item->thumbImage->image.isNull())
+            ++pictures;
+        if (name == "huge" || name == "empty" || name == "words")
+            QVERIFY2(item->thumbImage->image.isNull(), qPrintable(name));
+        if (name == "name with spaces" || name == "really_gif" || name.startsWith("new"))
+            QVERIFY2(!item->thumbImage->image.isNull(), qPrintable(name));
+    }
+    QVERIFY(pictures >= 4);
+    // Opening each one in turn works or shows an empty picture.
+    for (int i = 0; i < page.thumbWidget->itemCount; ++i) {
+        page.onLibraryItemClicked(i);
+        QVERIFY(page.displayWidget);
+        page.onRightBtnClicked();
+    }
+    // Odd names rename and delete like any other.
+    const int spaced = names(page.fileList).indexOf("name with spaces");
+    page.onLibraryItemRenamed(spaced, QString::fromUtf8("mit Leerzeichen ü"));
+    QVERIFY(QFileInfo::exists(f + QString::fromUtf8("/mit Leerzeichen ü.jpg")));
+    const int newline = names(page.fileList).indexOf("new\nline");
+    itemAt(page, newline)->thumbImage->removeBtn->click();
+    QVERIFY(!QFileInfo::exists(f + "/new\nline.jpg"));
+    // The things that are no pictures are still there, untouched.
+    QVERIFY(QFileInfo(f + "/folder.jpg").isDir());
+    QVERIFY(QFileInfo(f + "/dangling.jpg").isSymLink());
+    QVERIFY(QFileInfo::exists(f + "/pipe.jpg"));
+}
+
+QTEST_MAIN(tst_LmLibraryWidget)
+#include "tst_lmlibrarywidget.moc"

@@ -1,0 +1,221 @@
+#include "picture/lmpicturefolder.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+void setAge(const QString& path, int secondsAgo)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                             QFileDevice::FileModificationTime));
+}
+
+QStringList names(const QList<tagLM_FInfo>& list)
+{
+    QStringList out;
+    for (const tagLM_FInfo& info : list)
+        out << info.name;
+    return out;
+}
+
+// Every entry of dir with its bytes, so a refused rename can be seen to change nothing.
+QMap<QString, QByteArray> snapshot(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries) {
+        QFile file(info.filePath());
+        out.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<dir>"));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_LmPictureFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listing_data();
+    void listing();
+    void newestFirst();
+    void samples();
+    void rename();
+    void refusedRename_data();
+    void refusedRename();
+    void remove();
+    void readPicture();
+};
+
+void tst_LmPictureFolder::listing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow(".JPG") << "IMG_1.JPG" << "file" << true;
+    QTest::newRow(".jpeg") << "IMG_2.jpeg" << "file" << true;
+    QTest::newRow(".jpg") << "IMG_3.jpg" << "file" << true;
+    QTest::newRow(".png") << "IMG_4.png" << "file" << true;
+    QTest::newRow(".bmp") << "IMG_5.bmp" << "file" << true;
+    QTest::newRow(".tiff") << "IMG_6.tiff" << "file" << true;
+    QTest::newRow(".gif") << "IMG_7.gif" << "file" << false;
+    QTest::newRow(".webp") << "IMG_8.webp" << "file" << false;
+    QTest::newRow("no suffix") << "IMG_9" << "file" << false;
+    QTest::newRow("folder") << "album.jpg" << "folder" << false;
+    QTest::newRow("hidden") << ".secret.jpg" << "file" << false;
+    QTest::newRow("link") << "link.jpg" << "link" << false;
+    QTest::newRow("dangling link") << "gone.jpg" << "dangling" << false;
+    QTest::newRow("fifo") << "pipe.jpg" << "fifo" << false;
+}
+
+void tst_LmPictureFolder::listing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(bool, listed);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("other.png"), "x");
+    const QString path = dir.filePath(entry);
+    if (kind == "file")
+        writeFile(path, "x");
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(entry));
+    else if (kind == "link")
+        QVERIFY(QFile::link(dir.filePath("other.png"), path));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath("absent.png"), path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    setAge(dir.filePath("other.png"), 100);
+
+    const QList<tagLM_FInfo> list = LmPictureFolder::listPictures(dir.path());
+    QStringList expected{"other"};
+    if (listed)
+        expected.prepend(QFileInfo(entry).baseName());
+    QCOMPARE(names(list), expected);
+    QCOMPARE(list.last().path, QDir(dir.path()).absoluteFilePath("other.png"));
+}
+
+void tst_LmPictureFolder::newestFirst()
+{
+    QTemporaryDir dir;
+    const QStringList files{"a.jpg", "b.jpg", "c.JPG", "d.png"};
+    const QList<int> ages{300, 10, 200, 100};
+    for (int i = 0; i < files.size(); ++i) {
+        writeFile(dir.filePath(files.at(i)), "x");
+        setAge(dir.filePath(files.at(i)), ages.at(i));
+    }
+    QCOMPARE(names(LmPictureFolder::listPictures(dir.path())), QStringList({"b", "d", "c", "a"}));
+    QVERIFY(LmPictureFolder::listPictures(dir.filePath("absent")).isEmpty());
+}
+
+void tst_LmPictureFolder::samples()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"02_pollen_grains.jpg", "01_red_onion.jpg", "10_Zebra.png", "10_apple.png",
+                             "x.gif", ".03_hidden.jpg"})
+        writeFile(dir.filePath(name), "x");
+    QVERIFY(QDir(dir.path()).mkdir("04_folder.jpg"));
+    // Name order with letter case counting: "10_Z" before "10_a".
+    QCOMPARE(names(LmPictureFolder::listSamples(dir.path())),
+             QStringList({"red onion", "pollen grains", "Zebra", "apple", ""}));
+    QCOMPARE(LmPictureFolder::sampleName("01_onion_skin.tar.jpg"), QString("onion skin"));
+    QVERIFY(LmPictureFolder::listSamples(QString()).isEmpty());
+}
+
+void tst_LmPictureFolder::rename()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("IMG_20240101120000.JPG");
+    writeFile(path, "picture");
+    QString newPath;
+    QVERIFY(LmPictureFolder::renamePicture(path, "leaf", &newPath));
+    QCOMPARE(newPath, QDir(dir.path()).absoluteFilePath("leaf.JPG"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList("leaf.JPG"));
+    QVERIFY(LmPictureFolder::renamePicture(newPath, QString::fromUtf8("blätter mit Raum"), &newPath));
+    QCOMPARE(QFileInfo(newPath).fileName(), QString::fromUtf8("blätter mit Raum.JPG"));
+    QFile file(newPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("picture"));
+}
+
+void tst_LmPictureFolder::refusedRename_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("hidden") << ".hidden";
+    QTest::newRow("up and out") << "../x";
+    QTest::newRow("into a folder") << "a/b";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("nul") << QString("a") + QChar(0) + "b";
+    QTest::newRow("another file's name") << "leaf";
+    QTest::newRow("a folder's name") << "album";
+    QTest::newRow("a link's name") << "link";
+    QTest::newRow("its own name") << "IMG_1";
+    QTest::newRow("too long") << QString(300, 'n');
+}
+
+void tst_LmPictureFolder::refusedRename()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QString folder = dir.filePath("sub");
+    const QString path = folder + "/IMG_1.JPG";
+    writeFile(path, "one");
+    writeFile(folder + "/leaf.JPG", "two");
+    QVERIFY(QDir(folder).mkdir("album.JPG"));
+    QVERIFY(QFile::link(folder + "/absent.JPG", folder + "/link.JPG"));
+    const auto inside = snapshot(folder);
+    const auto outside = snapshot(dir.path());
+
+    QString newPath = "untouched";
+    QVERIFY(!LmPictureFolder::renamePicture(path, name, &newPath));
+    QCOMPARE(newPath, QString("untouched"));
+    QCOMPARE(snapshot(folder), inside);
+    QCOMPARE(snapshot(dir.path()), outside);
+}
+
+void tst_LmPictureFolder::remove()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("IMG_1.jpg");
+    writeFile(path, "x");
+    QVERIFY(LmPictureFolder::removePicture(path));
+    QVERIFY(!QFileInfo::exists(path));
+    // Already gone is done; a folder put in its place is not deleted.
+    QVERIFY(LmPictureFolder::removePicture(path));
+    QVERIFY(QDir(dir.path()).mkpath("IMG_1.jpg/inner"));
+    QVERIFY(!LmPictureFolder::removePicture(path));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void tst_LmPictureFolder::readPicture()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pic.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(path));
+    QCOMPARE(LmPictureFolder::readPicture(path).size(), QSize(40, 30));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
+    QVERIFY(LmPictureFolder::readPicture(dir.filePath("pipe.png")).isNull());
+    QVERIFY(LmPictureFolder::readPicture(dir.path()).isNull());
+}
+
+QTEST_MAIN(tst_LmPictureFolder)
+#include "tst_lmpicturefolder.moc"

@@ -1,0 +1,275 @@
+#include "picture/lmthumbwidget.h"
+
+#include "app/globals.h"
+#include "picture/lmthumbimage.h"
+#include "picture/lmthumbitem.h"
+#include "picture/lmthumblabel.h"
+#include "widgets/lmlistwidget.h"
+#include "widgets/lmtablewidget.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+int filled(const LmListWidget* page)
+{
+    return page->curRow * page->columnCount() + page->curCol + 1;
+}
+
+LmThumbItem* itemAt(LmThumbWidget& grid, int index)
+{
+    return static_cast<LmThumbItem*>(grid.thumbItems.value(index));
+}
+
+} // namespace
+
+class tst_LmThumbWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void emptyGrid();
+    void removal_data();
+    void removal();
+    void sideClick();
+    void readOnly();
+    void rename();
+    void deleteKey();
+    void refusedRemoval();
+
+private:
+    void fill(LmThumbWidget& grid, int count);
+    QTemporaryDir m_dir;
+    QStringList m_files;
+};
+
+void tst_LmThumbWidget::initTestCase()
+{
+    g_windowRatio = 1.0f;
+    for (int i = 0; i < 20; ++i) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 17, 200, 200));
+        const QString path = m_dir.filePath(QString("pic%1.png").arg(i));
+        QVERIFY(image.save(path));
+        m_files << path;
+    }
+}
+
+void tst_LmThumbWidget::fill(LmThumbWidget& grid, int count)
+{
+    grid.setPageSize(2, 4);
+    for (int i = 0; i < count; ++i)
+        grid.addItem(tagLM_FInfo{m_files.at(i), QString("pic%1").arg(i)});
+    grid.setPageIndex(0);
+}
+
+void tst_LmThumbWidget::emptyGrid()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 0);
+    QCOMPARE(grid.pageCount(), 0);
+    QCOMPARE(grid.pageStack->count(), 0);
+    QVERIFY(grid.prevPageBtn->isEnabled());
+    QVERIFY(grid.nextPageBtn->isEnabled());
+    grid.nextPageBtn->click();
+    grid.prevPageBtn->click();
+    QCOMPARE(grid.currentPage(), -1);
+}
+
+void tst_LmThumbWidget::removal_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QList<int>>("perPage");
+    QTest::addColumn<int>("shownAfter");
+    QTest::addColumn<bool>("prev");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<QStringList>("firstPage");
+    QTest::newRow("9, item 3 from page 0") << 9 << 0 << 3 << QList<int>{8} << 0 << false << false
+                                           << QStringList{"pic0", "pic1", "pic2", "pic4", "pic5", "pic6", "pic7", "pic8"};
+    QTest::newRow("9, item 8 from page 1") << 9 << 1 << 8 << QList<int>{8} << 0 << false << false
+                                           << QStringList{"pic0", "pic1", "pic2", "pic3", "pic4", "pic5", "pic6", "pic7"};
+    QTest::newRow("1, the only item") << 1 << 0 << 0 << QList<int>{0} << 0 << false << false << QStringList{};
+    QTest::newRow("17, item 0 from page 0") << 17 << 0 << 0 << QList<int>{8, 8} << 0 << false << true
+                                            << QStringList{"pic1", "pic2", "pic3", "pic4", "pic5", "pic6", "pic7", "pic8"};
+    QTest::newRow("17, item 9 from page 1") << 17 << 1 << 9 << QList<int>{8, 8} << 1 << true << false
+                                            << QStringList{"pic0", "pic1", "pic2", "pic3", "pic4", "pic5", "pic6", "pic7"};
+    QTest::newRow("12, item 2 from page 0") << 12 << 0 << 2 << QList<int>{8, 3} << 0 << false << true
+                                            << QStringList{"pic0", "pic1", "pic3", "pic4", "pic5", "pic6", "pic7", "pic8"};
+}
+
+void tst_LmThumbWidget::removal()
+{
+    QFETCH(int, items);
+    QFETCH(int, shown);
+    QFETCH(int, removed);
+    QFETCH(QList<int>, perPage);
+    QFETCH(int, shownAfter);
+    QFETCH(bool, prev);
+    QFETCH(bool, next);
+    QFETCH(QStringList, firstPage);
+
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, items);
+    QCOMPARE(grid.pageCount(), (items + 7) / 8);
+    QVERIFY(!grid.prevPageBtn->isEnabled());
+    QCOMPARE(grid.nextPageBtn->isEnabled(), items > 8);
+    for (int i = 0; i < shown; ++i)
+        grid.nextPageBtn->click();
+    QCOMPARE(grid.currentPage(), shown);
+    QCOMPARE(grid.sideStrip->rowCount(), qMin(items, 16));
+
+    QSignalSpy removedSpy(&grid, &LmThumbWidget::thumbRemoved);
+    QPointer<LmThumbItem> item = itemAt(grid, removed);
+    QVERIFY(item);
+    item->thumbImage->removeBtn->click();
+    QCOMPARE(removedSpy.size(), 1);
+    QCOMPARE(removedSpy.at(0).at(0).toInt(), removed);
+    // Deleted after its own click, not inside it.
+    QVERIFY(item);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!item);
+
+    QCOMPARE(grid.itemCount, items - 1);
+    QCOMPARE(grid.pageCount(), perPage.size());
+    QCOMPARE(grid.currentPage(), shownAfter);
+    QCOMPARE(grid.prevPageBtn->isEnabled(), prev);
+    QCOMPARE(grid.nextPageBtn->isEnabled(), next);
+    QCOMPARE(grid.sideStrip->rowCount(), qMin(items - 1, 16));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(grid.pageStack->count(), grid.pageCount() > shown ? shown + 1 : grid.pageCount());
+
+    // Every page, visited now, holds its share in index order.
+    QStringList shownFirst;
+    for (int p = 0; p < grid.pageCount(); ++p) {
+        grid.setPageIndex(p);
+        QCOMPARE(filled(grid.pages.at(p)), perPage.at(p));
+    }
+    for (int i = 0; i < qMin(8, grid.itemCount); ++i) {
+        QVERIFY(itemAt(grid, i));
+        shownFirst << itemAt(grid, i)->thumbLabel->label->text();
+        QCOMPARE(grid.pages.at(0)->cellWidget(i / 4, i % 4)->layout()->itemAt(0)->widget(), itemAt(grid, i));
+    }
+    QCOMPARE(shownFirst, firstPage);
+    for (int i = 0; i < grid.sideStrip->rowCount(); ++i) {
+        const auto* side = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(i));
+        QCOMPARE(side->image, itemAt(grid, i) ? itemAt(grid, i)->thumbImage->image : side->image);
+    }
+}
+
+void tst_LmThumbWidget::sideClick()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 12);
+    grid.resize(1400, 900);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy clicked(&grid, &LmThumbWidget::thumbClicked);
+    auto* fifth = grid.sideStrip->widgetAt(4);
+    QVERIFY(fifth);
+    QTest::mouseClick(fifth, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 4);
+    QCOMPARE(grid.currentPage(), 0);
+
+    // The side row of an item on a page not shown yet leads to it too.
+    QTest::mouseClick(grid.sideStrip->widgetAt(10), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.at(1).at(0).toInt(), 10);
+    QTest::mouseClick(itemAt(grid, 2)->thumbImage, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.at(2).at(0).toInt(), 2);
+    // A side thumbnail is the picture cropped to its square.
+    const auto* side = static_cast<LmThumbImage*>(fifth);
+    QVERIFY(!side->keepAspect);
+    QCOMPARE(side->size(), QSize(120, 120));
+    QCOMPARE(side->image.width(), 216);
+}
+
+void tst_LmThumbWidget::readOnly()
+{
+    LmThumbWidget grid(false, "SAMPLE LIBRARY", nullptr);
+    fill(grid, 3);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    LmThumbItem* item = itemAt(grid, 0);
+    QVERIFY(!item->thumbImage->removable);
+    QVERIFY(!item->thumbLabel->editable);
+    QTest::mouseMove(item->thumbImage);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(item->thumbImage, &enter);
+    QVERIFY(item->thumbImage->removeBtn->isHidden());
+    QTest::mouseDClick(item->thumbLabel, Qt::LeftButton);
+    QVERIFY(item->thumbLabel->lineEdit->isHidden());
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(grid.itemCount, 3);
+}
+
+void tst_LmThumbWidget::rename()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 3);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy renamed(&grid, &LmThumbWidget::thumbRenamed);
+    LmThumbItem* item = itemAt(grid, 1);
+    QTest::mouseDClick(item->thumbLabel, Qt::LeftButton);
+    QVERIFY(item->thumbLabel->lineEdit->isVisible());
+    item->thumbLabel->lineEdit->selectAll();
+    QTest::keyClicks(item->thumbLabel->lineEdit, "leaf");
+    QTest::keyClick(item->thumbLabel->lineEdit, Qt::Key_Return);
+    QCOMPARE(renamed.size(), 1);
+    QCOMPARE(renamed.at(0).at(0).toInt(), 1);
+    QCOMPARE(renamed.at(0).at(1).toString(), QString("leaf"));
+    QCOMPARE(grid.itemInfos.at(1).name, QString("leaf"));
+
+    grid.setItemInfo(1, tagLM_FInfo{m_files.at(1), "pic1"});
+    QCOMPARE(item->thumbLabel->label->text(), QString("pic1"));
+}
+
+void tst_LmThumbWidget::deleteKey()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 5);
+    grid.resize(1400, 900);
+    grid.show();
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    QSignalSpy removed(&grid, &LmThumbWidget::thumbRemoved);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(removed.size(), 0);
+    LmThumbItem* item = itemAt(grid, 2);
+    QTest::mouseMove(item->thumbImage, QPoint(20, 20));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(item->thumbImage, &enter);
+    QTRY_VERIFY(item->thumbImage->underMouse());
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(0).toInt(), 2);
+    QCOMPARE(grid.itemCount, 4);
+}
+
+void tst_LmThumbWidget::refusedRemoval()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 3);
+    QList<int> asked;
+    grid.acceptRemoval = [&](int index) {
+        asked << index;
+        return false;
+    };
+    QSignalSpy removed(&grid, &LmThumbWidget::thumbRemoved);
+    itemAt(grid, 1)->thumbImage->removeBtn->click();
+    QCOMPARE(asked, QList<int>{1});
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(grid.itemCount, 3);
+    QCOMPARE(filled(grid.pages.at(0)), 3);
+    QCOMPARE(grid.sideStrip->rowCount(), 3);
+}
+
+QTEST_MAIN(tst_LmThumbWidget)
+#include "tst_lmthumbwidget.moc"
