@@ -128,7 +128,9 @@ bool LmExifManager::save(const QString& path, const QList<LmShape*>& shapes)
 
 QList<LmShape*> LmExifManager::load(const QString& path)
 {
-    const QByteArray value = LmExifFile::readValue(path, LmMakerNote::kExifKey);
+    // A file that is not there is the library's "cannot open" error, and logged as such.
+    const QByteArray value =
+        LmExifFile::readValue(path, LmMakerNote::kExifKey, LmExifFile::Missing::Log);
     if (!LmMakerNote::isOwn(value))
         return {};
     return extractShapes(Exiv2Info{value.mid(LmMakerNote::kSignatureSize)});

@@ -30,19 +30,18 @@ QColor LmPageFactory::accentColor(int index)
 
 LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)
 {
-    if (index < 0 || index >= kSections)
-        return nullptr;
-    if (index == eWidgetScope)
+    switch (index) {
+    case eWidgetScope:
         return new LmScopeWidget(parent);
-    if (index == eWidgetSlide)
+    case eWidgetSlide:
         return new LmSlideWidget(parent);
-    const auto type = static_cast<eWidgetType>(index);
-    if (type == eWidgetCamera)
+    case eWidgetCamera:
         return new LmCameraWidget(parent);
-    if (type == eWidgetSample)
+    case eWidgetSample:
         return new LmSampleWidget(parent);
-    if (type == eWidgetLibrary)
+    case eWidgetLibrary:
         return new LmLibraryWidget(parent);
-    // Sections without a page of their own yet show the empty frame.
-    return new LmContentWidget(type, accentColor(index), parent);
+    default:
+        return nullptr;
+    }
 }

@@ -308,8 +308,10 @@ void tst_LmExifManager::failedSaveLeavesFile()
 void tst_LmExifManager::loadWithoutShapes()
 {
     QVERIFY(LmExifManager::instance().load(picture("none.png")).isEmpty());
-    QVERIFY(LmExifManager::instance().load(m_dir.filePath("absent.jpg")).isEmpty());
     QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QVERIFY(LmExifManager::instance().load(m_dir.filePath("absent.jpg")).isEmpty());
+    QCOMPARE(Exiv2TestLog::lines().size(), 1);
+    QVERIFY(Exiv2TestLog::lines().constLast().startsWith(QLatin1String("Exiv2:")));
 
     const QString words = m_dir.filePath("words.jpg");
     QFile file(words);
@@ -317,7 +319,7 @@ void tst_LmExifManager::loadWithoutShapes()
     file.write("just words");
     file.close();
     QVERIFY(LmExifManager::instance().load(words).isEmpty());
-    QCOMPARE(Exiv2TestLog::lines().size(), 1);
+    QCOMPARE(Exiv2TestLog::lines().size(), 2);
 
     // The outlines of a microscope picture are no shape list of any use.
     const QString other = picture("foreign.png");
