@@ -109,6 +109,8 @@ private slots:
     void compareSample();
     void compareReclickAndReplace();
     void compareClose();
+    void compareClosedByOtherActs_data();
+    void compareClosedByOtherActs();
     void compareEmpty();
     void compareListsOnlyPictures();
 
@@ -412,6 +414,36 @@ void tst_LmDisplayWidgetChoosers::compareClose()
     // Any tool that turns compare off closes it.
     v.clickTool(LmMeasureBar::eActLine);
     QVERIFY(!v.view.compareLayout);
+}
+
+void tst_LmDisplayWidgetChoosers::compareClosedByOtherActs_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::newRow("cancel") << QStringLiteral("cancel");
+    QTest::newRow("shape selected") << QStringLiteral("select");
+}
+
+void tst_LmDisplayWidgetChoosers::compareClosedByOtherActs()
+{
+    QFETCH(QString, act);
+    QVERIFY(writePicture(samples + QStringLiteral("/03_leaf_cells.jpg"), QSize(80, 60), Qt::green));
+    View v(samples, library, picture);
+    LmMeasureWidget* canvas = v.canvas();
+    canvas->createShape(eShapeLine, nullptr);
+    LmShape* line = canvas->curShape;
+    QVERIFY(line);
+    v.clickTool(LmMeasureBar::eActCompare);
+    click(compareThumb(v.view, true, 0));
+    QVERIFY(v.view.compareLayout);
+
+    // Each turns the compare tool off, and that closes the comparison.
+    if (act == QLatin1String("cancel"))
+        v.view.cancelBtn->click();
+    else
+        canvas->setCurShape(line);
+    QVERIFY(!v.view.compareLayout);
+    QCOMPARE(v.view.imageLayout->count(), 1);
+    QVERIFY(v.view.measureBar->curAct != LmMeasureBar::eActCompare);
 }
 
 void tst_LmDisplayWidgetChoosers::compareEmpty()
