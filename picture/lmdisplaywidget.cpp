@@ -50,6 +50,9 @@ const QString kDefaultSuffix = QStringLiteral("JPG");
 
 constexpr int kChooserColumns = 5;
 constexpr int kThumbSide = 45;
+constexpr int kTableHeight = 120;     // shape and border tables: two rows
+constexpr int kRowSpacing = 12;       // shapes, stickers and samples
+constexpr int kTightRowSpacing = 10;  // frame patterns and saved pictures
 const char* const kShapeFolder = ":/images/main/measure/shape";
 const char* const kStampFolder = ":/images/main/measure/stamp";
 const char* const kBorderFolder = ":/images/main/measure/border";
@@ -270,8 +273,8 @@ LmThumbImage* LmDisplayWidget::newThumb(LmTableWidget* table, int id, void (LmDi
 void LmDisplayWidget::setShapeWidget(LmShape* shape)
 {
     if (!shapeWidget) {
-        shapeWidget = newTable(12);
-        shapeWidget->setFixedHeight(lmScaled(120));
+        shapeWidget = newTable(kRowSpacing);
+        shapeWidget->setFixedHeight(lmScaled(kTableHeight));
         const QString folder = QString::fromLatin1(kShapeFolder);
         const QStringList files = resourceFiles(folder);
         for (int i = 0; i < files.size(); ++i) {
@@ -302,7 +305,7 @@ void LmDisplayWidget::setStampWidget()
         const QString folder = QString::fromLatin1(kStampFolder);
         for (const QString& file : resourceFiles(folder))
             stampList.append(tagLM_FInfo{folder + QLatin1Char('/') + file, QFileInfo(file).baseName()});
-        stampWidget = newTable(12);
+        stampWidget = newTable(kRowSpacing);
         for (int i = 0; i < stampList.size(); ++i) {
             LmThumbImage* thumb = newThumb(stampWidget, i, &LmDisplayWidget::onStampItemClicked);
             thumb->backgroundColor = Qt::white;
@@ -318,8 +321,8 @@ void LmDisplayWidget::setStampWidget()
 void LmDisplayWidget::setBorderWidget()
 {
     if (!borderWidget) {
-        borderWidget = newTable(10);
-        borderWidget->setFixedHeight(lmScaled(120));
+        borderWidget = newTable(kTightRowSpacing);
+        borderWidget->setFixedHeight(lmScaled(kTableHeight));
         const QString folder = QString::fromLatin1(kBorderFolder);
         const QStringList files = resourceFiles(folder);
         for (int i = 0; i < files.size(); ++i) {
@@ -388,12 +391,12 @@ void LmDisplayWidget::setCompareWidget()
         column->setContentsMargins(0, 0, 0, 0);
         // An empty list leaves its part out, caption and all.
         if (!sampleList.isEmpty()) {
-            LmTableWidget* table = newTable(12);
+            LmTableWidget* table = newTable(kRowSpacing);
             table->setFixedHeight(lmScaled(230));
             column->addLayout(comparePart("id_sample", table, sampleList, &LmDisplayWidget::onSampleItemClicked));
         }
         if (!libraryList.isEmpty()) {
-            LmTableWidget* table = newTable(10);
+            LmTableWidget* table = newTable(kTightRowSpacing);
             table->setMaximumHeight(lmScaled(240));
             column->addLayout(comparePart("id_library", table, libraryList, &LmDisplayWidget::onLibraryItemClicked));
         }
