@@ -279,6 +279,8 @@ void tst_LmThumbWidget::deleteKey()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(item->thumbImage, &enter);
     QTRY_VERIFY(item->thumbImage->underMouse());
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QCOMPARE(removed.size(), 0);
     QTest::keyClick(&grid, Qt::Key_Delete);
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.at(0).at(0).toInt(), 2);
