@@ -4,7 +4,7 @@
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmtoolbutton.h"
-#include "app/lmfont.h"
+#include "app/lmstartup.h"
 #include "app/mainwindow.h"
 #include "camera/lmcamerawidget.h"
 #include "picture/lmdisplaywidget.h"
@@ -24,6 +24,22 @@
 #include <QtTest>
 
 namespace {
+int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// The largest change between two pictures within radius pixels of a point.
+int largestChangeNear(const QImage& before, const QImage& after, QPoint at, int radius)
+{
+    int largest = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (before.rect().contains(x, y))
+                largest = qMax(largest, colourDistance(before.pixel(x, y), after.pixel(x, y)));
+    return largest;
+}
+
 QImage storedThumbnail(const QString& path)
 {
     try {
@@ -56,13 +72,14 @@ void tst_CameraSession::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     qunsetenv("NEXICAM_SIM_DEVICES"); // the simulated library's one default camera
-    LmFont::instance().initFonts();
 }
 
 void tst_CameraSession::drawAndSave()
 {
-    MainWindow window(1.0f, nullptr);
-    window.setFixedSize(1920, 1080);
+    // The program's own start-up: text tables, fonts, window size and place.
+    LmStartup startup;
+    MainWindow window(startup.geometry().ratio, nullptr);
+    startup.place(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.launchPage->startButton, Qt::LeftButton);
@@ -95,9 +112,16 @@ void tst_CameraSession::drawAndSave()
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(100, 50));
     QCOMPARE(canvas->shapes.size(), 1);
-    const QImage frozen = picture->image.copy();
+    const QImage frozen = picture->image.copy().convertToFormat(QImage::Format_RGB32);
+    // Where the stroke passed and where it did not, in picture pixels.
+    const double toPicture = frozen.width() / canvas->displayRect.width();
+    auto pictureAt = [&](const QPoint& onCanvas) {
+        return ((QPointF(onCanvas) - canvas->displayRect.topLeft()) * toPicture).toPoint();
+    };
+    const QPoint strokeMiddle = pictureAt(centre + QPoint(50, 25));
+    const QPoint awayFromStroke = pictureAt(centre + QPoint(-100, 60));
     QTest::qWait(200);
-    QCOMPARE(picture->image, frozen); // frames are dropped while drawing
+    QCOMPARE(picture->image.convertToFormat(QImage::Format_RGB32), frozen); // frames are dropped while drawing
 
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("IMG_session"));
@@ -109,7 +133,13 @@ void tst_CameraSession::drawAndSave()
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), frozen.size());
-    QCOMPARE(storedThumbnail(saved).width(), 216);
+    const QImage thumbnail = storedThumbnail(saved);
+    QCOMPARE(thumbnail.width(), 216);
+    QCOMPARE(thumbnail.height(), frozen.height() * 216 / frozen.width());
+    // The stroke is burned into the file; the rest is the frozen frame.
+    const QImage file = QImage(saved).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(largestChangeNear(frozen, file, strokeMiddle, 2) > 120, "the stroke is not in the file");
+    QVERIFY2(largestChangeNear(frozen, file, awayFromStroke, 2) < 40, "the file is not the frozen frame");
     QVERIFY(canvas->shapes.isEmpty());
     QVERIFY(!view->isFrozen());
     const QImage burned = picture->image.copy();
