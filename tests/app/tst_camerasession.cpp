@@ -4,7 +4,7 @@
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmtoolbutton.h"
-#include "app/lmstartup.h"
+#include "app/lmfont.h"
 #include "app/mainwindow.h"
 #include "camera/lmcamerawidget.h"
 #include "picture/lmdisplaywidget.h"
@@ -29,15 +29,19 @@ int colourDistance(QRgb a, QRgb b)
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
 }
 
-// The largest change between two pictures within radius pixels of a point.
-int largestChangeNear(const QImage& before, const QImage& after, QPoint at, int radius)
+// The mean change between two pictures within radius pixels of a point; a mean, since
+// the JPEG file blurs colour edges by a pixel or two.
+int meanChangeNear(const QImage& before, const QImage& after, QPoint at, int radius)
 {
-    int largest = 0;
+    int sum = 0;
+    int count = 0;
     for (int y = at.y() - radius; y <= at.y() + radius; ++y)
         for (int x = at.x() - radius; x <= at.x() + radius; ++x)
-            if (before.rect().contains(x, y))
-                largest = qMax(largest, colourDistance(before.pixel(x, y), after.pixel(x, y)));
-    return largest;
+            if (before.rect().contains(x, y)) {
+                sum += colourDistance(before.pixel(x, y), after.pixel(x, y));
+                ++count;
+            }
+    return count ? sum / count : 0;
 }
 
 QImage storedThumbnail(const QString& path)
@@ -72,14 +76,13 @@ void tst_CameraSession::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     qunsetenv("NEXICAM_SIM_DEVICES"); // the simulated library's one default camera
+    LmFont::instance().initFonts();
 }
 
 void tst_CameraSession::drawAndSave()
 {
-    // The program's own start-up: text tables, fonts, window size and place.
-    LmStartup startup;
-    MainWindow window(startup.geometry().ratio, nullptr);
-    startup.place(window);
+    MainWindow window(1.0f, nullptr);
+    window.setFixedSize(1920, 1080);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.launchPage->startButton, Qt::LeftButton);
@@ -138,8 +141,8 @@ void tst_CameraSession::drawAndSave()
     QCOMPARE(thumbnail.height(), frozen.height() * 216 / frozen.width());
     // The stroke is burned into the file; the rest is the frozen frame.
     const QImage file = QImage(saved).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(largestChangeNear(frozen, file, strokeMiddle, 2) > 120, "the stroke is not in the file");
-    QVERIFY2(largestChangeNear(frozen, file, awayFromStroke, 2) < 40, "the file is not the frozen frame");
+    QVERIFY2(meanChangeNear(frozen, file, strokeMiddle, 3) > 60, "the stroke is not in the file");
+    QVERIFY2(meanChangeNear(frozen, file, awayFromStroke, 3) < 15, "the file is not the frozen frame");
     QVERIFY(canvas->shapes.isEmpty());
     QVERIFY(!view->isFrozen());
     const QImage burned = picture->image.copy();
