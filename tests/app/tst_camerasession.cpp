@@ -24,6 +24,26 @@
 #include <QtTest>
 
 namespace {
+int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
+// The mean change between two pictures within radius pixels of a point; a mean, since
+// the JPEG file blurs colour edges by a pixel or two.
+int meanChangeNear(const QImage& before, const QImage& after, QPoint at, int radius)
+{
+    int sum = 0;
+    int count = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (before.rect().contains(x, y)) {
+                sum += colourDistance(before.pixel(x, y), after.pixel(x, y));
+                ++count;
+            }
+    return count ? sum / count : 0;
+}
+
 QImage storedThumbnail(const QString& path)
 {
     try {
@@ -95,9 +115,16 @@ void tst_CameraSession::drawAndSave()
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(100, 50));
     QCOMPARE(canvas->shapes.size(), 1);
-    const QImage frozen = picture->image.copy();
+    const QImage frozen = picture->image.copy().convertToFormat(QImage::Format_RGB32);
+    // Where the stroke passed and where it did not, in picture pixels.
+    const double toPicture = frozen.width() / canvas->displayRect.width();
+    auto pictureAt = [&](const QPoint& onCanvas) {
+        return ((QPointF(onCanvas) - canvas->displayRect.topLeft()) * toPicture).toPoint();
+    };
+    const QPoint strokeMiddle = pictureAt(centre + QPoint(50, 25));
+    const QPoint awayFromStroke = pictureAt(centre + QPoint(-100, 60));
     QTest::qWait(200);
-    QCOMPARE(picture->image, frozen); // frames are dropped while drawing
+    QCOMPARE(picture->image.convertToFormat(QImage::Format_RGB32), frozen); // frames are dropped while drawing
 
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("IMG_session"));
@@ -109,7 +136,13 @@ void tst_CameraSession::drawAndSave()
     reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), frozen.size());
-    QCOMPARE(storedThumbnail(saved).width(), 216);
+    const QImage thumbnail = storedThumbnail(saved);
+    QCOMPARE(thumbnail.width(), 216);
+    QCOMPARE(thumbnail.height(), frozen.height() * 216 / frozen.width());
+    // The stroke is burned into the file; the rest is the frozen frame.
+    const QImage file = QImage(saved).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(meanChangeNear(frozen, file, strokeMiddle, 3) > 60, "the stroke is not in the file");
+    QVERIFY2(meanChangeNear(frozen, file, awayFromStroke, 3) < 15, "the file is not the frozen frame");
     QVERIFY(canvas->shapes.isEmpty());
     QVERIFY(!view->isFrozen());
     const QImage burned = picture->image.copy();

@@ -15,6 +15,8 @@ private slots:
     void loadFindsPreloaded();
     void undecodableLeftToLoad();
     void finishesWhenANamingWidgetIsPolished();
+    void styleSheetDrawsFromTheCache();
+    void unfinishedJoinsItsWorkers();
 
 private:
     QTemporaryDir dir;
@@ -108,6 +110,40 @@ void tst_LmPixmapPreloader::finishesWhenANamingWidgetIsPolished()
     QVERIFY(preloader.isFinished());
     QPixmap found;
     QVERIFY(QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &found));
+}
+
+void tst_LmPixmapPreloader::styleSheetDrawsFromTheCache()
+{
+    // What the preloading is for: a style sheet's border image is looked up under the same
+    // key. A stand-in put there shows instead of the file's own green.
+    const QString path = dir.filePath(QStringLiteral("drawn.png"));
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(path));
+    LmPixmapPreloader preloader({path});
+    preloader.finish();
+    QPixmap standIn(20, 20);
+    standIn.fill(Qt::magenta);
+    QVERIFY(QPixmapCache::insert(LmPixmapPreloader::cacheKey(path), standIn));
+
+    QWidget naming;
+    naming.setStyleSheet(QStringLiteral("border-image:url(%1)").arg(path));
+    naming.resize(40, 40);
+    const QImage drawn = naming.grab().toImage();
+    QCOMPARE(drawn.pixelColor(20, 20), QColor(Qt::magenta));
+}
+
+void tst_LmPixmapPreloader::unfinishedJoinsItsWorkers()
+{
+    // Gone before finish(), while the workers still decode into it: it waits for them
+    // (the sanitizer build would see a write into freed memory) and fills no cache.
+    const QString path = QStringLiteral(":/images/main/launchbackground.png");
+    {
+        LmPixmapPreloader preloader({path, path, path});
+        QVERIFY(!preloader.isFinished());
+    }
+    QPixmap found;
+    QVERIFY(!QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &found));
 }
 
 QTEST_MAIN(tst_LmPixmapPreloader)

@@ -177,6 +177,17 @@ void tst_LmCameraWidget::scenarios()
     if (first)
         QTRY_VERIFY(!shown(page).isNull());
 
+    // A value of its own for each row, so that what an unplug stores is this row's.
+    static int nextHue = 10;
+    const int hue = nextHue += 7;
+    if (first) {
+        QCOMPARE(NexicamSim_OpenHandles(), 1); // the second camera is never opened
+        page.displayWidget->ctrlPanel->hueSlider->setValue(hue);
+        int64_t inLibrary = 0;
+        QCOMPARE(Nexicam_get_Param(first->handle, NEXICAM_PARAM_HUE, &inLibrary), int64_t(0));
+        QCOMPARE(inLibrary, int64_t(hue)); // the panel drives the camera
+    }
+
     QSignalSpy notifications(&page, &LmCameraWidget::eventHotPlug);
     switch (step) {
     case eStepNone:
@@ -209,7 +220,7 @@ void tst_LmCameraWidget::scenarios()
     if (step == eStepUnplugOpen) {
         QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
         settings.beginGroup(QString::fromLatin1(kA.name));
-        QVERIFY(settings.contains(QStringLiteral("Hue")));
+        QCOMPARE(settings.value(QStringLiteral("Hue")).toInt(), hue);
     }
     if (!open.isEmpty()) {
         // Live: the picture keeps changing.
@@ -249,6 +260,9 @@ void tst_LmCameraWidget::revisitShowsStoredValues()
     QCOMPARE(again.displayWidget->ctrlPanel->hueSlider->value(), 42);
     QCOMPARE(again.displayWidget->ctrlPanel->contrastSlider->value(), 150);
     QCOMPARE(again.curCamera->params.hue.value, 42L);
+    int64_t inLibrary = 0;
+    QCOMPARE(Nexicam_get_Param(again.curCamera->handle, NEXICAM_PARAM_CONTRAST, &inLibrary), int64_t(0));
+    QCOMPARE(inLibrary, int64_t(150)); // the stored value reaches the camera too
 }
 
 void tst_LmCameraWidget::notificationAfterPageIsGone()
@@ -273,7 +287,11 @@ void tst_LmCameraWidget::notificationAfterPageIsGone()
 void tst_LmCameraWidget::pageIsTabTwo()
 {
     QVERIFY(plug(kA));
+    QCOMPARE(Nexicam_set_Option(NEXICAM_OPTION_TRIGGER, 1), int64_t(0));
     LmCameraWidget page(nullptr);
+    int trigger = -1;
+    QCOMPARE(Nexicam_get_Option(NEXICAM_OPTION_TRIGGER, &trigger), int64_t(0));
+    QCOMPARE(trigger, 0); // free-running video, whatever was set before
     QCOMPARE(page.widgetType, eWidgetCamera);
     QCOMPARE(page.accentColor, QColor(5, 168, 87));
     QVERIFY(page.leftBtn->isHidden());
