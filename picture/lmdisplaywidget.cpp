@@ -164,6 +164,13 @@ void LmDisplayWidget::present(void* data, int w, int h)
     imageWidget->setImage(data, w, h);
 }
 
+void LmDisplayWidget::presentFrame(const QImage& frame)
+{
+    if (isFrozen())
+        return;
+    imageWidget->setFrame(frame);
+}
+
 void LmDisplayWidget::present(const QString& path)
 {
     imagePath = path;
@@ -427,7 +434,7 @@ void LmDisplayWidget::onCanRedoChanged(bool canRedo)
 
 QImage LmDisplayWidget::annotatedImage() const
 {
-    QImage copy = imageWidget->image.copy();
+    QImage copy = imageWidget->fullImage();
     if (!copy.isNull())
         LmExifManager::instance().burn(copy, imageWidget->measureWidget->getExifShapes());
     return copy;

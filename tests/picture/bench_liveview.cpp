@@ -87,6 +87,16 @@ protected:
     }
 };
 
+// What the camera page does with a frame: the camera's own picture of it is handed on.
+void hand(LmCamera& camera, LmDisplayWidget& view, void* data, int w, int h)
+{
+    const QImage frame = camera.frameImage();
+    if (!frame.isNull() && frame.constBits() == data)
+        view.presentFrame(frame);
+    else
+        view.present(data, w, h);
+}
+
 void runSize(int width, int height)
 {
     Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 120);
@@ -101,7 +111,7 @@ void runSize(int width, int height)
     int frames = 0;
     QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
         ++frames;
-        view.present(data, w, h);
+        hand(camera, view, data, w, h);
     });
     PaintCount painted;
     view.imageWidget->installEventFilter(&painted);
@@ -110,9 +120,12 @@ void runSize(int width, int height)
     while (frames < 3 && t.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    // Frame ready: the pull, the copy into the view and the paint of the picture. Only
-    // turns in which a new frame came and was painted count.
-    std::vector<qint64> cost;
+    // Frame ready: the pull, the hand-over to the view and the paint of the picture. Only
+    // turns in which a new frame came and was painted count. Each such turn is followed
+    // by the baseline, a memcpy of the very frame just pulled (warm, as the frame is), so
+    // both see the same load on a shared machine.
+    std::vector<unsigned char> to(size_t(camera.bufferSize));
+    std::vector<qint64> cost, copyCost;
     for (int i = 0; i < 200 && cost.size() < 40; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a new frame is ready
@@ -122,19 +135,15 @@ void runSize(int width, int height)
         camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
         view.imageWidget->repaint();
         const qint64 ns = t.nsecsElapsed();
-        if (frames > framesBefore && painted.paints > paintsBefore)
-            cost.push_back(ns);
-    }
-    view.imageWidget->removeEventFilter(&painted);
-
-    std::vector<unsigned char> from(size_t(camera.bufferSize), 1), to(size_t(camera.bufferSize));
-    std::vector<qint64> copyCost;
-    for (int i = 0; i < 40; ++i) {
-        from[size_t(i)] = static_cast<unsigned char>(i);
+        if (frames == framesBefore || painted.paints == paintsBefore)
+            continue;
+        cost.push_back(ns);
+        const unsigned char* from = camera.frameBuffer;
         t.start();
-        std::memcpy(to.data(), from.data(), from.size());
+        std::memcpy(to.data(), from, to.size());
         copyCost.push_back(t.nsecsElapsed());
     }
+    view.imageWidget->removeEventFilter(&painted);
     volatile unsigned char sink = to[39];
     (void)sink;
 
@@ -163,7 +172,7 @@ void runSlowPainter(int width, int height)
                      [&lastReady](unsigned, unsigned, long) { lastReady = nowNs(); }, Qt::DirectConnection);
     QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
         shownReady = lastReady.load();
-        view.present(data, w, h);
+        hand(camera, view, data, w, h);
     });
     SlowPaint slow;
     slow.ready = &shownReady;
