@@ -499,7 +499,7 @@ void LmDisplayWidget::onSaveBtnClicked()
         return;
     }
     imageWidget->setImage(burned);
-    if (live && !LmThumbManager::instance().setThumbnail(name))
+    if (live && !LmThumbManager::instance().setThumbnail(name, burned))
         qWarning() << "Saved without a thumbnail:" << name;
     canvas->reset(eResetRemoveAll);
     unfreeze();

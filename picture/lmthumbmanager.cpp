@@ -93,6 +93,19 @@ bool LmThumbManager::setThumbnail(const QString& path)
         return false;
     const QImage thumb = barePixels(decodeScaled(&file, thumbnailSize));
     file.close();
+    return embed(path, thumb);
+}
+
+bool LmThumbManager::setThumbnail(const QString& path, const QImage& picture)
+{
+    const QSize size = thumbnailSize(picture.size());
+    if (picture.isNull() || !size.isValid())
+        return false;
+    return embed(path, barePixels(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool LmThumbManager::embed(const QString& path, const QImage& thumb)
+{
     if (thumb.isNull())
         return false;
     // Encoded in memory: no temporary file to clash with another program or to be
