@@ -493,13 +493,16 @@ void LmDisplayWidget::onSaveBtnClicked()
     if (name.isEmpty())
         return;
     QImage burned = annotatedImage();
+    // The thumbnail goes into the encoded bytes, so the file is written once.
+    QByteArray encoded = LmImageWriter::encode(burned, name);
+    const bool thumbnail = live && !encoded.isEmpty() && LmThumbManager::instance().addThumbnail(&encoded, burned);
     // A picture that did not reach the disk keeps its drawing, so the child can try again.
-    if (!LmImageWriter::write(burned, name)) {
+    if (!LmImageWriter::writeBytes(encoded, name)) {
         qWarning() << "Save failed; the drawing stays:" << name;
         return;
     }
     imageWidget->setImage(burned);
-    if (live && !LmThumbManager::instance().setThumbnail(name, burned))
+    if (live && !thumbnail)
         qWarning() << "Saved without a thumbnail:" << name;
     canvas->reset(eResetRemoveAll);
     unfreeze();

@@ -1,5 +1,7 @@
 #include "picture/lmthumbmanager.h"
 
+#include "picture/lmimagewriter.h"
+
 #include "tests/picture/exiv2testlog.h"
 #include "tests/picture/metadatafixture.h"
 
@@ -188,9 +190,19 @@ void tst_LmThumbManager::fromMemory()
     QVERIFY2(worst < 40, qPrintable(QString::number(worst)));
     QCOMPARE(LmThumbManager::instance().getThumbnail(fromMemory), storedThumbnail(fromMemory));
     QCOMPARE(QImage(fromMemory), pixels);
+
+    // Into the encoded bytes before the one write: the same thumbnail, the same pixels.
+    const QString fromBytes = m_dir.filePath("bytes." + format);
+    QByteArray encoded = LmImageWriter::encode(image, fromBytes);
+    QVERIFY(!encoded.isEmpty());
+    QVERIFY(LmThumbManager::instance().addThumbnail(&encoded, image));
+    QVERIFY(LmImageWriter::writeBytes(encoded, fromBytes));
+    QCOMPARE(storedThumbnailBytes(fromBytes), storedThumbnailBytes(fromMemory));
+    QCOMPARE(QImage(fromBytes), pixels);
     QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(fromFile);
     QFile::remove(fromMemory);
+    QFile::remove(fromBytes);
 }
 
 void tst_LmThumbManager::fromMemoryRefused()
@@ -206,6 +218,14 @@ void tst_LmThumbManager::fromMemoryRefused()
     QCOMPARE(file.readAll(), before);
     QVERIFY(!LmThumbManager::instance().setThumbnail(m_dir.filePath("missing.jpg"), twoColours(QSize(64, 48))));
     QFile::remove(path);
+    // Bytes that are no picture the Exif library may see stay as they were.
+    QByteArray bytes("BM not a picture at all");
+    const QByteArray kept = bytes;
+    QVERIFY(!LmThumbManager::instance().addThumbnail(&bytes, twoColours(QSize(64, 48))));
+    QCOMPARE(bytes, kept);
+    QVERIFY(!LmThumbManager::instance().addThumbnail(&bytes, QImage()));
+    QCOMPARE(bytes, kept);
+    Exiv2TestLog::lines().clear();
 }
 
 void tst_LmThumbManager::fallback_data()
