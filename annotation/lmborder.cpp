@@ -1,5 +1,6 @@
 #include "annotation/lmborder.h"
 
+#include "annotation/lmborderpattern.h"
 #include "annotation/lmmeasurebuffer.h"
 #include "app/maploader.h"
 
@@ -19,13 +20,9 @@ LmBorder::LmBorder() : LmShape(eShapeBorder, MapLoader::instance().value("id_mb_
 
 void LmBorder::setBorderStyle(const eBorderStyle& style)
 {
-    static const Qt::BrushStyle brushes[] = {
-        Qt::NoBrush,        Qt::SolidPattern,   Qt::Dense2Pattern, Qt::Dense3Pattern,
-        Qt::Dense4Pattern,  Qt::Dense5Pattern,  Qt::Dense6Pattern, Qt::BDiagPattern,
-        Qt::FDiagPattern,   Qt::DiagCrossPattern};
     borderStyle = style;
-    if (style >= eBorderNone && style <= eBorderDiagCross)
-        brushStyle = brushes[style];
+    if (LmBorderPattern::isPattern(style))
+        brushStyle = LmBorderPattern::brushStyle(style);
 }
 
 double LmBorder::bandWidth() const
@@ -36,12 +33,7 @@ double LmBorder::bandWidth() const
 QPainterPath LmBorder::band() const
 {
     const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-    const double b = bandWidth();
-    QPainterPath outer;
-    outer.addRect(QRectF(0, 0, buffer.imgW, buffer.imgH));
-    QPainterPath inner;
-    inner.addRect(QRectF(b, b, buffer.imgW - 2 * b, buffer.imgH - 2 * b));
-    return outer.subtracted(inner);
+    return LmBorderPattern::band(QSizeF(buffer.imgW, buffer.imgH), bandWidth());
 }
 
 int LmBorder::isResized(const QPointF&)
@@ -58,5 +50,6 @@ void LmBorder::paintShapeContent(QPainter& painter)
 {
     if (borderStyle == eBorderNone)
         return;
-    painter.fillPath(band(), QBrush(color, brushStyle));
+    const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
+    LmBorderPattern::paint(painter, QSizeF(buffer.imgW, buffer.imgH), bandWidth(), color, brushStyle);
 }

@@ -18,7 +18,9 @@ MainWindow::MainWindow(float ratio, QWidget* parent) : QMainWindow(parent)
     mainStack = new QStackedWidget(this);
     setCentralWidget(mainStack);
 
-    launchPage = new LmLaunchWidget(this);
+    // Built straight into the stack: moving it there later would apply all its style
+    // sheets a second time.
+    launchPage = new LmLaunchWidget(mainStack);
     connect(launchPage, &LmLaunchWidget::getStarted, this, &MainWindow::onGetStarted);
     mainStack->addWidget(launchPage);
     mainStack->setCurrentWidget(launchPage);

@@ -10,15 +10,20 @@
 #include "annotation/lmmeasurepropwidget.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
+#include "annotation/shapeproperty.h"
 #include "app/globals.h"
 #include "app/lmfont.h"
 #include "app/maploader.h"
 #include "camera/lmctrlpanel.h"
 #include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpicturefolder.h"
+#include "picture/lmthumbimage.h"
 #include "picture/lmthumbmanager.h"
 #include "widgets/lmpanel.h"
+#include "widgets/lmimagewidget.h"
 #include "widgets/lmpanelwidget.h"
+#include "widgets/lmtablewidget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,11 +48,28 @@ const char* const kButtonColour = "rgb(3, 161, 169)";
 const QString kSaveFilter = QStringLiteral("*.JPG");
 const QString kDefaultSuffix = QStringLiteral("JPG");
 
+constexpr int kChooserColumns = 5;
+constexpr int kThumbSide = 45;
+constexpr int kTableHeight = 120;     // shape and border tables: two rows
+constexpr int kRowSpacing = 12;       // shapes, stickers and samples
+constexpr int kTightRowSpacing = 10;  // frame patterns and saved pictures
+const char* const kShapeFolder = ":/images/main/measure/shape";
+const char* const kStampFolder = ":/images/main/measure/stamp";
+const char* const kBorderFolder = ":/images/main/measure/border";
+
+// The chooser artwork is compiled in: files in name order; a missing folder lists none.
+QStringList resourceFiles(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+}
+
 } // namespace
 
 LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent)
     : QWidget(parent)
     , live(live)
+    , sampleFolder(LmPictureFolder::samplePath())
+    , libraryFolder(LmPictureFolder::libraryPath())
 {
     propWidget = new LmMeasurePropWidget(this);
     connect(propWidget, &LmMeasurePropWidget::colorChanged, this, &LmDisplayWidget::onShapeColorChanged);
@@ -239,10 +261,39 @@ void LmDisplayWidget::showProperties(bool color, bool lineStyle, bool lineWidth,
     propWidget->show();
 }
 
+LmTableWidget* LmDisplayWidget::newTable(int rowSpacing)
+{
+    auto* table = new LmTableWidget(kChooserColumns, this);
+    table->rowSpacing = lmScaled(rowSpacing);
+    return table;
+}
+
+LmThumbImage* LmDisplayWidget::newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)())
+{
+    auto* thumb = new LmThumbImage(table);
+    thumb->id = id;
+    thumb->setFixedSize(lmScaled(kThumbSide), lmScaled(kThumbSide));
+    connect(thumb, &LmThumbImage::imageClicked, this, slot);
+    return thumb;
+}
+
 void LmDisplayWidget::setShapeWidget(LmShape* shape)
 {
+    if (!shapeWidget) {
+        shapeWidget = newTable(kRowSpacing);
+        shapeWidget->setFixedHeight(lmScaled(kTableHeight));
+        const QString folder = QString::fromLatin1(kShapeFolder);
+        const QStringList files = resourceFiles(folder);
+        for (int i = 0; i < files.size(); ++i) {
+            // The files follow the kinds' order, from the circle on.
+            LmThumbImage* thumb = newThumb(shapeWidget, eShapeCircle + i, &LmDisplayWidget::onShapeItemClicked);
+            thumb->frameColor = Qt::transparent;
+            thumb->setImage(folder + QLatin1Char('/') + files.at(i), false, true);
+            shapeWidget->addTableWidget(thumb);
+        }
+    }
     toolPanel->setTitle(MapLoader::instance().value("id_mb_shape").toUpper());
-    // The shape table comes with the choosers; the property panel already applies.
+    setCurActiveWidget(shapeWidget);
     if (shape) {
         propWidget->setCurColor(shape->color);
         propWidget->setCurLineStyle(shape->lineStyle);
@@ -257,34 +308,232 @@ void LmDisplayWidget::setShapeWidget(LmShape* shape)
 
 void LmDisplayWidget::setStampWidget()
 {
+    if (!stampWidget) {
+        const QString folder = QString::fromLatin1(kStampFolder);
+        for (const QString& file : resourceFiles(folder))
+            stampList.append(tagLM_FInfo{folder + QLatin1Char('/') + file, QFileInfo(file).baseName()});
+        stampWidget = newTable(kRowSpacing);
+        for (int i = 0; i < stampList.size(); ++i) {
+            LmThumbImage* thumb = newThumb(stampWidget, i, &LmDisplayWidget::onStampItemClicked);
+            thumb->backgroundColor = Qt::white;
+            thumb->setImage(stampList.at(i).path, false, true);
+            stampWidget->addTableWidget(thumb);
+        }
+    }
     propWidget->hide();
     toolPanel->setTitle(MapLoader::instance().value("id_mb_sticker").toUpper());
+    setCurActiveWidget(stampWidget);
 }
 
 void LmDisplayWidget::setBorderWidget()
 {
+    if (!borderWidget) {
+        borderWidget = newTable(kTightRowSpacing);
+        borderWidget->setFixedHeight(lmScaled(kTableHeight));
+        const QString folder = QString::fromLatin1(kBorderFolder);
+        const QStringList files = resourceFiles(folder);
+        for (int i = 0; i < files.size(); ++i) {
+            LmThumbImage* thumb = newThumb(borderWidget, i, &LmDisplayWidget::onBorderItemClicked);
+            thumb->frameColor = Qt::white;
+            thumb->selectable = true;
+            thumb->setImage(folder + QLatin1Char('/') + files.at(i), false, false);
+            borderWidget->addTableWidget(thumb);
+        }
+    }
     toolPanel->setTitle(MapLoader::instance().value("id_mb_border").toUpper());
+    setCurActiveWidget(borderWidget);
+
     LmMeasureWidget* canvas = imageWidget->measureWidget;
-    LmShape* frame = canvas->border;
-    // Makes the frame current, so colour and width changes apply to it.
+    LmBorder* frame = canvas->border;
+    // A pattern without a thumbnail (a number past the table, as a stored shape list may
+    // hold) marks none.
+    auto* item = qobject_cast<LmThumbImage*>(borderWidget->widgetAt(frame->borderStyle));
+    if (item != curBorderItem) {
+        if (curBorderItem)
+            curBorderItem->setSelected(false);
+        curBorderItem = item;
+        if (item)
+            item->setSelected(true);
+    }
+    // Makes the frame current, so colour and width changes apply to it. The first time,
+    // the selection comes back here through onShapeSelected and finds all in place.
     canvas->setCurShape(frame);
     propWidget->setCurColor(frame->color);
     propWidget->setCurLineWidth(frame->lineWidth);
     showProperties(true, false, true, false);
 }
 
+QVBoxLayout* LmDisplayWidget::comparePart(const char* captionId, LmTableWidget* table,
+                                          const QList<tagLM_FInfo>& list, void (LmDisplayWidget::*slot)())
+{
+    auto* caption = new QLabel(MapLoader::instance().value(captionId), compareWidget);
+    caption->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+    for (int i = 0; i < list.size(); ++i) {
+        LmThumbImage* thumb = newThumb(table, i, slot);
+        thumb->keepAspect = false;
+        thumb->frameColor = Qt::white;
+        thumb->selectable = true;
+        // The same safe path as the library pages: regular files only, content sniffed
+        // before the metadata library sees it, bounded decoding.
+        thumb->setImage(list.at(i).path, true, false);
+        table->addTableWidget(thumb);
+    }
+    auto* part = new QVBoxLayout;
+    part->setSpacing(5);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->addWidget(caption);
+    part->addWidget(table);
+    return part;
+}
+
 void LmDisplayWidget::setCompareWidget()
 {
+    if (!compareWidget) {
+        // Listed once: pictures saved later appear in a view made later.
+        sampleList = LmPictureFolder::listSamples(sampleFolder);
+        libraryList = LmPictureFolder::listPictures(libraryFolder);
+        compareWidget = new QWidget(this);
+        auto* column = new QVBoxLayout(compareWidget);
+        column->setSpacing(lmScaled(10));
+        column->setContentsMargins(0, 0, 0, 0);
+        // An empty list leaves its part out, caption and all.
+        if (!sampleList.isEmpty()) {
+            LmTableWidget* table = newTable(kRowSpacing);
+            table->setFixedHeight(lmScaled(230));
+            column->addLayout(comparePart("id_sample", table, sampleList, &LmDisplayWidget::onSampleItemClicked));
+        }
+        if (!libraryList.isEmpty()) {
+            LmTableWidget* table = newTable(kTightRowSpacing);
+            table->setMaximumHeight(lmScaled(240));
+            column->addLayout(comparePart("id_library", table, libraryList, &LmDisplayWidget::onLibraryItemClicked));
+        }
+        column->addStretch(1);
+    }
     toolPanel->setTitle(MapLoader::instance().value("id_mb_compare").toUpper());
+    setCurActiveWidget(compareWidget);
     propWidget->hide();
 }
 
 void LmDisplayWidget::compareImage(tagLM_FInfo* info)
 {
-    if (info)
-        return; // the comparison column comes with the choosers
-    toolPanel->setTitle(QString());
-    removeActiveWidget();
+    if (!info) {
+        if (curCompareItem) {
+            curCompareItem->setSelected(false);
+            curCompareItem = nullptr;
+        }
+        if (compareLayout) {
+            // The close button inside the picture may be what asked for this.
+            for (QWidget* w : {static_cast<QWidget*>(compareImageWidget), static_cast<QWidget*>(compareLabel)}) {
+                compareLayout->removeWidget(w);
+                w->hide();
+                w->deleteLater();
+            }
+            imageLayout->removeItem(compareLayout);
+            delete compareLayout;
+            compareLayout = nullptr;
+            compareImageWidget = nullptr;
+            compareLabel = nullptr;
+        }
+        toolPanel->setTitle(QString());
+        removeActiveWidget();
+        return;
+    }
+    // Read as the library pages read a picture: regular files only, bounded size.
+    QImage picture = LmPictureFolder::readPicture(info->path);
+    if (compareLayout) {
+        compareImageWidget->setImage(picture);
+        compareImageWidget->update();
+        compareLabel->setText(info->name);
+        return;
+    }
+    compareImageWidget = new LmImageWidget(this);
+    compareImageWidget->setImage(picture);
+    auto* closeBtn = new QPushButton(compareImageWidget);
+    closeBtn->setFlat(true);
+    closeBtn->setFixedSize(lmScaled(36), lmScaled(36));
+    closeBtn->setStyleSheet(QStringLiteral("border-image:url(:/images/no.png)"));
+    connect(closeBtn, &QPushButton::clicked, this, &LmDisplayWidget::onRemoveCompareWidget);
+    auto* corner = new QHBoxLayout(compareImageWidget);
+    const int margin = lmScaled(5);
+    corner->setContentsMargins(margin, margin, margin, margin);
+    corner->addWidget(closeBtn, 0, Qt::AlignTop | Qt::AlignRight);
+
+    compareLabel = new QLabel(info->name, this);
+    compareLabel->setFixedHeight(lmScaled(30));
+    compareLabel->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+
+    compareLayout = new QVBoxLayout;
+    compareLayout->setSpacing(0);
+    compareLayout->setContentsMargins(0, 0, 0, 0);
+    compareLayout->addWidget(compareImageWidget);
+    compareLayout->addWidget(compareLabel, 0, Qt::AlignHCenter);
+    // Beside the main column, which has stretch 1 too: both pictures get half the row.
+    imageLayout->addLayout(compareLayout, 1);
+}
+
+void LmDisplayWidget::onShapeItemClicked()
+{
+    auto* thumb = qobject_cast<LmThumbImage*>(sender());
+    if (!thumb || thumb->id < eShapeCircle || thumb->id > eShapeRoundRect)
+        return;
+    ShapeProperty prop;
+    prop.color = propWidget->color;
+    prop.lineStyle = propWidget->lineStyle;
+    prop.lineWidth = propWidget->lineWidth;
+    // The canvas selects the new shape, and the selection shows this chooser for it.
+    imageWidget->measureWidget->createShape(static_cast<eShapeType>(thumb->id), &prop);
+}
+
+void LmDisplayWidget::onStampItemClicked()
+{
+    auto* thumb = qobject_cast<LmThumbImage*>(sender());
+    if (!thumb || thumb->id < 0 || thumb->id >= stampList.size())
+        return;
+    ShapeProperty prop;
+    prop.path = stampList.at(thumb->id).path;
+    imageWidget->measureWidget->createShape(eShapeStamp, &prop);
+}
+
+void LmDisplayWidget::onBorderItemClicked()
+{
+    auto* thumb = qobject_cast<LmThumbImage*>(sender());
+    if (!thumb || thumb == curBorderItem)
+        return;
+    if (curBorderItem)
+        curBorderItem->setSelected(false);
+    curBorderItem = thumb;
+    thumb->setSelected(true);
+    imageWidget->measureWidget->setBorder(thumb->id);
+}
+
+void LmDisplayWidget::onCompareItemClicked(const QList<tagLM_FInfo>& list)
+{
+    auto* thumb = qobject_cast<LmThumbImage*>(sender());
+    if (!thumb || thumb == curCompareItem)
+        return;
+    if (curCompareItem)
+        curCompareItem->setSelected(false);
+    curCompareItem = thumb;
+    thumb->setSelected(true);
+    if (thumb->id < 0 || thumb->id >= list.size())
+        return;
+    tagLM_FInfo info = list.at(thumb->id);
+    compareImage(&info);
+}
+
+void LmDisplayWidget::onSampleItemClicked()
+{
+    onCompareItemClicked(sampleList);
+}
+
+void LmDisplayWidget::onLibraryItemClicked()
+{
+    onCompareItemClicked(libraryList);
+}
+
+void LmDisplayWidget::onRemoveCompareWidget()
+{
+    compareImage(nullptr);
 }
 
 void LmDisplayWidget::onBarActionClicked(int act, bool bChecked)

@@ -1,7 +1,10 @@
 #ifndef LMDISPLAYWIDGET_H
 #define LMDISPLAYWIDGET_H
 
+#include "picture/taglm_finfo.h"
+
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -9,18 +12,20 @@
 #include <functional>
 
 class LmCtrlPanel;
+class LmImageWidget;
 class LmMImageWidget;
 class LmMeasureBar;
 class LmMeasurePropWidget;
 class LmPanel;
 class LmShape;
+class LmTableWidget;
+class LmThumbImage;
 class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QPrinter;
 class QPushButton;
 class QVBoxLayout;
-struct tagLM_FInfo;
 
 // The picture view: one picture (live camera frames, or one saved picture) with the
 // annotation canvas over it, the tool bar above, the side column with the adjustment
@@ -47,12 +52,17 @@ public:
     void printImage();
     QPushButton* toolBtn(const QString& icon, const QString& text);
 
-    // Tool panel contents of the annotation choosers and the comparison. Until the
-    // choosers exist they only set the panel's title and the property panel.
+    // The annotation choosers at the top of the tool panel, each built on first use and
+    // kept. shape: the selected geometric shape whose values prime the property panel,
+    // or null for new shapes (red, solid, 1 wide).
     void setShapeWidget(LmShape* shape);
     void setStampWidget();
+    // Also makes the frame the current shape and marks its pattern.
     void setBorderWidget();
+    // The samples and the saved pictures, listed once, when first opened.
     void setCompareWidget();
+    // Shows info's picture beside the annotated one, in place of any shown; null closes
+    // the comparison and clears the tool panel.
     void compareImage(tagLM_FInfo* info);
 
     // The picture with the annotations burned in, as it is saved, printed and copied.
@@ -85,6 +95,12 @@ public slots:
     void onCanUndoChanged(bool canUndo);
     void onCanRedoChanged(bool canRedo);
     void onRoiSelected(const QRect& rect);
+    void onShapeItemClicked();
+    void onStampItemClicked();
+    void onBorderItemClicked();
+    void onSampleItemClicked();
+    void onLibraryItemClicked();
+    void onRemoveCompareWidget();
 
 public:
     bool live = false;
@@ -98,8 +114,24 @@ public:
     LmPanel* toolPanel = nullptr;
     LmMeasurePropWidget* propWidget = nullptr;
     QWidget* curActiveWidget = nullptr;
+    LmTableWidget* shapeWidget = nullptr;
+    LmTableWidget* stampWidget = nullptr;
+    LmTableWidget* borderWidget = nullptr;
+    LmThumbImage* curBorderItem = nullptr;
+    QWidget* compareWidget = nullptr;
+    LmThumbImage* curCompareItem = nullptr;
     QHBoxLayout* imageLayout = nullptr;
+    QList<tagLM_FInfo> stampList;
+    QList<tagLM_FInfo> sampleList;
+    QList<tagLM_FInfo> libraryList;
+    // The comparison column and what it shows; null while no comparison is shown.
     QVBoxLayout* compareLayout = nullptr;
+    LmImageWidget* compareImageWidget = nullptr;
+    QLabel* compareLabel = nullptr;
+    // Where the comparison chooser lists from; set before it is first opened (tests
+    // point them elsewhere). By default "sample" beside the program and the picture folder.
+    QString sampleFolder;
+    QString libraryFolder;
 
 private:
     void freeze();
@@ -108,6 +140,12 @@ private:
     // Shows the property panel with the sub-panels that apply.
     void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
     QString saveName();
+    LmTableWidget* newTable(int rowSpacing);
+    LmThumbImage* newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)());
+    // The part of the comparison chooser for one list: its caption over its table.
+    QVBoxLayout* comparePart(const char* captionId, LmTableWidget* table, const QList<tagLM_FInfo>& list,
+                             void (LmDisplayWidget::*slot)());
+    void onCompareItemClicked(const QList<tagLM_FInfo>& list);
     static QString dialogSaveName(QWidget* parent, const QString& suggestion);
 };
 

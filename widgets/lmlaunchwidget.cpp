@@ -15,6 +15,10 @@
 #include <QVBoxLayout>
 
 namespace {
+const char* const kBackground = ":/images/main/launchbackground.png";
+const char* const kCamera = ":/images/main/insert_camera.png";
+const char* const kPeople = ":/images/main/insert_people.png";
+
 QLabel* textLabel(QWidget* parent, const char* id, const QFont& font, bool centred)
 {
     auto* label = new QLabel(parent);
@@ -31,16 +35,18 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
 {
     const LmFont& fonts = LmFont::instance();
     setObjectName(QStringLiteral("launchWidget"));
-    setStyleSheet(
-        QStringLiteral("#launchWidget{border-image:url(:/images/main/launchbackground.png)}"));
+    setStyleSheet(QStringLiteral("#launchWidget{border-image:url(%1)}")
+                      .arg(QLatin1String(kBackground)));
 
     // Built first and in no layout, so they lie beneath everything else.
     logo = new QWidget(this);
     logo->setStyleSheet(QStringLiteral("image:url(:/images/main/logo.png)"));
     cameraPicture = new QWidget(this);
-    cameraPicture->setStyleSheet(QStringLiteral("border-image:url(:/images/main/insert_camera.png)"));
+    cameraPicture->setStyleSheet(
+        QStringLiteral("border-image:url(%1)").arg(QLatin1String(kCamera)));
     peoplePicture = new QWidget(this);
-    peoplePicture->setStyleSheet(QStringLiteral("border-image:url(:/images/main/insert_people.png)"));
+    peoplePicture->setStyleSheet(
+        QStringLiteral("border-image:url(%1)").arg(QLatin1String(kPeople)));
 
     auto* title = new QLabel(this);
     title->setStyleSheet(QStringLiteral("color:%1").arg(QStringLiteral("rgb(93, 78, 141)")));
@@ -126,6 +132,12 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
     layout->addWidget(startButton, 1, Qt::AlignCenter);
     layout->addStretch(1);
     layout->addLayout(footer);
+}
+
+QStringList LmLaunchWidget::pictureFiles()
+{
+    // The logo is drawn through an icon, which reads its file itself.
+    return {QLatin1String(kBackground), QLatin1String(kPeople), QLatin1String(kCamera)};
 }
 
 void LmLaunchWidget::openLink(const QString& link)

@@ -1,6 +1,7 @@
 #ifndef LMLAUNCHWIDGET_H
 #define LMLAUNCHWIDGET_H
 
+#include <QStringList>
 #include <QWidget>
 
 class QPushButton;
@@ -11,6 +12,9 @@ class LmLaunchWidget : public QWidget
     Q_OBJECT
 public:
     explicit LmLaunchWidget(QWidget* parent);
+
+    // The pictures its style sheets draw as border images, decoded ahead by the start-up.
+    static QStringList pictureFiles();
 
     QPushButton* startButton = nullptr;
     QWidget* logo = nullptr;

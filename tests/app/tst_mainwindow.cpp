@@ -29,6 +29,9 @@ class tst_MainWindow : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void sizesFollowFactor_data();
+    void sizesFollowFactor();
     void navigationThroughEveryTile();
     void tabsSwitchInsideTabPage();
 
@@ -43,6 +46,73 @@ void tst_MainWindow::initTestCase()
     QVERIFY(settingsDir);
     LmFont::instance().initFonts();
     MapLoader::instance().insert(QStringLiteral("id_age"), QStringLiteral("Ages 8+"), false);
+}
+
+void tst_MainWindow::init()
+{
+    g_windowRatio = 1.0f;
+}
+
+void tst_MainWindow::sizesFollowFactor_data()
+{
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<QSize>("logo");
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<int>("people");
+    QTest::addColumn<QSize>("menuCorner");
+    QTest::addColumn<QSize>("tabCorner");
+    QTest::addColumn<int>("tile");
+
+    // int(n * factor) in single precision: 360 x 90 button, 460 x 75 logo, 480 and 800
+    // squares, 360 tiles; the corner picture keeps the aspect of its previous size.
+    QTest::newRow("2/3") << float(2.0 / 3.0) << QSize(1280, 720) << QSize(240, 60)
+                         << QSize(306, 50) << 320 << 533 << QSize(408, 240) << QSize(272, 160)
+                         << 240;
+    QTest::newRow("1.2916666") << 1.2916666f << QSize(2480, 1395) << QSize(465, 116)
+                               << QSize(594, 96) << 620 << 1033 << QSize(790, 465)
+                               << QSize(526, 310) << 465;
+}
+
+void tst_MainWindow::sizesFollowFactor()
+{
+    QFETCH(float, factor);
+    QFETCH(QSize, window);
+    QFETCH(QSize, button);
+    QFETCH(QSize, logo);
+    QFETCH(int, camera);
+    QFETCH(int, people);
+    QFETCH(QSize, menuCorner);
+    QFETCH(QSize, tabCorner);
+    QFETCH(int, tile);
+
+    MainWindow w(factor, nullptr);
+    QCOMPARE(g_windowRatio, factor);
+    w.setFixedSize(window);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    LmLaunchWidget* launch = w.launchPage;
+    QCOMPARE(launch->size(), window);
+    QCOMPARE(launch->startButton->size(), button);
+    QCOMPARE(launch->logo->size(), logo);
+    QCOMPARE(launch->cameraPicture->geometry(),
+             QRect(0, window.height() - camera, camera, camera));
+    QCOMPARE(launch->peoplePicture->geometry(),
+             QRect(window.width() - people, 0, people, people));
+
+    launch->startButton->click();
+    LmBackgroundWidget* background = w.backgroundPage;
+    QCOMPARE(background->cornerPicture->size(), menuCorner);
+    const QList<LmMenuItem*> tiles = w.menuPage->findChildren<LmMenuItem*>();
+    QCOMPARE(tiles.size(), 5);
+    QCOMPARE(tiles.at(0)->size(), QSize(tile, tile));
+
+    QTest::mousePress(tiles.at(1)->viewport(), Qt::LeftButton);
+    QCOMPARE(background->cornerPicture->size(), tabCorner);
+    QCOMPARE(background->cornerPicture->geometry().bottomRight(),
+             background->rect().bottomRight());
 }
 
 void tst_MainWindow::navigationThroughEveryTile()

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QUrl>
@@ -38,6 +39,7 @@ private slots:
     void launchStartButton_data();
     void launchStartButton();
     void launchPicturesInCorners();
+    void launchPictureFilesAreItsBorderImages();
     void launchLinkOpens();
 
 private:
@@ -215,6 +217,33 @@ void tst_LmBackgroundWidget::launchPicturesInCorners()
     // Built first, they lie beneath the title and the button.
     const QObjectList kids = page.children();
     QVERIFY(kids.indexOf(page.peoplePicture) < kids.indexOf(page.startButton));
+}
+
+void tst_LmBackgroundWidget::launchPictureFilesAreItsBorderImages()
+{
+    // The start-up decodes exactly these ahead: every border image of the page, no other.
+    LmLaunchWidget page(nullptr);
+    QCOMPARE(page.styleSheet(),
+             QStringLiteral("#launchWidget{border-image:url(:/images/main/launchbackground.png)}"));
+    QCOMPARE(page.cameraPicture->styleSheet(),
+             QStringLiteral("border-image:url(:/images/main/insert_camera.png)"));
+    QCOMPARE(page.peoplePicture->styleSheet(),
+             QStringLiteral("border-image:url(:/images/main/insert_people.png)"));
+    QStringList named;
+    const QRegularExpression url(QStringLiteral("border-image:url\\(([^)]+)\\)"));
+    QList<QWidget*> widgets = page.findChildren<QWidget*>();
+    widgets << &page;
+    for (const QWidget* w : qAsConst(widgets)) {
+        auto match = url.globalMatch(w->styleSheet());
+        while (match.hasNext())
+            named << match.next().captured(1);
+    }
+    QStringList files = LmLaunchWidget::pictureFiles();
+    named.sort();
+    files.sort();
+    QCOMPARE(files, named);
+    for (const QString& file : qAsConst(files))
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 }
 
 void tst_LmBackgroundWidget::launchLinkOpens()

@@ -229,21 +229,37 @@ void tst_LmImageWidget::fileAndNullImage()
 
     CountingImageWidget view(nullptr);
     view.resize(80, 80);
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    view.setPalette(palette);
     view.setImage(path);
     QCOMPARE(view.image.size(), QSize(40, 20));
     QCOMPARE(view.fits, 1);
     QCOMPARE(view.drawSize, QSize(80, 40));
+    // The picture fills the middle band, rows 20 to 59.
+    QImage shot = view.grab().toImage();
+    QCOMPARE(shot.pixelColor(40, 40), QColor(Qt::yellow));
+    QCOMPARE(shot.pixelColor(40, 10), QColor(Qt::black));
+    // The first grab delivers the pending resize, which fits once more.
+    const int fitted = view.fits;
 
+    // A file that does not load leaves nothing to paint, not the last picture.
     view.setImage(dir.filePath(QStringLiteral("missing.png")));
     QVERIFY(view.image.isNull());
-    QCOMPARE(view.fits, 1);
+    QCOMPARE(view.fits, fitted);
+    shot = view.grab().toImage();
+    QCOMPARE(shot.size(), QSize(80, 80));
+    QCOMPARE(shot.pixelColor(40, 40), QColor(Qt::black));
 
+    view.setImage(path);
     QImage none;
     view.setImage(none);
     QVERIFY(view.image.isNull());
-    QCOMPARE(view.fits, 1);
-    const QImage shot = view.grab().toImage();
-    QVERIFY(!shot.isNull());
+    QCOMPARE(view.fits, fitted + 1);
+    shot = view.grab().toImage();
+    for (const QPoint& p : {QPoint(40, 40), QPoint(1, 21), QPoint(78, 58)})
+        QCOMPARE(shot.pixelColor(p), QColor(Qt::black));
 }
 
 void tst_LmImageWidget::paintsFittedPicture()

@@ -116,16 +116,34 @@ void tst_LmMenuWidget::tilePaint()
 
 void tst_LmMenuWidget::captionBoxCapped()
 {
-    const QString longCaption(60, QLatin1Char('W'));
-    LmMenuItem item(0, longCaption, QString(), QColor(249, 173, 46), nullptr);
-    item.grab();
-    QCOMPARE(item.menuObject->captionRect.width(), 0.85 * 282);
+    // At rest a design point v of the tile lies at 180 + 0.92 v; the inner outline's
+    // top and left sides (v = -141) at pixel 50.
+    const auto at = [](qreal x, qreal y) { return QPoint(int(180 + 0.92 * x), int(180 + 0.92 * y)); };
+    const QColor orange(249, 173, 46);
 
-    // No caption: the box stays empty and is measured again at the next paint.
-    LmMenuItem bare(0, QString(), QString(), QColor(249, 173, 46), nullptr);
+    const QString longCaption(60, QLatin1Char('W'));
+    LmMenuItem item(0, longCaption, QString(), orange, nullptr);
+    QImage shot = item.grab().toImage();
+    const QRectF box = item.menuObject->captionRect;
+    QCOMPARE(box.width(), 0.85 * 282);
+    // The box blanks the outline up to its capped width and height, and no further.
+    QVERIFY(near(shot.pixelColor(at(box.right() - 15, -141)), orange));
+    QVERIFY(near(shot.pixelColor(at(box.right() + 15, -141)), Qt::white));
+    QVERIFY(near(shot.pixelColor(at(-141, box.center().y())), orange));
+    QVERIFY(near(shot.pixelColor(at(-141, box.bottom() + 15)), Qt::white));
+
+    // No caption: the box stays empty and is measured again at the next paint; only its
+    // outline, a line down the left side, is drawn.
+    LmMenuItem bare(0, QString(), QString(), orange, nullptr);
     bare.grab();
     QCOMPARE(bare.menuObject->captionRect.width(), 0.0);
-    bare.grab();
+    shot = bare.grab().toImage();
+    const QRectF line = bare.menuObject->captionRect;
+    QCOMPARE(line.width(), 0.0);
+    QCOMPARE(line.height(), 3.0 * QFontMetrics(bare.menuObject->font).height());
+    QVERIFY(near(shot.pixelColor(at(-141, line.center().y())), orange));
+    QVERIFY(near(shot.pixelColor(at(-141, line.bottom() + 15)), Qt::white));
+    QVERIFY(near(shot.pixelColor(at(0, -141)), Qt::white));
 }
 
 void tst_LmMenuWidget::animationsStopEachOther()

@@ -22,8 +22,8 @@ private slots:
     void arrowOffsetPlacement();
     void windowPlacementIsGlobal();
     void defaultsAtTwoThirds();
-    void paintsArrowBubble();
-    void paintsLeader();
+    void paintsArrow_data();
+    void paintsArrow();
     void paintsPlainBubble();
     void setWidgetReplacesAndIgnoresCurrent();
     void fadeIn();
@@ -134,41 +134,65 @@ void tst_LmPopoverWidget::defaultsAtTwoThirds()
     QCOMPARE(bubble->layout()->contentsMargins(), QMargins(16, 6, 6, 6));
 }
 
-void tst_LmPopoverWidget::paintsArrowBubble()
+void tst_LmPopoverWidget::paintsArrow_data()
 {
-    LmPopoverWidget bubble(false, nullptr);
-    bubble.borderColor = QColor(255, 0, 0);
-    bubble.fillColor = QColor(255, 255, 255);
-    bubble.setContentSize(QSize(200, 200));
-    const QImage img = bubble.grab().toImage();
-    QCOMPARE(img.size(), QSize(215, 200));
-    const QColor border(255, 0, 0);
-    const QColor fill(255, 255, 255);
-    QVERIFY(near(img.pixelColor(100, 100), fill));
-    QVERIFY(near(img.pixelColor(15, 50), border)); // body's left side at the depth
-    QVERIFY(near(img.pixelColor(10, 100), fill));  // inside the arrow
-    QVERIFY(!near(img.pixelColor(5, 40), fill));   // beside the arrow, outside the body
-    QVERIFY(!near(img.pixelColor(5, 40), border));
-    QVERIFY(near(img.pixelColor(1, 100), border)); // the apex, one pixel in from the edge
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("along"); // the tip's place along its edge of 200
+
+    // A short arrow fills the depth; a longer depth is bridged by the dotted leader.
+    QTest::newRow("left start") << 1 << 15 << 15 << 50;
+    QTest::newRow("top middle") << 5 << 15 << 15 << 100;
+    QTest::newRow("right end") << 9 << 15 << 15 << 150;
+    QTest::newRow("bottom start") << 10 << 15 << 15 << 50;
+    QTest::newRow("left middle, leader") << 2 << 60 << 9 << 100;
+    QTest::newRow("top end, leader") << 6 << 60 << 9 << 150;
+    QTest::newRow("right middle, leader") << 8 << 60 << 9 << 100;
+    QTest::newRow("bottom middle, leader") << 11 << 60 << 9 << 100;
 }
 
-void tst_LmPopoverWidget::paintsLeader()
+void tst_LmPopoverWidget::paintsArrow()
 {
+    QFETCH(int, position);
+    QFETCH(int, depth);
+    QFETCH(int, length);
+    QFETCH(int, along);
+
     LmPopoverWidget bubble(false, nullptr);
-    bubble.borderColor = QColor(0, 0, 255);
-    bubble.fillColor = QColor(255, 255, 255);
-    bubble.arrowPosition = eDirectionRightMiddle;
-    bubble.arrowDepth = 60;
-    bubble.arrowLength = 9;
+    const QColor border(255, 0, 0);
+    const QColor fill(255, 255, 255);
+    bubble.borderColor = border;
+    bubble.fillColor = fill;
+    bubble.arrowPosition = static_cast<eDirection>(position);
+    bubble.arrowDepth = depth;
+    bubble.arrowLength = length;
     bubble.setContentSize(QSize(200, 200));
-    QCOMPARE(bubble.size(), QSize(260, 200));
+    const int edge = (position - 1) / 3; // left, top, right, bottom
+    const bool across = edge == 0 || edge == 2;
+    QCOMPARE(bubble.size(), across ? QSize(200 + depth, 200) : QSize(200, 200 + depth));
     const QImage img = bubble.grab().toImage();
-    const QColor border(0, 0, 255);
-    QVERIFY(near(img.pixelColor(255, 100), border)); // the dot at the far end
-    QVERIFY(near(img.pixelColor(100, 100), QColor(255, 255, 255)));
-    QVERIFY(near(img.pixelColor(200, 40), border));  // body's right side at W - depth
-    QVERIFY(!near(img.pixelColor(230, 60), border)); // nothing but the leader out there
-    QVERIFY(!near(img.pixelColor(230, 60), QColor(255, 255, 255)));
+    const int W = img.width();
+    const int H = img.height();
+
+    // A pixel given by its distance in from the arrow's edge and its place along that edge.
+    const auto at = [&](int in, int on) {
+        switch (edge) {
+        case 0: return img.pixelColor(in, on);
+        case 1: return img.pixelColor(on, in);
+        case 2: return img.pixelColor(W - 1 - in, on);
+        default: return img.pixelColor(on, H - 1 - in);
+        }
+    };
+    const int beside = along <= 100 ? along + 40 : along - 40;
+    QVERIFY(near(at(depth + 100, 100), fill));        // the body
+    QVERIFY(near(at(depth, beside), border));         // the body's side at the depth
+    QVERIFY(near(at(depth - 3, along), fill));        // inside the arrow
+    QVERIFY(near(at(depth - length + 1, along), border)); // its apex
+    QVERIFY(!near(at(depth / 2, beside), fill));      // beside the arrow, outside the body
+    QVERIFY(!near(at(depth / 2, beside), border));
+    if (depth != length)
+        QVERIFY(near(at(4, along), border)); // the leader's dot at the far end
 }
 
 void tst_LmPopoverWidget::paintsPlainBubble()

@@ -1,11 +1,14 @@
 // artgen: renders the program's raster artwork from its SVG sources.
 //
 //   artgen --manifest <file> --output <dir> [alias ...]
+//   artgen --border <pattern> --output <dir>
 //
 // Sources are read relative to the manifest's folder; each picture is written to
 // <dir>/<alias>. Without aliases every entry is rendered. Any fault is printed as
-// "file:line: message" and ends the run with exit code 1.
+// "file:line: message" and ends the run with exit code 1. The second form draws the
+// border chooser's preview of one frame pattern into <dir>/images/main/measure/border.
 
+#include "tools/artgen/lmartborder.h"
 #include "tools/artgen/lmartmanifest.h"
 #include "tools/artgen/lmartoutline.h"
 #include "tools/artgen/lmartrenderer.h"
@@ -40,9 +43,23 @@ int main(int argc, char** argv)
                                           QStringLiteral("dir"));
     parser.addOption(manifestOption);
     parser.addOption(outputOption);
+    const QCommandLineOption borderOption(QStringLiteral("border"),
+                                          QStringLiteral("Draws the preview of one frame pattern."),
+                                          QStringLiteral("pattern"));
+    parser.addOption(borderOption);
     parser.addPositionalArgument(QStringLiteral("alias"), QStringLiteral("Pictures to render (default: all)."),
                                  QStringLiteral("[alias...]"));
     parser.process(app);
+    if (parser.isSet(borderOption)) {
+        if (!parser.isSet(outputOption))
+            return report(QStringLiteral("--output is required"));
+        bool ok = false;
+        const int pattern = parser.value(borderOption).toInt(&ok);
+        QString error = QStringLiteral("\"%1\" is not a frame pattern").arg(parser.value(borderOption));
+        if (!ok || !LmArtBorder::write(pattern, parser.value(outputOption), &error))
+            return report(error);
+        return 0;
+    }
     if (!parser.isSet(manifestOption) || !parser.isSet(outputOption))
         return report(QStringLiteral("--manifest and --output are required"));
 

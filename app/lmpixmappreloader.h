@@ -1,0 +1,46 @@
+#ifndef LMPIXMAPPRELOADER_H
+#define LMPIXMAPPRELOADER_H
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QThread;
+
+// Decodes pictures on worker threads while the GUI thread goes on with its start-up, then
+// hands them to the toolkit's pixmap cache under the key QPixmap::load looks up, so the
+// style sheets that name them find them already decoded. The GUI thread waits for them
+// as late as it can: when the first widget whose style sheet names one of them is
+// polished (the style loads its pictures then), or at finish(), whichever comes first.
+// A picture that fails to decode is left to QPixmap::load, which fails the same way.
+class LmPixmapPreloader : public QObject
+{
+public:
+    explicit LmPixmapPreloader(const QStringList& paths);
+    ~LmPixmapPreloader() override;
+
+    // Waits for the workers and fills the cache; GUI thread only. Later calls do nothing.
+    void finish();
+    bool isFinished() const { return jobs.empty(); }
+
+    // The cache key under which QPixmap::load keeps the picture of path.
+    static QString cacheKey(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Job
+    {
+        QString path;
+        QImage image;
+        std::unique_ptr<QThread> thread;
+    };
+    std::vector<std::unique_ptr<Job>> jobs;
+};
+
+#endif

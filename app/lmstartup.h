@@ -1,0 +1,29 @@
+#ifndef LMSTARTUP_H
+#define LMSTARTUP_H
+
+#include "app/lmpixmappreloader.h"
+#include "app/lmwindowgeometry.h"
+
+class MainWindow;
+
+// The program's start-up between the application object and the event loop, shared by
+// main and the start-up benchmark so both run exactly the same steps.
+class LmStartup
+{
+public:
+    // Text tables, font registry, then the window size and scale for the attached screens.
+    // Meanwhile the launch screen's large pictures decode on worker threads, until the
+    // launch screen is polished.
+    LmStartup();
+
+    const LmWindowGeometry& geometry() const { return windowGeometry; }
+
+    // Fixed size, then centred at the top of the primary screen's available area.
+    void place(MainWindow& window);
+
+private:
+    LmPixmapPreloader launchPictures;
+    LmWindowGeometry windowGeometry;
+};
+
+#endif
