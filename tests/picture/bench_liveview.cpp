@@ -147,11 +147,23 @@ void runSize(int width, int height)
     volatile unsigned char sink = to[39];
     (void)sink;
 
-    const double f = median(cost) / 1e6, c = median(copyCost) / 1e6;
+    // The same copy repeated back to back, both buffers hot from the copy before: the
+    // best a memcpy of this frame can do, which no live frame sees.
+    std::vector<qint64> hotCost;
+    for (int i = 0; i < 40; ++i) {
+        t.start();
+        std::memcpy(to.data(), camera.frameBuffer, to.size());
+        hotCost.push_back(t.nsecsElapsed());
+    }
+    sink = to[41];
+
+    const double f = median(cost) / 1e6, c = median(copyCost) / 1e6, hot = median(hotCost) / 1e6;
     std::printf("live view %dx%d into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
-                "frames), memcpy of the frame %.2f ms, ratio %.2f\n",
+                "frames), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
                 width, height, view.imageWidget->width(), view.imageWidget->height(), f,
                 f > 0 ? 1000.0 / f : 0.0, cost.size(), c, c > 0 ? f / c : 0.0);
+    std::printf("live view %dx%d: frame ready to painted %.2f ms, memcpy of the frame repeated back "
+                "to back %.2f ms, ratio %.2f\n", width, height, f, hot, hot > 0 ? f / hot : 0.0);
     camera.closeDevice();
 }
 
