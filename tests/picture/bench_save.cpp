@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 
 #include <QApplication>
@@ -95,9 +96,11 @@ int main(int argc, char** argv)
         LmThumbManager::instance().setThumbnail(bare);
         thumbCost.push_back(t.nsecsElapsed());
 
-        // As the save does it, from the picture still in memory.
+        // As the save does it: from the picture still in memory, into the encoded bytes.
+        QByteArray encoded;
+        LmExifFile::readAll(bare, &encoded);
         t.start();
-        LmThumbManager::instance().setThumbnail(bare, picture);
+        LmThumbManager::instance().addThumbnail(&encoded, picture);
         memoryThumbCost.push_back(t.nsecsElapsed());
     }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
@@ -108,7 +111,8 @@ int main(int argc, char** argv)
     std::printf("embedding the thumbnail into a written file, read back from it: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);
     const double tm = median(memoryThumbCost) / 1e6;
-    std::printf("of the save, embedding the thumbnail made from the picture in memory: %.1f ms, bare "
+    std::printf("of the save, the thumbnail made from the picture in memory and put into the encoded "
+                "bytes: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", tm, b, b > 0 ? tm / b : 0.0);
     return 0;
 }
