@@ -91,9 +91,11 @@ bool LmShownImage::prepare(const QImage& picture, const QRectF& target)
     quint32 sx = x.start;
     for (int i = 0; i < x.count; ++i, sx += quint32(x.step))
         columns[size_t(i)] = int(sx >> 16) * bytes;
-    // Four bytes are read for each 24-bit pixel; the picture's very last pixel has only
-    // three, so the last column takes the bytes one by one.
-    const int wide = packed ? x.count - 1 : x.count;
+    // Four bytes are read for each 24-bit pixel, which the picture's very last pixel does
+    // not have: the columns that sample the last source column take the bytes one by one.
+    int wide = x.count;
+    while (packed && wide > 0 && columns[size_t(wide - 1)] >= (sw - 1) * 3)
+        --wide;
 
     const uchar* source = picture.constBits();
     const qsizetype sourceLine = picture.bytesPerLine();
@@ -108,8 +110,10 @@ bool LmShownImage::prepare(const QImage& picture, const QRectF& target)
                 std::memcpy(&v, line + column[i], sizeof v);
                 out[i] = 0xff000000u | (qFromBigEndian(v) >> 8); // R, G, B in the top bytes
             }
-            const uchar* p = line + column[wide];
-            out[wide] = 0xff000000u | (uint(p[0]) << 16) | (uint(p[1]) << 8) | uint(p[2]);
+            for (int i = wide; i < x.count; ++i) {
+                const uchar* p = line + column[i];
+                out[i] = 0xff000000u | (uint(p[0]) << 16) | (uint(p[1]) << 8) | uint(p[2]);
+            }
         } else {
             for (int i = 0; i < wide; ++i)
                 std::memcpy(out + i, line + column[i], sizeof(quint32));

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // Every pixel different from its neighbours, so any sampling slip shows.
@@ -103,7 +106,16 @@ void tst_LmShownImage::sameAsToolkit()
         wanted = blank;
     }
     QCOMPARE(drawnSampled(rgb32, target, canvas, clip), wanted);
-    QCOMPARE(drawnSampled(noise(picture, QImage::Format_RGB888), target, canvas, clip), wanted);
+    const QImage padded = noise(picture, QImage::Format_RGB888);
+    QCOMPARE(drawnSampled(padded, target, canvas, clip), wanted);
+    // Packed rows in a buffer of exactly their size, as the camera's frames are: nothing
+    // past the last pixel may be read (the sanitizer build checks).
+    const int rowBytes = picture.width() * 3;
+    std::vector<uchar> exact(size_t(rowBytes) * picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(exact.data() + size_t(y) * rowBytes, padded.constScanLine(y), size_t(rowBytes));
+    const QImage packed(exact.data(), picture.width(), picture.height(), rowBytes, QImage::Format_RGB888);
+    QCOMPARE(drawnSampled(packed, target, canvas, clip), wanted);
 }
 
 void tst_LmShownImage::followsThePicture()
