@@ -24,9 +24,12 @@ QImage noise(const QSize& size, QImage::Format format)
 }
 
 // What the picture widget paints: the toolkit's own unsmoothed scaled drawing.
+// Window surfaces are 32-bit, with or without alpha.
+QImage::Format surface = QImage::Format_RGB32;
+
 QImage drawnByToolkit(const QImage& picture, const QRectF& target, const QSize& canvas, const QRegion& clip)
 {
-    QImage out(canvas, QImage::Format_RGB32);
+    QImage out(canvas, surface);
     out.fill(QColor(1, 2, 3));
     QPainter p(&out);
     if (!clip.isEmpty())
@@ -38,7 +41,7 @@ QImage drawnByToolkit(const QImage& picture, const QRectF& target, const QSize& 
 
 QImage drawnSampled(const QImage& picture, const QRectF& target, const QSize& canvas, const QRegion& clip)
 {
-    QImage out(canvas, QImage::Format_RGB32);
+    QImage out(canvas, surface);
     out.fill(QColor(1, 2, 3));
     LmShownImage shown;
     if (!shown.prepare(picture, target))
@@ -68,21 +71,34 @@ void tst_LmShownImage::sameAsToolkit_data()
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QRectF>("target");
     QTest::addColumn<QRegion>("clip");
-    const QSize canvas(1280, 960);
-    Q_UNUSED(canvas)
+    QTest::addColumn<int>("format");
     // The live view's fits at the two window sizes, and awkward fractions.
-    QTest::newRow("5 MP, large window") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915) << QRegion();
-    QTest::newRow("5 MP, small window") << QSize(2592, 1944) << QRectF(3.3333, 0, 782, 586) << QRegion();
-    QTest::newRow("full HD") << QSize(1920, 1080) << QRectF(0, 98.4375, 1220, 686) << QRegion();
-    QTest::newRow("odd fractions") << QSize(1366, 771) << QRectF(17.77, 5.51, 999, 563) << QRegion();
-    QTest::newRow("magnified") << QSize(97, 61) << QRectF(10.5, 20.25, 1000, 628) << QRegion();
-    QTest::newRow("one to one") << QSize(640, 480) << QRectF(100, 50, 640, 480) << QRegion();
-    QTest::newRow("half pixel") << QSize(640, 480) << QRectF(100.5, 50.5, 639, 479) << QRegion();
-    QTest::newRow("past the edge") << QSize(2592, 1944) << QRectF(-40.6, -12.2, 1400, 1050) << QRegion();
+    QTest::newRow("5 MP, large window") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("5 MP, small window") << QSize(2592, 1944) << QRectF(3.3333, 0, 782, 586)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("full HD") << QSize(1920, 1080) << QRectF(0, 98.4375, 1220, 686)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("odd fractions") << QSize(1366, 771) << QRectF(17.77, 5.51, 999, 563)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("magnified") << QSize(97, 61) << QRectF(10.5, 20.25, 1000, 628)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("one to one") << QSize(640, 480) << QRectF(100, 50, 640, 480)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("half pixel") << QSize(640, 480) << QRectF(100.5, 50.5, 639, 479)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("past the edge") << QSize(2592, 1944) << QRectF(-40.6, -12.2, 1400, 1050)
+                 << QRegion() << int(QImage::Format_RGB32);
     QTest::newRow("rectangle clip") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
-                                    << QRegion(300, 200, 411, 317);
+                                    << QRegion(300, 200, 411, 317) << int(QImage::Format_RGB32);
     QTest::newRow("two rectangles") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
-                                    << (QRegion(10, 10, 100, 80) + QRegion(500, 600, 333, 111));
+                                    << (QRegion(10, 10, 100, 80) + QRegion(500, 600, 333, 111))
+                                    << int(QImage::Format_RGB32);
+    QTest::newRow("5 MP, surface with alpha") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915) << QRegion()
+                                              << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("odd, surface with alpha") << QSize(1366, 771) << QRectF(17.77, 5.51, 999, 563)
+                                             << QRegion(30, 40, 500, 300)
+                                             << int(QImage::Format_ARGB32_Premultiplied);
 }
 
 void tst_LmShownImage::sameAsToolkit()
@@ -90,6 +106,8 @@ void tst_LmShownImage::sameAsToolkit()
     QFETCH(QSize, picture);
     QFETCH(QRectF, target);
     QFETCH(QRegion, clip);
+    QFETCH(int, format);
+    surface = QImage::Format(format);
     const QSize canvas(1280, 960);
     const QImage rgb32 = noise(picture, QImage::Format_RGB32);
     // A rectangle clip is what the toolkit's scaled drawing knows; compare with that.
@@ -97,7 +115,7 @@ void tst_LmShownImage::sameAsToolkit()
     QImage wanted = expected;
     if (clip.rectCount() > 1) {
         // Outside the clip the canvas stays as it was.
-        QImage blank(canvas, QImage::Format_RGB32);
+        QImage blank(canvas, surface);
         blank.fill(QColor(1, 2, 3));
         QPainter p(&blank);
         p.setClipRegion(clip);
