@@ -3,6 +3,8 @@
 #include "picture/lmmimagewidget.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,6 +172,11 @@ void tst_LmMImageWidget::framesShowAsTheToolkitDrawsThem()
     const QRect inside = QRect(qCeil(view.offsetX), qCeil(view.offsetY), view.drawSize.width() - 1,
                                view.drawSize.height() - 1);
     QCOMPARE(shown.copy(inside), expected.copy(inside));
+    // The same on the window's own surface, where the widget sits at an offset.
+    view.repaint();
+    const QImage surface = window.windowHandle()->screen()->grabWindow(window.winId()).toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(surface.copy(inside.translated(view.pos())), expected.copy(inside));
     // A new frame in the same buffer shows at the next paint.
     std::vector<uchar> next = makeFrame(frame.width(), frame.height(), 8);
     view.setImage(next.data(), frame.width(), frame.height());
