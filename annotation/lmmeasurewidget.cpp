@@ -706,8 +706,13 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
     }
 
     if (selection) {
-        if (selection->isMoved(pt))
+        if (selection->isMoved(pt)) {
+            // An undo step may have made a listed shape current; the drag must move the
+            // selection, never that shape without an undo step.
+            editText(false);
+            makeCurrent(selection);
             moving = true;
+        }
         return;
     }
 

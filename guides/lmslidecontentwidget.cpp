@@ -73,7 +73,7 @@ LmSlideContentWidget::LmSlideContentWidget(QWidget* parent) : QWidget(parent)
     column->addWidget(titleLabel, 0, Qt::AlignLeft);
     column->addLayout(stepsLayout);
     column->addStretch(1);
-    column->addWidget(tipWidget, 2, Qt::AlignHCenter);
+    column->addWidget(tipWidget, 2, Qt::AlignHCenter | Qt::AlignBottom);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +105,7 @@ void LmSlideContentWidget::setSlideSteps(const QList<tagSlideObject>& steps)
         auto* text = new QLabel(steps.at(j).text);
         text->setStyleSheet(QStringLiteral("color:white"));
         text->setFont(font);
-        text->setAlignment(Qt::AlignJustify | Qt::AlignVCenter);
+        text->setAlignment(Qt::AlignJustify);
         text->setWordWrap(true);
         bubble->setWidget(text);
         stepPopovers.append(bubble);

@@ -102,12 +102,13 @@ void LmLibraryWidget::onLibraryItemRenamed(const int& index, const QString& name
         return;
     tagLM_FInfo& info = fileList[index];
     QString newPath;
-    if (!LmPictureFolder::renamePicture(info.path, name, &newPath)) {
+    if (!LmPictureFolder::renamePicture(info.path, name, &newPath, info.name)) {
         // The caption already shows the typed name: it goes back to the file's.
         thumbWidget->setItemInfo(index, info);
         return;
     }
     info.path = newPath;
-    info.name = QFileInfo(newPath).baseName();
+    // The caption keeps the name as typed, dots and all.
+    info.name = name;
     thumbWidget->setItemInfo(index, info);
 }

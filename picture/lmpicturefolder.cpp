@@ -136,7 +136,8 @@ QString LmPictureFolder::sampleName(const QString& fileName)
     return QFileInfo(fileName).baseName().mid(3).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-QString LmPictureFolder::renameTarget(const QString& path, const QString& baseName)
+QString LmPictureFolder::renameTarget(const QString& path, const QString& baseName,
+                                     const QString& shownName)
 {
     if (baseName.isEmpty() || baseName == QLatin1String(".") || baseName == QLatin1String("..")
         || baseName.startsWith(QLatin1Char('.')) || baseName.contains(QLatin1Char('/'))
@@ -144,8 +145,11 @@ QString LmPictureFolder::renameTarget(const QString& path, const QString& baseNa
         return QString();
     const QFileInfo old(path);
     const QString fileName = old.fileName();
+    // A name given earlier may hold dots of its own: the rest starts after it.
     const int dot = fileName.indexOf(QLatin1Char('.'));
-    const QString rest = dot < 0 ? QString() : fileName.mid(dot);
+    const QString rest = !shownName.isEmpty() && fileName.startsWith(shownName)
+        ? fileName.mid(shownName.size())
+        : (dot < 0 ? QString() : fileName.mid(dot));
     const QString folder = old.absolutePath();
     const QString target = folder + QLatin1Char('/') + baseName + rest;
     // The name must stay a file of the same folder.
@@ -158,9 +162,10 @@ QString LmPictureFolder::renameTarget(const QString& path, const QString& baseNa
     return target;
 }
 
-bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath)
+bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath,
+                                   const QString& shownName)
 {
-    const QString target = renameTarget(path, baseName);
+    const QString target = renameTarget(path, baseName, shownName);
     if (target.isEmpty()) {
         qDebug() << "Rename refused:" << path << "to" << baseName;
         return false;

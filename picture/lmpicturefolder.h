@@ -35,13 +35,16 @@ public:
     // '_' shown as a blank ("01_red_onion.jpg" is "red onion").
     static QString sampleName(const QString& fileName);
 
-    // Where renaming the picture at path to baseName would put it, the rest of its
-    // file name (from its first '.') kept; empty when the name is refused: empty,
+    // Where renaming the picture at path to baseName would put it: shownName, the name
+    // the file is shown under, is exchanged and the rest of the file name kept (without
+    // shownName, the rest from its first '.'); empty when the name is refused: empty,
     // "." or "..", a leading dot, a separator or NUL, or the name of another file.
-    static QString renameTarget(const QString& path, const QString& baseName);
+    static QString renameTarget(const QString& path, const QString& baseName,
+                                const QString& shownName = QString());
     // Renames without ever replacing a file; false, with nothing changed, when refused
     // or when the file system says no (logged).
-    static bool renamePicture(const QString& path, const QString& baseName, QString* newPath);
+    static bool renamePicture(const QString& path, const QString& baseName, QString* newPath,
+                              const QString& shownName = QString());
     // Deletes the picture; false, logged, when it is still there.
     static bool removePicture(const QString& path);
 

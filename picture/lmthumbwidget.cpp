@@ -78,12 +78,11 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
             &LmThumbWidget::onSideScrolled);
 
     if (editable) {
-        // Delete or Backspace removes the thumbnail under the mouse, like its button.
-        for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
-            auto* shortcut = new QShortcut(key, this);
-            shortcut->setContext(Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, this, &LmThumbWidget::onDeleteKey);
-        }
+        // Delete removes the thumbnail under the mouse, like its button. Backspace does
+        // not: a child correcting a typo must never lose a picture by it.
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &LmThumbWidget::onDeleteKey);
     }
 
     auto* layout = new QHBoxLayout(this);

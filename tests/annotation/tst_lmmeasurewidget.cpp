@@ -1,5 +1,6 @@
 #include "canvastesthelpers.h"
 
+#include "annotation/commandsetlabeloffset.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcircle.h"
 #include "annotation/lmexifmanager.h"
@@ -66,12 +67,15 @@ private slots:
     void mapping_data();
     void mapping();
     void moveStopsAtEdge();
+    void labelDrag_data();
+    void labelDrag();
     void dragRepaintLeavesNoTrace_data();
     void dragRepaintLeavesNoTrace();
     void penTakesStyleOfCurrentStroke();
     void unchangedPropertiesPushNothing();
     void contextMenu_data();
     void contextMenu();
+    void menuActions();
     void copyAndPaste();
     void pasteEndsSelectionMode();
     void resetRemoveAll();
@@ -135,6 +139,9 @@ void tst_LmMeasureWidget::gestures_data()
         << "new text; click 800 600; click 600 600" << 1 << "0" << 1 << 1 << false << box;
     QTest::newRow("region mode: press outside keeps the selection")
         << "new rect; sel on; click 200 200" << 1 << "selection" << 1 << 2 << false << box;
+    QTest::newRow("region mode: a drag on the selection moves it, not the current shape")
+        << "new rect; sel on; undo; redo; drag 800 600 900 650" << 1 << "selection" << 1 << 5
+        << false << box;
     QTest::newRow("region mode: dragging the selection is no step")
         << "sel on; drag 800 600 900 600" << 0 << "selection" << 0 << 1 << false << QRectF();
     QTest::newRow("backspace removes, the top one becomes current")
@@ -346,6 +353,55 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     QCOMPARE(w.canvas.undoStack->index(), 2);
 }
 
+void tst_LmMeasureWidget::labelDrag_data()
+{
+    QTest::addColumn<QPointF>("by"); // picture pixels; (0, -5000): far past the top edge
+    QTest::addColumn<int>("steps");
+    QTest::newRow("drag moves the label, one step") << QPointF(60, 40) << 2;
+    QTest::newRow("click on the label pushes nothing") << QPointF(0, 0) << 1;
+    QTest::newRow("stops at the top edge") << QPointF(0, -5000) << 2;
+}
+
+// A shape showing its measurement label: dragging the label moves only the label, kept
+// inside the picture, as one undo step whose old value is the offset at the press.
+void tst_LmMeasureWidget::labelDrag()
+{
+    QFETCH(QPointF, by);
+    QFETCH(int, steps);
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    w.canvas.createShape(eShapeCircle, nullptr);
+    LmShape* s = w.canvas.curShape;
+    s->showLabel = true;
+    w.canvas.grab(); // painting places the label
+    const QRectF label = s->labelRect;
+    QVERIFY(!label.isEmpty());
+    const QPointF grip = label.center();
+    QVERIFY(s->isLabelMoved(grip));
+    QCOMPARE(s->isResized(grip), -1);
+    const QList<QPointF> pts = s->pts;
+
+    const QPointF to = grip + by;
+    w.press(grip);
+    if (!by.isNull())
+        w.move(to);
+    w.release(to);
+
+    const QPointF expected = by.y() < -1000 ? QPointF(0, -label.top()) : by;
+    QCOMPARE(s->labelOffset, expected);
+    QCOMPARE(s->pts, pts);
+    QCOMPARE(w.canvas.undoStack->index(), steps);
+    QCOMPARE(w.canvas.curShape, s);
+    if (steps == 1)
+        return;
+    QVERIFY(dynamic_cast<const CommandSetLabelOffset*>(w.canvas.undoStack->command(1)));
+    w.canvas.undo();
+    QCOMPARE(s->labelOffset, QPointF(0, 0));
+    QCOMPARE(s->pts, pts);
+    w.canvas.redo();
+    QCOMPARE(s->labelOffset, expected);
+}
+
 void tst_LmMeasureWidget::dragRepaintLeavesNoTrace_data()
 {
     QTest::addColumn<QString>("kind");
@@ -490,6 +546,29 @@ void tst_LmMeasureWidget::contextMenu()
     QCOMPARE(w.canvas.curShape, before);
     QCOMPARE(w.canvas.undoStack->index(), 1);
     w.release({200, 200}, Qt::RightButton);
+}
+
+// The menu's two entries do what Ctrl+C and Ctrl+V do.
+void tst_LmMeasureWidget::menuActions()
+{
+    CanvasWindow w;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QApplication::clipboard()->setImage(image);
+    w.canvas.setSelection(true);
+    QSignalSpy roi(&w.canvas, &LmMeasureWidget::roiSelected);
+    const QList<QAction*> actions = w.canvas.menu->actions();
+    QCOMPARE(actions.size(), 2);
+    actions.at(0)->trigger();
+    QCOMPARE(roi.count(), 1);
+    QCOMPARE(roi.last().at(0).toRect(), w.canvas.selection->boundingRect().toRect());
+    actions.at(1)->trigger();
+    QVERIFY(!w.canvas.selection);
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes.at(0)->shapeType, int(eShapeImageRect));
+    QCOMPARE(w.canvas.undoStack->index(), 1);
+    actions.at(0)->trigger(); // no selection any more: nothing to copy
+    QCOMPARE(roi.count(), 1);
 }
 
 void tst_LmMeasureWidget::copyAndPaste()

@@ -130,6 +130,8 @@ void tst_LmUndoCommands::history_data()
         << "new rect; new circle; new line; undo; undo; new star; drag 800 600 850 600" << -1;
     QTest::newRow("remove, undo, remove again")
         << "new rect; new circle; new square; cur 0; bs; undo; bs; undo; undo" << -1;
+    QTest::newRow("region mode: undo, then drag the selection")
+        << "new rect; new circle; sel on; undo; drag 800 600 900 650; sel off" << -1;
     QTest::newRow("paste over a selection")
         << "new rect; sel on; drag 800 600 850 600; paste 30 30; bs; undo" << -1;
 }

@@ -96,6 +96,7 @@ void tst_LmSlideContentWidget::stepsAndBubbles()
         auto* label = bubble->findChild<QLabel*>();
         QVERIFY(label);
         QCOMPARE(label->text(), QStringLiteral("text %1").arg(j + 1));
+        QCOMPARE(label->alignment(), Qt::AlignJustify);
         // The picture is the step's own file.
         const QImage shot = item->grab().toImage();
         QVERIFY(SlideTest::near(shot.pixelColor(shot.width() / 2, shot.height() / 2),
@@ -114,6 +115,14 @@ void tst_LmSlideContentWidget::stepsAndBubbles()
     QCOMPARE(page.stepItems.at(0)->y(), page.stepItems.at(2)->y());
     QCOMPARE(page.stepItems.at(1)->y(), page.stepItems.at(3)->y());
     QVERIFY(page.stepItems.at(0)->x() < page.stepItems.at(1)->x());
+
+    // The tip box keeps its own height at the bottom of its share of the column, above
+    // the page's bottom margin, centred under the steps.
+    QWidget* tip = page.findChild<QWidget*>(QStringLiteral("tipWidget"));
+    QVERIFY(tip);
+    QCOMPARE(tip->height(), tip->sizeHint().height());
+    QCOMPARE(tip->geometry().bottom() + 1, page.height() - 60);
+    QCOMPARE(tip->geometry().center().x(), page.rect().center().x());
 }
 
 // Texts and colours exist for four steps: a longer list is cut, never read past them.

@@ -341,6 +341,7 @@ void tst_LmSlideWidget::compiledInGuide_data()
 }
 
 // Tab 1 builds the guide on the compiled-in pictures: a cover per tile, four steps a kind.
+// SCOPORA_SCREENSHOTS names a folder for pictures of the tiles and of each kind's page.
 void tst_LmSlideWidget::compiledInGuide()
 {
     QFETCH(int, kind);
@@ -348,12 +349,24 @@ void tst_LmSlideWidget::compiledInGuide()
     QScopedPointer<LmContentWidget> page(LmPageFactory::createPage(eWidgetSlide, nullptr));
     auto* guide = qobject_cast<LmSlideWidget*>(page.data());
     QVERIFY(guide);
+    const QString shots = qEnvironmentVariable("SCOPORA_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        guide->resize(1860, 945);
+        guide->show();
+        QVERIFY(QTest::qWaitForWindowExposed(guide));
+        if (kind == 0)
+            guide->grab().save(shots + QStringLiteral("/slide-tiles.png"));
+    }
     QVERIFY(!QImage(guide->items.at(kind).path).isNull());
     guide->presentAt(kind);
     QVERIFY(guide->curPage);
     QCOMPARE(guide->curPage->stepItems.size(), 4);
     for (LmSlideItem* item : guide->curPage->stepItems)
         QVERIFY(item->renderer->isValid());
+    if (!shots.isEmpty()) {
+        QCoreApplication::processEvents();
+        guide->grab().save(shots + QStringLiteral("/slide-kind%1.png").arg(kind));
+    }
 }
 
 QTEST_MAIN(tst_LmSlideWidget)

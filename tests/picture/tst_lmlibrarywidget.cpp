@@ -99,6 +99,7 @@ private slots:
     void deleteFirst();
     void deleteKept();
     void renameToLeaf();
+    void renameWithDots();
     void refusedRename_data();
     void refusedRename();
     void hostileFolder();
@@ -233,6 +234,24 @@ void tst_LmLibraryWidget::renameToLeaf()
     // Later work follows the new name.
     itemAt(page, 0)->thumbImage->removeBtn->click();
     QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+// The typed name is the record's name, dots and all, and the next rename exchanges
+// exactly that name, keeping the suffix.
+void tst_LmLibraryWidget::renameWithDots()
+{
+    writeFile(folder() + "/IMG_20240101120000.JPG", jpeg(Qt::green));
+    LmLibraryWidget page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    renameByKeyboard(itemAt(page, 0), "leaf.v2");
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList("leaf.v2.JPG"));
+    QCOMPARE(page.fileList.first().name, QString("leaf.v2"));
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("leaf.v2"));
+    renameByKeyboard(itemAt(page, 0), "stem");
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList("stem.JPG"));
+    QCOMPARE(page.fileList.first().path, folder() + "/stem.JPG");
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("stem"));
 }
 
 void tst_LmLibraryWidget::refusedRename_data()

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ private slots:
     void removal_data();
     void removal();
     void sideClick();
+    void sideColumnReachesEveryItem();
     void readOnly();
     void rename();
     void deleteKey();
@@ -190,6 +192,36 @@ void tst_LmThumbWidget::sideClick()
     QCOMPARE(side->image.width(), 216);
 }
 
+// The side column makes its rows as it is scrolled down to them, until every picture
+// has its row.
+void tst_LmThumbWidget::sideColumnReachesEveryItem()
+{
+    const int count = 45;
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    grid.setPageSize(2, 4);
+    for (int i = 0; i < count; ++i)
+        grid.addItem(tagLM_FInfo{m_files.at(i % m_files.size()), QString("pic%1").arg(i)});
+    grid.setPageIndex(0);
+    grid.resize(1400, 900);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.sideStrip->rowCount() < count);
+    QScrollBar* bar = grid.sideStrip->verticalScrollBar();
+    for (int tries = 0; tries < count && grid.sideStrip->rowCount() < count; ++tries) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid.sideStrip->rowCount(), count);
+    QSignalSpy clicked(&grid, &LmThumbWidget::thumbClicked);
+    auto* last = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(count - 1));
+    QVERIFY(last);
+    QVERIFY(!last->image.isNull());
+    QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), count - 1);
+    QCOMPARE(grid.currentPage(), 0);
+}
+
 void tst_LmThumbWidget::readOnly()
 {
     LmThumbWidget grid(false, "SAMPLE LIBRARY", nullptr);
@@ -247,6 +279,8 @@ void tst_LmThumbWidget::deleteKey()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(item->thumbImage, &enter);
     QTRY_VERIFY(item->thumbImage->underMouse());
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QCOMPARE(removed.size(), 0);
     QTest::keyClick(&grid, Qt::Key_Delete);
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.at(0).at(0).toInt(), 2);

@@ -245,7 +245,8 @@ void tst_MicroscopeArt::hoverEveryPart()
         QVERIFY2(pointOf(*graph, part, &p), "part " + id + " is hidden by lower ids");
         const QPoint w(qRound(p.x() * image->scale + image->offsetX), qRound(p.y() * image->scale + image->offsetY));
         QTest::mouseMove(graph, w);
-        QCOMPARE(graph->hoverPart, part);
+        // On an X screen the pointer moves through the server, a little later.
+        QTRY_COMPARE(graph->hoverPart, part);
         const QString name = page.parts.value(part).name;
         QVERIFY2(!name.isEmpty(), id);
         QVERIFY(page.curPopover);
