@@ -87,9 +87,10 @@ int LmCamera::openDevice()
     if (static_cast<long long>(width) * height > INT_MAX / 3)
         return 1;
     bufferSize = static_cast<long long>(width) * height * 3;
-    frameBuffer = new (std::nothrow) unsigned char[size_t(bufferSize)];
-    if (!frameBuffer)
+    frame = newFrame(width, height);
+    if (frame.isNull())
         return 1;
+    frameBuffer = frame.bits();
 
     // The previous opening's stream has ended (closing joins it): its notice is stale.
     lostNoticed = false;
@@ -119,8 +120,47 @@ const LmLibLoader* LmCamera::openLibrary() const
 
 void LmCamera::releaseBuffer()
 {
-    delete[] frameBuffer;
+    // A receiver that still holds a frame keeps its buffer until it lets go.
+    frame = QImage();
+    spareFrame = QImage();
+    frameWhole = false;
     frameBuffer = nullptr;
+}
+
+QImage LmCamera::newFrame(int width, int height)
+{
+    const size_t bytes = size_t(width) * size_t(height) * 3;
+    auto* pixels = new (std::nothrow) unsigned char[bytes];
+    if (!pixels)
+        return QImage();
+    QImage picture(pixels, width, height, width * 3, QImage::Format_RGB888,
+                   [](void* p) { delete[] static_cast<unsigned char*>(p); }, pixels);
+    if (picture.isNull())
+        delete[] pixels;
+    return picture;
+}
+
+bool LmCamera::choosePullBuffer()
+{
+    if (frame.isNull())
+        return false;
+    if (!frame.isDetached()) {
+        frame.swap(spareFrame);
+        if (frame.isNull() || !frame.isDetached())
+            frame = newFrame(width, height);
+        if (frame.isNull()) {
+            frameBuffer = nullptr;
+            return false;
+        }
+    }
+    // Asking for the pixels marks the picture as changed, so nothing shows a stale copy.
+    frameBuffer = frame.bits();
+    return true;
+}
+
+QImage LmCamera::frameImage() const
+{
+    return frameWhole ? frame : QImage();
 }
 
 void LmCamera::nexicamEventCallback(unsigned nEvent, unsigned type, long value, void* ctx)
@@ -153,6 +193,9 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
     const LmLibLoader* lib = openLibrary();
     if (!lib || !frameBuffer)
         return;
+    frameWhole = false;
+    if (!choosePullBuffer())
+        return;
     int w = 0;
     int h = 0;
     const int64_t pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
@@ -165,6 +208,7 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
     // A frame that cannot lie in the buffer is not one the receivers may read.
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > bufferSize / 3)
         return;
+    frameWhole = w == frame.width() && h == frame.height();
     emit eventImage(frameBuffer, w, h);
 }
 

@@ -4,6 +4,7 @@
 #include "camera/cameraparam.h"
 #include "camera/nexicamdevice.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -43,6 +44,12 @@ public:
 
     bool isOpen() const { return handle != nullptr; }
 
+    // The frame of the last eventImage as a picture over frameBuffer's pixels (RGB888,
+    // rows of width * 3 bytes), or null when that pull did not fill the whole buffer.
+    // A receiver may keep it instead of copying the frame: the next pull then goes into
+    // a buffer nobody holds, so a kept frame never changes.
+    QImage frameImage() const;
+
 signals:
     // Queued to the camera's thread; frame notifications only while no pull waits.
     void nexicamEvent(unsigned nEvent, unsigned type, long value);
@@ -78,11 +85,20 @@ private:
     const LmLibLoader* openLibrary() const;
     void setParam(CameraParamEntry& entry, unsigned id, long v);
     void releaseBuffer();
+    // Points frameBuffer at a buffer that no receiver holds; false when none can be had.
+    bool choosePullBuffer();
+    static QImage newFrame(int width, int height);
     void loseDevice();
 
     // Set by the stream thread, cleared on the camera's thread.
     std::atomic<bool> pullQueued{false}; // a frame notification waits in the queue
     std::atomic<bool> lostNoticed{false}; // this opening's stream said the device is gone
+
+    // The buffer frameBuffer points into and a spare one, each a picture that owns its
+    // pixels, so a frame handed on lives as long as someone holds it.
+    QImage frame;
+    QImage spareFrame;
+    bool frameWhole = false; // the last pull filled frame
 };
 
 // Exposure time conversions between the camera's log2 steps and microseconds.

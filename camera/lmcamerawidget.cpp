@@ -135,7 +135,12 @@ void LmCameraWidget::onEventHotPlug()
 
 void LmCameraWidget::onEventImage(void* data, int w, int h)
 {
-    displayWidget->present(data, w, h);
+    // The camera's own picture of the frame is handed on shared, which spares a copy.
+    const QImage frame = curCamera ? curCamera->frameImage() : QImage();
+    if (!frame.isNull() && frame.constBits() == data && frame.width() == w && frame.height() == h)
+        displayWidget->presentFrame(frame);
+    else
+        displayWidget->present(data, w, h);
 }
 
 void LmCameraWidget::onDeviceLost()

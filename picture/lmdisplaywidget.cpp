@@ -186,6 +186,13 @@ void LmDisplayWidget::present(void* data, int w, int h)
     imageWidget->setImage(data, w, h);
 }
 
+void LmDisplayWidget::presentFrame(const QImage& frame)
+{
+    if (isFrozen())
+        return;
+    imageWidget->setFrame(frame);
+}
+
 void LmDisplayWidget::present(const QString& path)
 {
     imagePath = path;
@@ -676,7 +683,7 @@ void LmDisplayWidget::onCanRedoChanged(bool canRedo)
 
 QImage LmDisplayWidget::annotatedImage() const
 {
-    QImage copy = imageWidget->image.copy();
+    QImage copy = imageWidget->fullImage();
     if (!copy.isNull())
         LmExifManager::instance().burn(copy, imageWidget->measureWidget->getExifShapes());
     return copy;
@@ -735,13 +742,16 @@ void LmDisplayWidget::onSaveBtnClicked()
     if (name.isEmpty())
         return;
     QImage burned = annotatedImage();
+    // The thumbnail goes into the encoded bytes, so the file is written once.
+    QByteArray encoded = LmImageWriter::encode(burned, name);
+    const bool thumbnail = live && !encoded.isEmpty() && LmThumbManager::instance().addThumbnail(&encoded, burned);
     // A picture that did not reach the disk keeps its drawing, so the child can try again.
-    if (!LmImageWriter::write(burned, name)) {
+    if (!LmImageWriter::writeBytes(encoded, name)) {
         qWarning() << "Save failed; the drawing stays:" << name;
         return;
     }
     imageWidget->setImage(burned);
-    if (live && !LmThumbManager::instance().setThumbnail(name))
+    if (live && !thumbnail)
         qWarning() << "Saved without a thumbnail:" << name;
     canvas->reset(eResetRemoveAll);
     unfreeze();

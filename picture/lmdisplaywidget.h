@@ -43,6 +43,8 @@ public:
     // Opens a saved picture; a later save overwrites this file.
     void present(const QString& path);
     void present(QImage& image);
+    // A live frame as the camera's own picture of it, kept without a copy; ignored while frozen.
+    void presentFrame(const QImage& frame);
 
     void setBtnsEnable(const bool& on);
     bool isFrozen() const;

@@ -186,9 +186,25 @@ bool LmExifFile::editExif(const QString& path,
         logUnreadable(path);
         return false;
     }
+    if (!editExifBytes(&bytes, edit, check))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool LmExifFile::editExifBytes(QByteArray* bytes,
+                               const std::function<void(Exiv2::ExifData&)>& edit,
+                               const std::function<bool(const Exiv2::ExifData&)>& check)
+{
     QByteArray result;
     try {
-        auto image = openImage(bytes);
+        auto image = openImage(*bytes);
         if (!image.get())
             return false;
         image->readMetadata();
@@ -231,14 +247,8 @@ bool LmExifFile::editExif(const QString& path,
         logError(e);
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(result) != result.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    *bytes = result;
+    return true;
 }
 
 bool LmExifFile::writeValue(const QString& path, const char* key, const QByteArray& value)

@@ -50,6 +50,9 @@ public:
     // anything fails; a file that cannot be read is logged like a library error.
     static bool editExif(const QString& path, const std::function<void(Exiv2::ExifData&)>& edit,
                          const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
+    // The same on a picture file's bytes in memory, replaced only when everything worked.
+    static bool editExifBytes(QByteArray* bytes, const std::function<void(Exiv2::ExifData&)>& edit,
+                              const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
     // Stores value as the Exif entry key (type "undefined") of the picture at path, in
     // place of any earlier value; false, with the file as it was, when anything fails.

@@ -1,5 +1,6 @@
 #include "picture/lmimagewriter.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -12,24 +13,44 @@ QByteArray LmImageWriter::formatOf(const QString& path)
 
 bool LmImageWriter::write(const QImage& image, const QString& path, int quality)
 {
+    const QByteArray bytes = encode(image, path, quality);
+    return !bytes.isEmpty() && writeBytes(bytes, path);
+}
+
+QByteArray LmImageWriter::encode(const QImage& image, const QString& path, int quality)
+{
     if (image.isNull() || path.isEmpty()) {
         qWarning() << "Picture not written: no picture or no name" << path;
-        return false;
+        return QByteArray();
     }
     const QByteArray format = formatOf(path);
     if (format.isEmpty()) {
         qWarning() << "Picture not written: the name has no suffix" << path;
-        return false;
+        return QByteArray();
     }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (!writer.write(image) || bytes.isEmpty()) {
+        qWarning() << "Picture not written:" << path << writer.errorString();
+        return QByteArray();
+    }
+    return bytes;
+}
+
+bool LmImageWriter::writeBytes(const QByteArray& bytes, const QString& path)
+{
+    if (bytes.isEmpty() || path.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning() << "Picture not written:" << path << file.errorString();
         return false;
     }
-    QImageWriter writer(&file, format);
-    writer.setQuality(quality);
-    if (!writer.write(image)) {
-        qWarning() << "Picture not written:" << path << writer.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        qWarning() << "Picture not written:" << path << file.errorString();
         file.cancelWriting();
         return false;
     }

@@ -1,6 +1,7 @@
 #ifndef LMIMAGEWRITER_H
 #define LMIMAGEWRITER_H
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -14,6 +15,11 @@ public:
     // The picture in the format that the path's suffix names. False, with the reason in
     // the debug log, when nothing was written; an existing file is then left as it was.
     static bool write(const QImage& image, const QString& path, int quality = kQuality);
+    // The two halves of write, for a caller that adds to the file's bytes in between:
+    // the picture encoded as write would store it (empty, logged, when it cannot be), and
+    // the bytes written to path.
+    static QByteArray encode(const QImage& image, const QString& path, int quality = kQuality);
+    static bool writeBytes(const QByteArray& bytes, const QString& path);
     // The format a path's suffix names, lower case; empty without a suffix.
     static QByteArray formatOf(const QString& path);
 };

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <cmath>
+
 LmMImageWidget::LmMImageWidget(QWidget* parent)
     : LmImageWidget(parent)
 {
@@ -16,26 +18,46 @@ LmMImageWidget::LmMImageWidget(QWidget* parent)
     layout->addWidget(measureWidget);
 }
 
-void LmMImageWidget::setImage(void* data, int width, int height)
+void LmMImageWidget::setFrame(const QImage& frame)
 {
-    if (!data || width <= 0 || height <= 0)
+    if (frame.isNull())
         return;
-    // A first frame, another frame size or a picture set by the other forms: start a
-    // picture that the frame fits exactly, so the copy stays inside both buffers.
-    if (image.isNull() || image.format() != QImage::Format_RGB32 || image.width() != width
-        || image.height() != height) {
-        image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull())
-            return;
-        setInitSize();
-    }
-    // The toolkit's own row converter does the widening, vectorised where it can.
-    const QImage frame(static_cast<const uchar*>(data), width, height, width * 3, QImage::Format_RGB888);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, frame);
-    painter.end();
+    image = frame;
+    setInitSize();
     update();
+}
+
+QImage LmMImageWidget::fullImage() const
+{
+    if (image.format() == QImage::Format_RGB888)
+        return image.convertToFormat(QImage::Format_RGB32);
+    return image.copy();
+}
+
+void LmMImageWidget::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    if (image.isNull() || drawSize.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target(offsetX, offsetY, drawSize.width(), drawSize.height());
+    // The sampled copy holds the pixels the toolkit's own scaled drawing would give in
+    // device pixels; it is only placed, unscaled, when the widget sits at a whole-pixel
+    // offset on its device.
+    const QTransform device = painter.deviceTransform();
+    const bool wholeOffset = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx())
+                             && device.dy() == std::floor(device.dy());
+    if (wholeOffset) {
+        const QRectF deviceTarget(device.map(target.topLeft()), device.map(target.bottomRight()));
+        if (shownImage.prepare(image, deviceTarget)) {
+            if (!shownImage.pixels().isNull())
+                painter.drawImage(shownImage.origin() - QPoint(int(device.dx()), int(device.dy())),
+                                  shownImage.pixels());
+            return;
+        }
+    }
+    painter.drawImage(target, image, QRectF(0, 0, image.width(), image.height()));
 }
 
 void LmMImageWidget::setInitSize()

@@ -1,6 +1,7 @@
 #ifndef LMMIMAGEWIDGET_H
 #define LMMIMAGEWIDGET_H
 
+#include "picture/lmshownimage.h"
 #include "widgets/lmimagewidget.h"
 
 class LmMeasureWidget;
@@ -13,16 +14,28 @@ class LmMImageWidget : public LmImageWidget
 public:
     explicit LmMImageWidget(QWidget* parent);
 
-    // Camera frames are kept as 32-bit pixels: they paint scaled several times faster
-    // than packed 24-bit ones, and every pixel stays the same colour.
-    void setImage(void* data, int width, int height) override;
-    using LmImageWidget::setImage;
     void setInitSize() override;
+
+    // Shows a live frame by keeping the picture itself (shared, not copied): the camera
+    // pulls its next frame into another buffer while this one is held.
+    void setFrame(const QImage& frame);
+
+    // The shown picture at full size as 32-bit pixels, the form that is burned, saved,
+    // printed and copied. Live frames are kept as the camera's 24-bit rows and widened
+    // only here, when a full-size picture is asked for.
+    QImage fullImage() const;
 
     // Writes the shown picture at quality 100 in the format of the path's suffix.
     bool saveCurrentImage(const QString& path);
 
     LmMeasureWidget* measureWidget = nullptr;
+
+protected:
+    // Paints from a copy sampled at the drawn size, made once per picture and fit.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LmShownImage shownImage;
 };
 
 #endif

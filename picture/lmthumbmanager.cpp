@@ -93,27 +93,74 @@ bool LmThumbManager::setThumbnail(const QString& path)
         return false;
     const QImage thumb = barePixels(decodeScaled(&file, thumbnailSize));
     file.close();
+    return embed(path, thumb);
+}
+
+QImage LmThumbManager::thumbnailOf(const QImage& picture)
+{
+    const QSize size = thumbnailSize(picture.size());
+    if (picture.isNull() || !size.isValid())
+        return QImage();
+    return barePixels(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+bool LmThumbManager::setThumbnail(const QString& path, const QImage& picture)
+{
+    return embed(path, thumbnailOf(picture));
+}
+
+bool LmThumbManager::addThumbnail(QByteArray* encoded, const QImage& picture)
+{
+    return embedBytes(encoded, thumbnailOf(picture));
+}
+
+bool LmThumbManager::encodeThumbnail(const QImage& thumb, QByteArray* jpeg)
+{
     if (thumb.isNull())
         return false;
     // Encoded in memory: no temporary file to clash with another program or to be
     // replaced by a link.
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
+    QBuffer buffer(jpeg);
     if (!buffer.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kThumbQuality);
-    if (!writer.write(thumb))
+    return writer.write(thumb);
+}
+
+namespace {
+
+void storeThumbnail(Exiv2::ExifData& exif, const QByteArray& jpeg)
+{
+    Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
+                                            long(jpeg.size()));
+}
+
+bool storedIs(const Exiv2::ExifData& exif, const QByteArray& jpeg)
+{
+    const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
+    return stored.pData_ && stored.size_ == long(jpeg.size())
+        && std::memcmp(stored.pData_, jpeg.constData(), size_t(jpeg.size())) == 0;
+}
+
+} // namespace
+
+bool LmThumbManager::embed(const QString& path, const QImage& thumb)
+{
+    QByteArray jpeg;
+    if (!encodeThumbnail(thumb, &jpeg))
         return false;
-    buffer.close();
-    return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
-        Exiv2::ExifThumb(exif).setJpegThumbnail(
-            reinterpret_cast<const Exiv2::byte*>(jpeg.constData()), long(jpeg.size()));
-    }, [&](const Exiv2::ExifData& exif) {
-        const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
-        return stored.pData_ && stored.size_ == long(jpeg.size())
-            && std::memcmp(stored.pData_, jpeg.constData(), size_t(jpeg.size())) == 0;
-    });
+    return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) { storeThumbnail(exif, jpeg); },
+                                [&](const Exiv2::ExifData& exif) { return storedIs(exif, jpeg); });
+}
+
+bool LmThumbManager::embedBytes(QByteArray* bytes, const QImage& thumb)
+{
+    QByteArray jpeg;
+    if (!encodeThumbnail(thumb, &jpeg))
+        return false;
+    return LmExifFile::editExifBytes(bytes, [&](Exiv2::ExifData& exif) { storeThumbnail(exif, jpeg); },
+                                     [&](const Exiv2::ExifData& exif) { return storedIs(exif, jpeg); });
 }
 
 QImage LmThumbManager::getThumbnail(const QString& path)

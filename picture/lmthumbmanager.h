@@ -29,6 +29,12 @@ public:
     // Embeds the thumbnail into the picture at path. The file is replaced only when
     // everything worked; false leaves it exactly as it was.
     bool setThumbnail(const QString& path);
+    // The same for a picture just written to path and still in memory: it is scaled
+    // itself, which spares decoding the file again.
+    bool setThumbnail(const QString& path, const QImage& picture);
+    // The same on the encoded bytes of picture before they are written, so the file is
+    // written once; false leaves the bytes as they were.
+    bool addThumbnail(QByteArray* encoded, const QImage& picture);
     // The stored thumbnail, or the picture scaled to 216 wide; null when the file cannot
     // be opened, is no regular file, holds no picture, is too large to decode, or its
     // stored thumbnail cannot be decoded.
@@ -39,6 +45,12 @@ public:
 
 private:
     LmThumbManager() = default;
+    // Encodes thumb and stores it in the Exif data of the picture at path, or of the
+    // picture file's bytes.
+    static bool embed(const QString& path, const QImage& thumb);
+    static bool embedBytes(QByteArray* bytes, const QImage& thumb);
+    static QImage thumbnailOf(const QImage& picture);
+    static bool encodeThumbnail(const QImage& thumb, QByteArray* jpeg);
 };
 
 #endif

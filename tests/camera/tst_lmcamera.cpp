@@ -81,6 +81,7 @@ private slots:
     void unsupportedParameterKeepsOlderKey();
     void changeSlots();
     void framesArrive();
+    void keptFramesStayAsTheyWere();
     void reopenUnderRunningStream();
     void destroyedWhileStreaming();
     void otherEventsGiveNoFrame();
@@ -243,6 +244,41 @@ void tst_LmCamera::framesArrive()
     QCOMPARE(args.at(1).toInt(), 638);
     QCOMPARE(args.at(2).toInt(), 480);
     camera.closeDevice();
+}
+
+// A receiver may keep the camera's picture of a frame; later pulls go elsewhere.
+void tst_LmCamera::keptFramesStayAsTheyWere()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 66, 50, 0), int64_t(0)); // rows of 198 bytes
+    auto camera = std::make_unique<LmCamera>(record(kId, "A"));
+    QImage kept;
+    QByteArray keptBytes;
+    QList<const void*> later;
+    connect(camera.get(), &LmCamera::eventImage, this, [&](void* data, int w, int h) {
+        const QImage frame = camera->frameImage();
+        QCOMPARE(frame.size(), QSize(w, h));
+        QCOMPARE(static_cast<const void*>(frame.constBits()), static_cast<const void*>(data));
+        QCOMPARE(frame.format(), QImage::Format_RGB888);
+        QCOMPARE(frame.bytesPerLine(), w * 3);
+        if (kept.isNull()) {
+            kept = frame;
+            keptBytes = QByteArray(static_cast<const char*>(data), w * h * 3);
+            QCOMPARE(kept.pixel(65, 49), qRgb(uchar(keptBytes[keptBytes.size() - 3]),
+                                              uchar(keptBytes[keptBytes.size() - 2]),
+                                              uchar(keptBytes[keptBytes.size() - 1])));
+        } else {
+            later.append(data);
+        }
+    });
+    QCOMPARE(camera->openDevice(), 0);
+    QTRY_VERIFY(later.size() >= 4);
+    for (const void* data : qAsConst(later))
+        QVERIFY(data != static_cast<const void*>(kept.constBits()));
+    camera->closeDevice();
+    QVERIFY(camera->frameImage().isNull());
+    camera.reset();
+    // Still the first frame's pixels, after the camera is gone.
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(kept.constBits()), keptBytes.size()), keptBytes);
 }
 
 void tst_LmCamera::reopenUnderRunningStream()

@@ -87,6 +87,16 @@ protected:
     }
 };
 
+// What the camera page does with a frame: the camera's own picture of it is handed on.
+void hand(LmCamera& camera, LmDisplayWidget& view, void* data, int w, int h)
+{
+    const QImage frame = camera.frameImage();
+    if (!frame.isNull() && frame.constBits() == data)
+        view.presentFrame(frame);
+    else
+        view.present(data, w, h);
+}
+
 void runSize(int width, int height)
 {
     Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 120);
@@ -101,7 +111,7 @@ void runSize(int width, int height)
     int frames = 0;
     QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
         ++frames;
-        view.present(data, w, h);
+        hand(camera, view, data, w, h);
     });
     PaintCount painted;
     view.imageWidget->installEventFilter(&painted);
@@ -110,9 +120,12 @@ void runSize(int width, int height)
     while (frames < 3 && t.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    // Frame ready: the pull, the copy into the view and the paint of the picture. Only
-    // turns in which a new frame came and was painted count.
-    std::vector<qint64> cost;
+    // Frame ready: the pull, the hand-over to the view and the paint of the picture. Only
+    // turns in which a new frame came and was painted count. Each such turn is followed
+    // by the baseline, a memcpy of the very frame just pulled (warm, as the frame is), so
+    // both see the same load on a shared machine.
+    std::vector<unsigned char> to(size_t(camera.bufferSize));
+    std::vector<qint64> cost, copyCost;
     for (int i = 0; i < 200 && cost.size() < 40; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a new frame is ready
@@ -122,27 +135,35 @@ void runSize(int width, int height)
         camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
         view.imageWidget->repaint();
         const qint64 ns = t.nsecsElapsed();
-        if (frames > framesBefore && painted.paints > paintsBefore)
-            cost.push_back(ns);
-    }
-    view.imageWidget->removeEventFilter(&painted);
-
-    std::vector<unsigned char> from(size_t(camera.bufferSize), 1), to(size_t(camera.bufferSize));
-    std::vector<qint64> copyCost;
-    for (int i = 0; i < 40; ++i) {
-        from[size_t(i)] = static_cast<unsigned char>(i);
+        if (frames == framesBefore || painted.paints == paintsBefore)
+            continue;
+        cost.push_back(ns);
+        const unsigned char* from = camera.frameBuffer;
         t.start();
-        std::memcpy(to.data(), from.data(), from.size());
+        std::memcpy(to.data(), from, to.size());
         copyCost.push_back(t.nsecsElapsed());
     }
+    view.imageWidget->removeEventFilter(&painted);
     volatile unsigned char sink = to[39];
     (void)sink;
 
-    const double f = median(cost) / 1e6, c = median(copyCost) / 1e6;
+    // The same copy repeated back to back, both buffers hot from the copy before: the
+    // best a memcpy of this frame can do, which no live frame sees.
+    std::vector<qint64> hotCost;
+    for (int i = 0; i < 40; ++i) {
+        t.start();
+        std::memcpy(to.data(), camera.frameBuffer, to.size());
+        hotCost.push_back(t.nsecsElapsed());
+    }
+    sink = to[41];
+
+    const double f = median(cost) / 1e6, c = median(copyCost) / 1e6, hot = median(hotCost) / 1e6;
     std::printf("live view %dx%d into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
-                "frames), memcpy of the frame %.2f ms, ratio %.2f\n",
+                "frames), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
                 width, height, view.imageWidget->width(), view.imageWidget->height(), f,
                 f > 0 ? 1000.0 / f : 0.0, cost.size(), c, c > 0 ? f / c : 0.0);
+    std::printf("live view %dx%d: frame ready to painted %.2f ms, memcpy of the frame repeated back "
+                "to back %.2f ms, ratio %.2f\n", width, height, f, hot, hot > 0 ? f / hot : 0.0);
     camera.closeDevice();
 }
 
@@ -163,7 +184,7 @@ void runSlowPainter(int width, int height)
                      [&lastReady](unsigned, unsigned, long) { lastReady = nowNs(); }, Qt::DirectConnection);
     QObject::connect(&camera, &LmCamera::eventImage, &view, [&](void* data, int w, int h) {
         shownReady = lastReady.load();
-        view.present(data, w, h);
+        hand(camera, view, data, w, h);
     });
     SlowPaint slow;
     slow.ready = &shownReady;

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 
 #include <QApplication>
@@ -68,13 +69,13 @@ int main(int argc, char** argv)
     view.show();
     std::vector<unsigned char> frame = makeFrame();
     view.present(frame.data(), kW, kH);
-    const QImage picture = view.imageWidget->image.copy();
+    const QImage picture = view.imageWidget->fullImage(); // the 32-bit picture that is saved
 
     int n = 0;
     view.askSaveName = [&](QWidget*, const QString&) {
         return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
     };
-    std::vector<qint64> saveCost, bareCost, thumbCost;
+    std::vector<qint64> saveCost, bareCost, thumbCost, memoryThumbCost;
     QElapsedTimer t;
     int burned = 0;
     for (n = 0; n < 5; ++n) {
@@ -94,13 +95,24 @@ int main(int argc, char** argv)
         t.start();
         LmThumbManager::instance().setThumbnail(bare);
         thumbCost.push_back(t.nsecsElapsed());
+
+        // As the save does it: from the picture still in memory, into the encoded bytes.
+        QByteArray encoded;
+        LmExifFile::readAll(bare, &encoded);
+        t.start();
+        LmThumbManager::instance().addThumbnail(&encoded, picture);
+        memoryThumbCost.push_back(t.nsecsElapsed());
     }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
     std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail: %.1f ms, "
                 "bare QImage::save at quality 100: %.1f ms, ratio %.2f\n",
                 kW, kH, burned, s, b, b > 0 ? s / b : 0.0);
     const double th = median(thumbCost) / 1e6;
-    std::printf("of it, embedding the thumbnail into the written file: %.1f ms, bare QImage::save: "
-                "%.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);
+    std::printf("embedding the thumbnail into a written file, read back from it: %.1f ms, bare "
+                "QImage::save: %.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);
+    const double tm = median(memoryThumbCost) / 1e6;
+    std::printf("of the save, the thumbnail made from the picture in memory and put into the encoded "
+                "bytes: %.1f ms, bare "
+                "QImage::save: %.1f ms, ratio %.2f\n", tm, b, b > 0 ? tm / b : 0.0);
     return 0;
 }

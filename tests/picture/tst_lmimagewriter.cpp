@@ -1,5 +1,6 @@
 #include "picture/lmimagewriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -13,6 +14,9 @@ private slots:
     void formatFromSuffix();
     void failureKeepsOldFile_data();
     void failureKeepsOldFile();
+    void halvesMakeTheSameFile_data();
+    void halvesMakeTheSameFile();
+    void bytesIntoUnwritableFolder();
 };
 
 void tst_LmImageWriter::formatFromSuffix_data()
@@ -66,6 +70,50 @@ void tst_LmImageWriter::failureKeepsOldFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary left behind
+}
+
+void tst_LmImageWriter::halvesMakeTheSameFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("jpeg") << QStringLiteral("a.JPG");
+    QTest::newRow("png") << QStringLiteral("a.png");
+}
+
+// Encoding and then writing the bytes gives the file that write gives.
+void tst_LmImageWriter::halvesMakeTheSameFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QImage image(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            image.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) & 0xff));
+    const QString whole = dir.filePath(QStringLiteral("whole_") + name);
+    const QString halves = dir.filePath(QStringLiteral("halves_") + name);
+    QVERIFY(LmImageWriter::write(image, whole));
+    const QByteArray bytes = LmImageWriter::encode(image, halves);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(LmImageWriter::writeBytes(bytes, halves));
+    QFile a(whole), b(halves);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    QVERIFY(LmImageWriter::encode(image, dir.filePath(QStringLiteral("nosuffix"))).isEmpty());
+}
+
+void tst_LmImageWriter::bytesIntoUnwritableFolder()
+{
+    QTemporaryDir dir;
+    // A file where the folder should be: no rights can write into it.
+    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(notAFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    QVERIFY(!LmImageWriter::writeBytes(QByteArray("bytes"), notAFolder + QStringLiteral("/a.jpg")));
+    QVERIFY(!LmImageWriter::writeBytes(QByteArray(), dir.filePath(QStringLiteral("b.jpg"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.jpg"))));
 }
 
 QTEST_MAIN(tst_LmImageWriter)

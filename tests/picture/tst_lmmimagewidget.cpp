@@ -2,6 +2,9 @@
 #include "annotation/lmmeasurewidget.h"
 #include "picture/lmmimagewidget.h"
 
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +31,8 @@ private slots:
     void framesKeepEveryPixel_data();
     void framesKeepEveryPixel();
     void saveCurrentImage();
+    void framesShowAsTheToolkitDrawsThem_data();
+    void framesShowAsTheToolkitDrawsThem();
 };
 
 void tst_LmMImageWidget::canvasCoversPicture()
@@ -125,6 +130,58 @@ void tst_LmMImageWidget::saveCurrentImage()
     const QString path = dir.filePath(QStringLiteral("shown.png"));
     QVERIFY(view.saveCurrentImage(path));
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), image);
+}
+
+void tst_LmMImageWidget::framesShowAsTheToolkitDrawsThem_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("widget");
+    QTest::newRow("5 MP") << QSize(2592, 1944) << QSize(1220, 885);
+    QTest::newRow("odd sizes") << QSize(1366, 771) << QSize(777, 555);
+    QTest::newRow("magnified") << QSize(95, 61) << QSize(640, 400);
+}
+
+// A kept frame paints the pixels that the toolkit's unsmoothed drawing of its 32-bit
+// form gives, and burns, saves and prints as that 32-bit form.
+void tst_LmMImageWidget::framesShowAsTheToolkitDrawsThem()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QSize, widget);
+    std::vector<uchar> bytes = makeFrame(frame.width(), frame.height(), 7);
+    const QImage picture(bytes.data(), frame.width(), frame.height(), frame.width() * 3, QImage::Format_RGB888);
+    QWidget window;
+    window.resize(widget + QSize(40, 30));
+    LmMImageWidget view(&window);
+    view.setGeometry(QRect(QPoint(17, 11), widget));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    view.setFrame(picture);
+    QCOMPARE(view.image.constBits(), picture.constBits()); // kept, not copied
+
+    const QImage wide = picture.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(view.fullImage(), wide);
+    QImage expected(widget, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawImage(QRectF(view.offsetX, view.offsetY, view.drawSize.width(), view.drawSize.height()), wide,
+                    QRectF(0, 0, wide.width(), wide.height()));
+    }
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = QRect(qCeil(view.offsetX), qCeil(view.offsetY), view.drawSize.width() - 1,
+                               view.drawSize.height() - 1);
+    QCOMPARE(shown.copy(inside), expected.copy(inside));
+    // The same on the window's own surface, where the widget sits at an offset.
+    view.repaint();
+    const QImage surface = window.windowHandle()->screen()->grabWindow(window.winId()).toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(surface.copy(inside.translated(view.pos())), expected.copy(inside));
+    // A new frame in the same buffer shows at the next paint.
+    std::vector<uchar> next = makeFrame(frame.width(), frame.height(), 8);
+    view.setImage(next.data(), frame.width(), frame.height());
+    const QImage again = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(again.copy(inside) != shown.copy(inside));
 }
 
 QTEST_MAIN(tst_LmMImageWidget)

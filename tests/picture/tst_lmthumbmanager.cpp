@@ -1,5 +1,7 @@
 #include "picture/lmthumbmanager.h"
 
+#include "picture/lmimagewriter.h"
+
 #include "tests/picture/exiv2testlog.h"
 #include "tests/picture/metadatafixture.h"
 
@@ -56,6 +58,9 @@ private slots:
     void cleanup();
     void embedded_data();
     void embedded();
+    void fromMemory_data();
+    void fromMemory();
+    void fromMemoryRefused();
     void fallback_data();
     void fallback();
     void notAPicture();
@@ -134,6 +139,93 @@ void tst_LmThumbManager::embedded()
     QVERIFY(QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(path);
+}
+
+void tst_LmThumbManager::fromMemory_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("jpeg 2592x1944") << "jpg" << QSize(2592, 1944);
+    QTest::newRow("jpeg 1366x768") << "jpg" << QSize(1366, 768);
+    QTest::newRow("png 640x480") << "png" << QSize(640, 480);
+}
+
+// The picture in memory gives the thumbnail that decoding the written file gives.
+void tst_LmThumbManager::fromMemory()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, picture);
+    // Gradients both ways, so a thumbnail scaled or placed wrongly shows.
+    QImage image(picture, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / picture.width(), y * 255 / picture.height(),
+                                      x < picture.width() / 3 ? 40 : 220));
+    const QString fromFile = m_dir.filePath("file." + format);
+    const QString fromMemory = m_dir.filePath("memory." + format);
+    QFile::remove(fromFile);
+    QFile::remove(fromMemory);
+    QVERIFY(image.save(fromFile, nullptr, 100));
+    QVERIFY(QFile::copy(fromFile, fromMemory));
+    const QImage pixels = QImage(fromMemory);
+
+    QVERIFY(LmThumbManager::instance().setThumbnail(fromFile));
+    QVERIFY(LmThumbManager::instance().setThumbnail(fromMemory, image));
+    const QImage expected = storedThumbnail(fromFile).convertToFormat(QImage::Format_RGB32);
+    const QImage got = storedThumbnail(fromMemory).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(got.size(), LmThumbManager::thumbnailSize(picture));
+    QCOMPARE(got.size(), expected.size());
+    // The file's own encoding and the reduced decoding differ by a few levels only.
+    int worst = 0;
+    qint64 total = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QRgb a = got.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            const int d = qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+            worst = qMax(worst, d);
+            total += d;
+        }
+    QVERIFY2(double(total) / (got.width() * got.height()) < 1.5, qPrintable(QString::number(total)));
+    QVERIFY2(worst < 40, qPrintable(QString::number(worst)));
+    QCOMPARE(LmThumbManager::instance().getThumbnail(fromMemory), storedThumbnail(fromMemory));
+    QCOMPARE(QImage(fromMemory), pixels);
+
+    // Into the encoded bytes before the one write: the same thumbnail, the same pixels.
+    const QString fromBytes = m_dir.filePath("bytes." + format);
+    QByteArray encoded = LmImageWriter::encode(image, fromBytes);
+    QVERIFY(!encoded.isEmpty());
+    QVERIFY(LmThumbManager::instance().addThumbnail(&encoded, image));
+    QVERIFY(LmImageWriter::writeBytes(encoded, fromBytes));
+    QCOMPARE(storedThumbnailBytes(fromBytes), storedThumbnailBytes(fromMemory));
+    QCOMPARE(QImage(fromBytes), pixels);
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QFile::remove(fromFile);
+    QFile::remove(fromMemory);
+    QFile::remove(fromBytes);
+}
+
+void tst_LmThumbManager::fromMemoryRefused()
+{
+    const QString path = m_dir.filePath("IMG_2.jpg");
+    QVERIFY(twoColours(QSize(64, 48)).save(path, nullptr, 100));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(!LmThumbManager::instance().setThumbnail(path, QImage()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(!LmThumbManager::instance().setThumbnail(m_dir.filePath("missing.jpg"), twoColours(QSize(64, 48))));
+    QFile::remove(path);
+    // Bytes that are no picture the Exif library may see stay as they were.
+    QByteArray bytes("BM not a picture at all");
+    const QByteArray kept = bytes;
+    QVERIFY(!LmThumbManager::instance().addThumbnail(&bytes, twoColours(QSize(64, 48))));
+    QCOMPARE(bytes, kept);
+    QVERIFY(!LmThumbManager::instance().addThumbnail(&bytes, QImage()));
+    QCOMPARE(bytes, kept);
+    Exiv2TestLog::lines().clear();
 }
 
 void tst_LmThumbManager::fallback_data()

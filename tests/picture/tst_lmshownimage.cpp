@@ -1,0 +1,170 @@
+#include "picture/lmshownimage.h"
+
+#include <QPainter>
+#include <QtTest>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Every pixel different from its neighbours, so any sampling slip shows.
+QImage noise(const QSize& size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 v = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            v = v * 1103515245u + 12345u;
+            line[x] = 0xff000000u | (v >> 8);
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+// What the picture widget paints: the toolkit's own unsmoothed scaled drawing.
+// Window surfaces are 32-bit, with or without alpha.
+QImage::Format surface = QImage::Format_RGB32;
+
+QImage drawnByToolkit(const QImage& picture, const QRectF& target, const QSize& canvas, const QRegion& clip)
+{
+    QImage out(canvas, surface);
+    out.fill(QColor(1, 2, 3));
+    QPainter p(&out);
+    if (!clip.isEmpty())
+        p.setClipRegion(clip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawImage(target, picture, QRectF(0, 0, picture.width(), picture.height()));
+    return out;
+}
+
+QImage drawnSampled(const QImage& picture, const QRectF& target, const QSize& canvas, const QRegion& clip)
+{
+    QImage out(canvas, surface);
+    out.fill(QColor(1, 2, 3));
+    LmShownImage shown;
+    if (!shown.prepare(picture, target))
+        return QImage();
+    QPainter p(&out);
+    if (!clip.isEmpty())
+        p.setClipRegion(clip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawImage(shown.origin(), shown.pixels());
+    return out;
+}
+
+} // namespace
+
+class tst_LmShownImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameAsToolkit_data();
+    void sameAsToolkit();
+    void followsThePicture();
+    void othersAreLeftToTheToolkit();
+};
+
+void tst_LmShownImage::sameAsToolkit_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<QRegion>("clip");
+    QTest::addColumn<int>("format");
+    // The live view's fits at the two window sizes, and awkward fractions.
+    QTest::newRow("5 MP, large window") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("5 MP, small window") << QSize(2592, 1944) << QRectF(3.3333, 0, 782, 586)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("full HD") << QSize(1920, 1080) << QRectF(0, 98.4375, 1220, 686)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("odd fractions") << QSize(1366, 771) << QRectF(17.77, 5.51, 999, 563)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("magnified") << QSize(97, 61) << QRectF(10.5, 20.25, 1000, 628)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("one to one") << QSize(640, 480) << QRectF(100, 50, 640, 480)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("half pixel") << QSize(640, 480) << QRectF(100.5, 50.5, 639, 479)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("past the edge") << QSize(2592, 1944) << QRectF(-40.6, -12.2, 1400, 1050)
+                 << QRegion() << int(QImage::Format_RGB32);
+    QTest::newRow("rectangle clip") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
+                                    << QRegion(300, 200, 411, 317) << int(QImage::Format_RGB32);
+    QTest::newRow("two rectangles") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915)
+                                    << (QRegion(10, 10, 100, 80) + QRegion(500, 600, 333, 111))
+                                    << int(QImage::Format_RGB32);
+    QTest::newRow("5 MP, surface with alpha") << QSize(2592, 1944) << QRectF(0, 0.375, 1220, 915) << QRegion()
+                                              << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("odd, surface with alpha") << QSize(1366, 771) << QRectF(17.77, 5.51, 999, 563)
+                                             << QRegion(30, 40, 500, 300)
+                                             << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+void tst_LmShownImage::sameAsToolkit()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRectF, target);
+    QFETCH(QRegion, clip);
+    QFETCH(int, format);
+    surface = QImage::Format(format);
+    const QSize canvas(1280, 960);
+    const QImage rgb32 = noise(picture, QImage::Format_RGB32);
+    // A rectangle clip is what the toolkit's scaled drawing knows; compare with that.
+    const QImage expected = drawnByToolkit(rgb32, target, canvas, clip.rectCount() > 1 ? QRegion() : clip);
+    QImage wanted = expected;
+    if (clip.rectCount() > 1) {
+        // Outside the clip the canvas stays as it was.
+        QImage blank(canvas, surface);
+        blank.fill(QColor(1, 2, 3));
+        QPainter p(&blank);
+        p.setClipRegion(clip);
+        p.drawImage(0, 0, expected);
+        p.end();
+        wanted = blank;
+    }
+    QCOMPARE(drawnSampled(rgb32, target, canvas, clip), wanted);
+    const QImage padded = noise(picture, QImage::Format_RGB888);
+    QCOMPARE(drawnSampled(padded, target, canvas, clip), wanted);
+    // Packed rows in a buffer of exactly their size, as the camera's frames are: nothing
+    // past the last pixel may be read (the sanitizer build checks).
+    const int rowBytes = picture.width() * 3;
+    std::vector<uchar> exact(size_t(rowBytes) * picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(exact.data() + size_t(y) * rowBytes, padded.constScanLine(y), size_t(rowBytes));
+    const QImage packed(exact.data(), picture.width(), picture.height(), rowBytes, QImage::Format_RGB888);
+    QCOMPARE(drawnSampled(packed, target, canvas, clip), wanted);
+}
+
+void tst_LmShownImage::followsThePicture()
+{
+    QImage picture = noise(QSize(400, 300), QImage::Format_RGB888);
+    const QRectF target(0, 0.5, 200, 150);
+    LmShownImage shown;
+    QVERIFY(shown.prepare(picture, target));
+    const QImage first = shown.pixels().copy();
+    QVERIFY(shown.prepare(picture, target));
+    QCOMPARE(shown.pixels(), first);
+    // A change to the picture's pixels shows at the next prepare.
+    picture.fill(Qt::red);
+    QVERIFY(shown.prepare(picture, target));
+    QCOMPARE(shown.pixels().pixel(10, 10), qRgb(255, 0, 0));
+    // So does another target.
+    QVERIFY(shown.prepare(picture, QRectF(0, 0, 100, 75)));
+    QCOMPARE(shown.pixels().size(), QSize(100, 75));
+}
+
+void tst_LmShownImage::othersAreLeftToTheToolkit()
+{
+    LmShownImage shown;
+    QImage alpha(40, 30, QImage::Format_ARGB32);
+    alpha.fill(Qt::transparent);
+    QVERIFY(!LmShownImage::canSample(alpha));
+    QVERIFY(!shown.prepare(alpha, QRectF(0, 0, 20, 15)));
+    const QImage rgb = noise(QSize(40, 30), QImage::Format_RGB32);
+    QVERIFY(!shown.prepare(rgb, QRectF(0, 0, 40000, 30000)));
+    QVERIFY(!shown.prepare(rgb, QRectF(0, 0, 0, 15)));
+}
+
+QTEST_MAIN(tst_LmShownImage)
+#include "tst_lmshownimage.moc"
