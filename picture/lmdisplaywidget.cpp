@@ -38,7 +38,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -691,8 +690,7 @@ QImage LmDisplayWidget::annotatedImage() const
 
 QString LmDisplayWidget::pictureFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-           + QStringLiteral("/%1").arg(QStringLiteral("Scopora"));
+    return LmPictureFolder::libraryPath();
 }
 
 QString LmDisplayWidget::suggestedName()
