@@ -10,12 +10,12 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/camera/cameratestsettings.h"
+#include "tests/picture/exiv2testlog.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
 #include "widgets/lmtabwidget.h"
 
-#include <exiv2/exiv2.hpp>
 
 #include <QImageReader>
 #include <QPushButton>
@@ -44,17 +44,6 @@ int meanChangeNear(const QImage& before, const QImage& after, QPoint at, int rad
     return count ? sum / count : 0;
 }
 
-QImage storedThumbnail(const QString& path)
-{
-    try {
-        auto image = Exiv2::ImageFactory::open(path.toStdString());
-        image->readMetadata();
-        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
-        return QImage::fromData(buf.pData_, int(buf.size_));
-    } catch (const Exiv2::AnyError&) {
-        return QImage();
-    }
-}
 } // namespace
 
 class tst_CameraSession : public QObject

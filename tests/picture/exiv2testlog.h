@@ -1,7 +1,10 @@
 #ifndef EXIV2TESTLOG_H
 #define EXIV2TESTLOG_H
 
+#include <exiv2/exiv2.hpp>
+
 #include <QByteArray>
+#include <QImage>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -46,6 +49,27 @@ inline QByteArray fileContents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of the thumbnail embedded in a picture's Exif data, read straight from the
+// file; empty when there is none.
+inline QByteArray storedThumbnailBytes(const QString& path)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(path.toStdString());
+        image->readMetadata();
+        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
+        if (!buf.pData_ || buf.size_ <= 0)
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+    } catch (const Exiv2::AnyError&) {
+        return QByteArray();
+    }
+}
+
+inline QImage storedThumbnail(const QString& path)
+{
+    return QImage::fromData(storedThumbnailBytes(path), "JPG");
 }
 
 #endif

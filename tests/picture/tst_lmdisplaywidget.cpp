@@ -11,8 +11,8 @@
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "tests/picture/exiv2testlog.h"
 
-#include <exiv2/exiv2.hpp>
 
 #include <QApplication>
 #include <QBuffer>
@@ -48,17 +48,6 @@ std::vector<uchar> makeFrame(int seed, int w = kFrameW, int h = kFrameH)
     return frame;
 }
 
-QImage storedThumbnail(const QString& path)
-{
-    try {
-        auto image = Exiv2::ImageFactory::open(path.toStdString());
-        image->readMetadata();
-        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
-        return QImage::fromData(buf.pData_, int(buf.size_));
-    } catch (const Exiv2::AnyError&) {
-        return QImage();
-    }
-}
 
 QByteArray fileBytes(const QString& path)
 {

@@ -20,22 +20,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-// The thumbnail as the Exif library finds it in the file.
-QByteArray storedThumbnailBytes(const QString& path)
-{
-    auto image = Exiv2::ImageFactory::open(path.toStdString());
-    image->readMetadata();
-    const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
-    if (!buf.pData_ || buf.size_ <= 0)
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
-}
-
-QImage storedThumbnail(const QString& path)
-{
-    return QImage::fromData(storedThumbnailBytes(path), "JPG");
-}
-
 // Left half red, right half blue, so a scaled copy can be told from a blank one.
 QImage twoColours(const QSize& size)
 {
