@@ -8,6 +8,7 @@
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapefactory.h"
+#include "annotation/shapeproperty.h"
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
@@ -109,6 +110,8 @@ private slots:
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
+    void grayPictureKeepsDrawingColours_data();
+    void grayPictureKeepsDrawingColours();
     void pictureModeFailedSaveKeepsOriginal_data();
     void pictureModeFailedSaveKeepsOriginal();
     void suggestedName();
@@ -394,6 +397,48 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QVERIFY(storedThumbnail(path).isNull());
     QVERIFY(!v.view.isFrozen());
     QVERIFY(v.canvas()->shapes.isEmpty());
+}
+
+void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("8-bit gray png") << QStringLiteral("gray.png") << int(QImage::Format_Grayscale8);
+    QTest::newRow("16-bit gray png") << QStringLiteral("gray16.png") << int(QImage::Format_Grayscale16);
+    QTest::newRow("gray jpeg") << QStringLiteral("gray.jpg") << int(QImage::Format_Grayscale8);
+}
+
+// A red line on a gray picture is saved red, not as a gray line.
+void tst_LmDisplayWidget::grayPictureKeepsDrawingColours()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QImage gray(120, 80, QImage::Format(format));
+    gray.fill(QColor(128, 128, 128));
+    QVERIFY(gray.save(path, nullptr, 100));
+
+    LiveView v(false);
+    v.view.present(path);
+    QCOMPARE(int(v.view.imageWidget->image.format()), format);
+    ShapeProperty red;
+    red.color = QColor(255, 0, 0);
+    red.lineWidth = 8;
+    v.canvas()->createShape(eShapeLine, &red);
+    QVERIFY(v.view.isFrozen());
+    v.view.onSaveBtnClicked();
+    QVERIFY(!v.view.isFrozen());
+
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(saved.size(), gray.size());
+    int reddish = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            const QRgb p = saved.pixel(x, y);
+            reddish += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    QVERIFY2(reddish > 20, qPrintable(QString::number(reddish)));
 }
 
 void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal_data()
