@@ -28,6 +28,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -102,6 +103,8 @@ class tst_LmDisplayWidget : public QObject
 private slots:
     void initTestCase();
     void newViewIsLive();
+    void layoutSizes_data();
+    void layoutSizes();
     void freezeTable_data();
     void freezeTable();
     void frozenViewDropsFrames();
@@ -157,6 +160,46 @@ void tst_LmDisplayWidget::newViewIsLive()
     QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 15, 40));
     LmDisplayWidget picture(false, nullptr);
     QVERIFY(!picture.ctrlPanel);
+}
+
+void tst_LmDisplayWidget::layoutSizes_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::newRow("design size") << 1.0f;
+    QTest::newRow("small screen") << 0.75f;
+}
+
+void tst_LmDisplayWidget::layoutSizes()
+{
+    QFETCH(float, ratio);
+    g_windowRatio = ratio;
+    auto scaled = [&](int n) { return int(float(n) * ratio); };
+    LmDisplayWidget view(true, nullptr);
+    g_windowRatio = 1.0f;
+    QLayout* row = view.layout();
+    QCOMPARE(row->count(), 3);
+    QWidget* side = row->itemAt(0)->widget();
+    QWidget* right = row->itemAt(2)->widget();
+    QVERIFY(side && right && row->itemAt(1)->layout());
+    QCOMPARE(side->minimumWidth(), scaled(330));
+    QCOMPARE(side->maximumWidth(), scaled(330));
+    QCOMPARE(right->minimumWidth(), scaled(330));
+    QCOMPARE(right->maximumWidth(), scaled(330));
+    QCOMPARE(row->contentsMargins(), QMargins(scaled(10), scaled(10), scaled(10), scaled(10)));
+    QCOMPARE(view.captionLabel->maximumHeight(), scaled(30));
+    for (QPushButton* button : {view.saveBtn, view.cancelBtn}) {
+        QCOMPARE(button->minimumSize(), QSize(scaled(135), scaled(45)));
+        QCOMPARE(button->maximumSize(), QSize(scaled(135), scaled(45)));
+        QCOMPARE(button->styleSheet(), QStringLiteral("QPushButton{background-color:rgb(3, 161, 169);border-radius:5px;}"));
+        QCOMPARE(button->parentWidget()->maximumHeight(), scaled(45));
+    }
+    QStringList texts;
+    for (QPushButton* button : {view.saveBtn, view.cancelBtn})
+        for (QLabel* label : button->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("SAVE"), QStringLiteral("CANCEL")}));
+    QVERIFY(view.saveBtn->findChild<QLabel*>()->styleSheet().contains(QLatin1String(":/images/main/ok.svg")));
 }
 
 void tst_LmDisplayWidget::freezeTable_data()
