@@ -679,6 +679,8 @@ void tst_LmDisplayWidget::suggestedName()
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/IMG_1")), QStringLiteral("/a/IMG_1.JPG"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x.jpeg")), QStringLiteral("/a.b/x.jpeg"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x")), QStringLiteral("/a.b/x.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/leaf.cells")), QStringLiteral("/a/leaf.cells.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/x.PNG")), QStringLiteral("/a/x.PNG"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QString()), QString());
 }
 
