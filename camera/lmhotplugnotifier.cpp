@@ -23,7 +23,10 @@ bool LmHotplugNotifier::registerCallback()
 void LmHotplugNotifier::hotplugCallback(unsigned arrived, void* ctx)
 {
     Q_UNUSED(arrived)
-    // Library thread: only the signal; receivers in the GUI thread get it queued.
-    if (ctx)
-        emit static_cast<LmHotplugNotifier*>(ctx)->eventHotPlug();
+    // Library thread. The signal is emitted on the GUI thread, from this object that is
+    // never destroyed: emitting here would race with a page being deleted there.
+    auto* notifier = static_cast<LmHotplugNotifier*>(ctx);
+    if (notifier)
+        QMetaObject::invokeMethod(notifier, [notifier] { emit notifier->eventHotPlug(); },
+                                  Qt::QueuedConnection);
 }

@@ -5,8 +5,8 @@
 
 // Receives the camera library's hot-plug notifications for the whole process. The
 // library keeps the context it was given for good, so the context is this object,
-// which is never destroyed, rather than a page that comes and goes; pages connect to
-// eventHotPlug, which reaches them queued on the GUI thread.
+// which is never destroyed, rather than a page that comes and goes; eventHotPlug is
+// emitted on the GUI thread, so pages that come and go never meet the library's thread.
 class LmHotplugNotifier : public QObject
 {
     Q_OBJECT

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -701,7 +702,11 @@ QString LmDisplayWidget::suggestedName()
 
 QString LmDisplayWidget::withDefaultSuffix(const QString& name)
 {
-    if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+    if (name.isEmpty())
+        return name;
+    // "leaf.cells" names no picture format, so it is a name with a dot in it, not a suffix.
+    const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix))
         return name;
     return name + QLatin1Char('.') + kDefaultSuffix;
 }

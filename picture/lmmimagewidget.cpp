@@ -29,9 +29,17 @@ void LmMImageWidget::setFrame(const QImage& frame)
 
 QImage LmMImageWidget::fullImage() const
 {
-    if (image.format() == QImage::Format_RGB888)
+    switch (image.format()) {
+    case QImage::Format_RGB888:
         return image.convertToFormat(QImage::Format_RGB32);
-    return image.copy();
+    // Drawn into as they are, gray pictures would turn the drawing gray too.
+    case QImage::Format_Grayscale8:
+        return image.convertToFormat(QImage::Format_RGB32);
+    case QImage::Format_Grayscale16:
+        return image.convertToFormat(QImage::Format_RGBX64);
+    default:
+        return image.copy();
+    }
 }
 
 void LmMImageWidget::paintEvent(QPaintEvent* event)

@@ -22,7 +22,8 @@ public:
 
     // The shown picture at full size as 32-bit pixels, the form that is burned, saved,
     // printed and copied. Live frames are kept as the camera's 24-bit rows and widened
-    // only here, when a full-size picture is asked for.
+    // only here, when a full-size picture is asked for; gray pictures become colour ones,
+    // so that the drawing keeps its colours.
     QImage fullImage() const;
 
     // Writes the shown picture at quality 100 in the format of the path's suffix.

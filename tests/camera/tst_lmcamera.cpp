@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -640,9 +641,15 @@ void tst_LmCamera::hotplugNotifierOutlivesPages()
         // A page-like receiver that comes and goes.
         QObject page;
         int heard = 0;
-        connect(&notifier, &LmHotplugNotifier::eventHotPlug, &page, [&heard] { ++heard; });
+        QThread* emittedOn = nullptr;
+        // Direct, so the thread that emits is the one that runs this.
+        connect(&notifier, &LmHotplugNotifier::eventHotPlug, &page, [&] {
+            ++heard;
+            emittedOn = QThread::currentThread();
+        }, Qt::DirectConnection);
         QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
         QTRY_COMPARE(heard, 1);
+        QCOMPARE(emittedOn, QCoreApplication::instance()->thread());
     }
     QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
     QTRY_COMPARE(spy.count(), 2);

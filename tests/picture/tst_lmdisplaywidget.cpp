@@ -8,7 +8,12 @@
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapefactory.h"
+#include "annotation/shapeproperty.h"
 #include "app/globals.h"
+#include "app/maploader.h"
+#include "widgets/lmpanel.h"
+#include "widgets/lmtablewidget.h"
+#include "widgets/panelhead.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/picture/exiv2testlog.h"
@@ -22,6 +27,8 @@
 #include <QImageReader>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,11 +103,18 @@ class tst_LmDisplayWidget : public QObject
 private slots:
     void initTestCase();
     void newViewIsLive();
+    void layoutSizes_data();
+    void layoutSizes();
     void freezeTable_data();
     void freezeTable();
     void frozenViewDropsFrames();
     void pasteFreezes();
     void selectionFollowUp();
+    void selectionFollowUpInPenMode();
+    void regionSelectionKeepsToolPanel();
+    void dispatch_data();
+    void dispatch();
+    void checkedToolDropsSelectionSilently();
     void save_data();
     void save();
     void cancelledSaveKeepsEverything();
@@ -109,6 +123,8 @@ private slots:
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
+    void grayPictureKeepsDrawingColours_data();
+    void grayPictureKeepsDrawingColours();
     void pictureModeFailedSaveKeepsOriginal_data();
     void pictureModeFailedSaveKeepsOriginal();
     void suggestedName();
@@ -131,6 +147,7 @@ void tst_LmDisplayWidget::initTestCase()
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
     g_windowRatio = 1.0f;
+    MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
 }
 
 void tst_LmDisplayWidget::newViewIsLive()
@@ -143,6 +160,46 @@ void tst_LmDisplayWidget::newViewIsLive()
     QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 15, 40));
     LmDisplayWidget picture(false, nullptr);
     QVERIFY(!picture.ctrlPanel);
+}
+
+void tst_LmDisplayWidget::layoutSizes_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::newRow("design size") << 1.0f;
+    QTest::newRow("small screen") << 0.75f;
+}
+
+void tst_LmDisplayWidget::layoutSizes()
+{
+    QFETCH(float, ratio);
+    g_windowRatio = ratio;
+    auto scaled = [&](int n) { return int(float(n) * ratio); };
+    LmDisplayWidget view(true, nullptr);
+    g_windowRatio = 1.0f;
+    QLayout* row = view.layout();
+    QCOMPARE(row->count(), 3);
+    QWidget* side = row->itemAt(0)->widget();
+    QWidget* right = row->itemAt(2)->widget();
+    QVERIFY(side && right && row->itemAt(1)->layout());
+    QCOMPARE(side->minimumWidth(), scaled(330));
+    QCOMPARE(side->maximumWidth(), scaled(330));
+    QCOMPARE(right->minimumWidth(), scaled(330));
+    QCOMPARE(right->maximumWidth(), scaled(330));
+    QCOMPARE(row->contentsMargins(), QMargins(scaled(10), scaled(10), scaled(10), scaled(10)));
+    QCOMPARE(view.captionLabel->maximumHeight(), scaled(30));
+    for (QPushButton* button : {view.saveBtn, view.cancelBtn}) {
+        QCOMPARE(button->minimumSize(), QSize(scaled(135), scaled(45)));
+        QCOMPARE(button->maximumSize(), QSize(scaled(135), scaled(45)));
+        QCOMPARE(button->styleSheet(), QStringLiteral("QPushButton{background-color:rgb(3, 161, 169);border-radius:5px;}"));
+        QCOMPARE(button->parentWidget()->maximumHeight(), scaled(45));
+    }
+    QStringList texts;
+    for (QPushButton* button : {view.saveBtn, view.cancelBtn})
+        for (QLabel* label : button->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("SAVE"), QStringLiteral("CANCEL")}));
+    QVERIFY(view.saveBtn->findChild<QLabel*>()->styleSheet().contains(QLatin1String(":/images/main/ok.svg")));
 }
 
 void tst_LmDisplayWidget::freezeTable_data()
@@ -233,6 +290,137 @@ void tst_LmDisplayWidget::selectionFollowUp()
 
     v.canvas()->setCurShape(v.canvas()->border);
     QCOMPARE(v.view.measureBar->curAct, 6);
+}
+
+// A shape selected or the selection dropped while drawing with the pen leaves the pen on.
+void tst_LmDisplayWidget::selectionFollowUpInPenMode()
+{
+    LiveView v;
+    v.view.measureBar->enableMeasureBar(true);
+    QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActPen), Qt::LeftButton);
+    LmMeasureWidget* canvas = v.canvas();
+    QVERIFY(canvas->penMode);
+    QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActPen));
+    QVERIFY(canvas->curShape);
+    QCOMPARE(v.view.toolPanel->head->titleLabel->text(), canvas->curShape->title);
+    QVERIFY(!v.view.toolPanel->head->isHidden());
+    QVERIFY(v.view.propWidget->isVisibleTo(&v.view));
+
+    canvas->setCurShape(nullptr);
+    QVERIFY(canvas->penMode);
+    QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActPen));
+    QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
+    QVERIFY(v.view.toolPanel->head->isHidden());
+}
+
+void tst_LmDisplayWidget::regionSelectionKeepsToolPanel()
+{
+    LiveView v;
+    v.view.measureBar->enableMeasureBar(true);
+    QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActSticker), Qt::LeftButton);
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QCOMPARE(v.view.toolPanel->head->titleLabel->text(), QStringLiteral("STICKER"));
+    v.canvas()->setSelection(true);
+    QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActSelect));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QVERIFY(!v.view.toolPanel->head->isHidden());
+    QCOMPARE(v.view.toolPanel->head->titleLabel->text(), QStringLiteral("STICKER"));
+}
+
+void tst_LmDisplayWidget::dispatch_data()
+{
+    QTest::addColumn<int>("act");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("before");     // a tool turned on first, -2 for none
+    QTest::addColumn<bool>("undoFirst");
+    QTest::addColumn<int>("shapes");      // every view starts with one line
+    QTest::addColumn<int>("newKind");     // kind of the current shape, -1 for none
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<bool>("pen");
+    QTest::addColumn<bool>("selection");
+    const int none = -2;
+    const int noKind = -1;
+    const QString no;
+    QTest::newRow("line on") << 0 << true << none << false << 2 << int(eShapeLine) << no << false << false;
+    QTest::newRow("line off") << 0 << false << none << false << 2 << int(eShapeLine) << no << false << false;
+    QTest::newRow("arrow") << 1 << true << none << false << 2 << int(eShapeArrow) << no << false << false;
+    QTest::newRow("shape on") << 2 << true << none << false << 1 << noKind << "shape" << false << false;
+    QTest::newRow("shape off keeps chooser") << 2 << false << 2 << false << 1 << noKind << "shape" << false << false;
+    QTest::newRow("text") << 3 << true << none << false << 2 << int(eShapeText) << no << false << false;
+    QTest::newRow("pen on") << 4 << true << none << false << 1 << int(eShapePen) << no << true << false;
+    QTest::newRow("pen off") << 4 << false << 4 << false << 1 << noKind << no << false << false;
+    QTest::newRow("sticker on") << 5 << true << none << false << 1 << noKind << "stamp" << false << false;
+    QTest::newRow("sticker off keeps chooser") << 5 << false << 5 << false << 1 << noKind << "stamp" << false << false;
+    QTest::newRow("border on") << 6 << true << none << false << 1 << int(eShapeBorder) << "border" << false << false;
+    QTest::newRow("border off keeps chooser") << 6 << false << 6 << false << 1 << int(eShapeBorder) << "border" << false << false;
+    QTest::newRow("select on") << 7 << true << none << false << 1 << int(eShapeSelection) << no << false << true;
+    QTest::newRow("select off") << 7 << false << 7 << false << 1 << noKind << no << false << false;
+    QTest::newRow("undo") << 8 << false << none << false << 0 << noKind << no << false << false;
+    QTest::newRow("redo") << 9 << false << none << true << 1 << int(eShapeLine) << no << false << false;
+    QTest::newRow("compare on") << 10 << true << none << false << 1 << noKind << "compare" << false << false;
+    QTest::newRow("compare off") << 10 << false << 10 << false << 1 << noKind << no << false << false;
+    QTest::newRow("print") << 11 << false << none << false << 1 << noKind << no << false << false;
+    QTest::newRow("no act clears the chooser") << -1 << false << 5 << false << 1 << noKind << no << false << false;
+    QTest::newRow("unknown act clears the chooser") << 12 << true << 2 << false << 1 << noKind << no << false << false;
+}
+
+void tst_LmDisplayWidget::dispatch()
+{
+    QFETCH(int, act);
+    QFETCH(bool, checked);
+    QFETCH(int, before);
+    QFETCH(bool, undoFirst);
+    QFETCH(int, shapes);
+    QFETCH(int, newKind);
+    QFETCH(QString, chooser);
+    QFETCH(bool, pen);
+    QFETCH(bool, selection);
+    LiveView v;
+    LmMeasureWidget* canvas = v.canvas();
+    canvas->createShape(eShapeLine, nullptr);
+    canvas->setCurShape(nullptr);
+    if (undoFirst)
+        canvas->undo();
+    if (before != -2)
+        v.view.onBarActionClicked(before, true);
+    if (act == LmMeasureBar::eActPrint)
+        rejectPreviewSoon();
+
+    v.view.onBarActionClicked(act, checked);
+    QCOMPARE(canvas->shapes.size(), shapes);
+    QCOMPARE(canvas->curShape ? int(canvas->curShape->shapeType) : -1, newKind);
+    if (newKind == eShapeBorder)
+        QCOMPARE(canvas->curShape, static_cast<LmShape*>(canvas->border));
+    const QMap<QString, QWidget*> choosers{{QStringLiteral("shape"), v.view.shapeWidget},
+                                           {QStringLiteral("stamp"), v.view.stampWidget},
+                                           {QStringLiteral("border"), v.view.borderWidget},
+                                           {QStringLiteral("compare"), v.view.compareWidget}};
+    QWidget* expected = chooser.isEmpty() ? nullptr : choosers.value(chooser);
+    QVERIFY(chooser.isEmpty() || expected);
+    QCOMPARE(v.view.curActiveWidget, expected);
+    if (!expected && act != LmMeasureBar::eActLine && act != LmMeasureBar::eActArrow && act != LmMeasureBar::eActText
+        && newKind == -1)
+        QVERIFY(v.view.toolPanel->head->isHidden());
+    QCOMPARE(canvas->penMode, pen);
+    QCOMPARE(canvas->selection != nullptr, selection);
+}
+
+// Turning a tool on drops the selection without telling the view; turning one off keeps it.
+void tst_LmDisplayWidget::checkedToolDropsSelectionSilently()
+{
+    LiveView v;
+    LmMeasureWidget* canvas = v.canvas();
+    canvas->createShape(eShapeArrow, nullptr);
+    LmShape* arrow = canvas->curShape;
+    QVERIFY(arrow);
+    QSignalSpy selected(canvas, &LmMeasureWidget::shapeSelected);
+    v.view.onBarActionClicked(LmMeasureBar::eActSticker, false);
+    QCOMPARE(canvas->curShape, arrow);
+    v.view.onBarActionClicked(LmMeasureBar::eActSticker, true);
+    QVERIFY(!canvas->curShape);
+    QVERIFY(!arrow->selected);
+    QCOMPARE(selected.count(), 0);
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
 }
 
 void tst_LmDisplayWidget::save_data()
@@ -396,6 +584,48 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QVERIFY(v.canvas()->shapes.isEmpty());
 }
 
+void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::newRow("8-bit gray png") << QStringLiteral("gray.png") << int(QImage::Format_Grayscale8);
+    QTest::newRow("16-bit gray png") << QStringLiteral("gray16.png") << int(QImage::Format_Grayscale16);
+    QTest::newRow("gray jpeg") << QStringLiteral("gray.jpg") << int(QImage::Format_Grayscale8);
+}
+
+// A red line on a gray picture is saved red, not as a gray line.
+void tst_LmDisplayWidget::grayPictureKeepsDrawingColours()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QImage gray(120, 80, QImage::Format(format));
+    gray.fill(QColor(128, 128, 128));
+    QVERIFY(gray.save(path, nullptr, 100));
+
+    LiveView v(false);
+    v.view.present(path);
+    QCOMPARE(int(v.view.imageWidget->image.format()), format);
+    ShapeProperty red;
+    red.color = QColor(255, 0, 0);
+    red.lineWidth = 8;
+    v.canvas()->createShape(eShapeLine, &red);
+    QVERIFY(v.view.isFrozen());
+    v.view.onSaveBtnClicked();
+    QVERIFY(!v.view.isFrozen());
+
+    const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(saved.size(), gray.size());
+    int reddish = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            const QRgb p = saved.pixel(x, y);
+            reddish += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+        }
+    QVERIFY2(reddish > 20, qPrintable(QString::number(reddish)));
+}
+
 void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal_data()
 {
     QTest::addColumn<QString>("name");
@@ -449,6 +679,8 @@ void tst_LmDisplayWidget::suggestedName()
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/IMG_1")), QStringLiteral("/a/IMG_1.JPG"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x.jpeg")), QStringLiteral("/a.b/x.jpeg"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a.b/x")), QStringLiteral("/a.b/x.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/leaf.cells")), QStringLiteral("/a/leaf.cells.JPG"));
+    QCOMPARE(LmDisplayWidget::withDefaultSuffix(QStringLiteral("/a/x.PNG")), QStringLiteral("/a/x.PNG"));
     QCOMPARE(LmDisplayWidget::withDefaultSuffix(QString()), QString());
 }
 
