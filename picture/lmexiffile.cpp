@@ -189,13 +189,13 @@ bool LmExifFile::editExif(const QString& path,
     if (!editExifBytes(&bytes, edit, check))
         return false;
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
+    if (out.open(QIODevice::WriteOnly)) {
+        if (out.write(bytes) == bytes.size() && out.commit())
+            return true;
         out.cancelWriting();
-        return false;
     }
-    return out.commit();
+    qWarning().noquote() << "Picture metadata: could not write" << path << out.errorString();
+    return false;
 }
 
 bool LmExifFile::editExifBytes(QByteArray* bytes,

@@ -26,11 +26,57 @@ int jpegReduction(const QSize& full, const QSize& target)
     return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
 }
 
+// How far into a JPEG its first scan header is looked for.
+constexpr int kJpegHeaderPeek = 1024 * 1024;
+
+// Whether the JPEG decoder keeps the whole picture's coefficients in memory, whatever
+// size it is asked for: a progressive frame, or a first scan without every component.
+// Read from the segments before the first scan; what cannot be told counts as whole.
+bool jpegDecodesWhole(const QByteArray& head)
+{
+    int components = -1;
+    bool progressive = false;
+    int pos = 2;
+    while (pos + 4 <= head.size()) {
+        if (uchar(head[pos]) != 0xff)
+            return true;
+        const uchar marker = uchar(head[pos + 1]);
+        if (marker == 0xff) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+            pos += 2;
+            continue;
+        }
+        const int length = (uchar(head[pos + 2]) << 8) | uchar(head[pos + 3]);
+        const int body = pos + 4;
+        if (length < 2)
+            return true;
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            if (length < 8 || body + 6 > head.size())
+                return true;
+            progressive = (marker & 0x03) == 0x02;
+            components = uchar(head[body + 5]);
+        } else if (marker == 0xda) {
+            if (components < 0 || body >= head.size())
+                return true;
+            return progressive || uchar(head[body]) < components;
+        }
+        pos += 2 + length;
+    }
+    return true;
+}
+
 // Decodes the picture on device scaled to the size that sizeFor gives for its full
 // size, reading the header first and refusing what would cost more than the limit.
 template <typename SizeFor>
 QImage decodeScaled(QIODevice* device, SizeFor sizeFor)
 {
+    // Looked at before the reader moves on the device.
+    bool wholeJpeg = true;
+    if (LmExifFile::sniff(device->peek(LmExifFile::kSniffSize)) == LmExifFile::Container::Jpeg)
+        wholeJpeg = jpegDecodesWhole(device->peek(kJpegHeaderPeek));
     QImageReader reader(device);
     reader.setDecideFormatFromContent(true);
     const QSize full = reader.size();
@@ -41,7 +87,7 @@ QImage decodeScaled(QIODevice* device, SizeFor sizeFor)
         return QImage();
     qint64 pixels = qint64(full.width()) * full.height();
     const bool reduces = reader.format() == "jpeg";
-    if (reduces) {
+    if (reduces && !wholeJpeg) {
         const int n = jpegReduction(full, target);
         pixels = qint64((full.width() + n - 1) / n) * ((full.height() + n - 1) / n);
     }

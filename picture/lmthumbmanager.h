@@ -21,7 +21,8 @@ public:
     static constexpr qint64 kMaxStoredThumbPixels = 4096 * 4096;
     // The most pixels decoded for one preview (about 100 MB while it is made). JPEG
     // decodes at a reduced size, down to an eighth each way, and counts those pixels;
-    // other formats decode whole, so beyond this they show as an empty picture.
+    // a progressive JPEG is held whole by the decoder, and other formats decode whole,
+    // so those count all their pixels and beyond this show as an empty picture.
     static constexpr qint64 kMaxDecodePixels = 25LL * 1000 * 1000;
 
     static LmThumbManager& instance();

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <QImageWriter>
 #include <QtTest>
 
 #include <exiv2/exiv2.hpp>
@@ -408,6 +409,30 @@ QByteArray pngHeader(const QSize& size)
     return png;
 }
 
+// A progressive JPEG of picture, its frame header claiming claimed when that is valid:
+// the decoder keeps the whole picture's coefficients in memory for such a file,
+// whatever size it is asked for.
+QByteArray progressiveJpeg(const QImage& picture, const QSize& claimed = QSize())
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture))
+        return QByteArray();
+    const int sof = jpeg.indexOf("\xff\xc2");
+    if (sof < 0)
+        return QByteArray();
+    if (claimed.isValid()) {
+        jpeg[sof + 5] = char(claimed.height() >> 8);
+        jpeg[sof + 6] = char(claimed.height());
+        jpeg[sof + 7] = char(claimed.width() >> 8);
+        jpeg[sof + 8] = char(claimed.width());
+    }
+    return jpeg;
+}
+
 void tst_LmThumbManager::boundedDecoding_data()
 {
     QTest::addColumn<QString>("format");
@@ -419,6 +444,9 @@ void tst_LmThumbManager::boundedDecoding_data()
     // Decoded at an eighth of the size each way.
     QTest::newRow("jpeg past the limit") << "jpg" << QSize(6000, 5000) << QSize(216, 180);
     QTest::newRow("png header only") << "header" << QSize(60000, 60000) << QSize();
+    // Held whole by the decoder: the full size counts.
+    QTest::newRow("progressive jpeg") << "progressive" << QSize(2000, 1500) << QSize(216, 162);
+    QTest::newRow("progressive jpeg header only") << "progressive header" << QSize(36000, 36000) << QSize();
 }
 
 void tst_LmThumbManager::boundedDecoding()
@@ -426,21 +454,31 @@ void tst_LmThumbManager::boundedDecoding()
     QFETCH(QString, format);
     QFETCH(QSize, picture);
     QFETCH(QSize, preview);
-    const QString path = m_dir.filePath("big." + QString(format == "header" ? "png" : format));
-    if (format == "header") {
-        writeFile(path, pngHeader(picture));
-    } else {
-        QImage image(picture, QImage::Format_Grayscale8);
-        image.fill(90);
-        QVERIFY(image.save(path, format.toLatin1().constData()));
-    }
+    const QString suffix = format == "header" ? "png" : format.startsWith("progressive") ? "jpg" : format;
+    const QString path = m_dir.filePath("big." + suffix);
+    const auto grey = [](const QSize& size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(qRgb(90, 90, 90));
+        return image;
+    };
+    QByteArray bytes;
+    if (format == "header")
+        bytes = pngHeader(picture);
+    else if (format == "progressive header")
+        bytes = progressiveJpeg(grey(QSize(64, 64)), picture);
+    else if (format == "progressive")
+        bytes = progressiveJpeg(grey(picture));
+    if (bytes.isEmpty())
+        QVERIFY(grey(picture).convertToFormat(QImage::Format_Grayscale8).save(path, format.toLatin1().constData()));
+    else
+        writeFile(path, bytes);
     const QImage thumb = LmThumbManager::instance().getThumbnail(path);
     QCOMPARE(thumb.isNull(), preview.isEmpty());
     if (!preview.isEmpty())
         QCOMPARE(thumb.size(), preview);
     if (!preview.isEmpty())
         QCOMPARE(qGray(thumb.pixel(preview.width() / 2, preview.height() / 2)), 90);
-    QCOMPARE(LmThumbManager::instance().setThumbnail(path), !preview.isEmpty() && format != "header");
+    QCOMPARE(LmThumbManager::instance().setThumbnail(path), !preview.isEmpty() && !format.endsWith("header"));
     QFile::remove(path);
 }
 
