@@ -10,6 +10,7 @@
 #include "picture/lmthumblabel.h"
 #include "picture/lmthumbmanager.h"
 #include "picture/lmthumbwidget.h"
+#include "tests/picture/filetesthelpers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,21 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-void setAge(const QString& path, int secondsAgo)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                             QFileDevice::FileModificationTime));
-}
 
 QByteArray jpeg(const QColor& colour, const QSize& size = QSize(320, 240))
 {

@@ -1,25 +1,12 @@
 #include "picture/lmpicturefolder.h"
 
+#include "tests/picture/filetesthelpers.h"
+
 #include <QtTest>
 
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-void setAge(const QString& path, int secondsAgo)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
-                             QFileDevice::FileModificationTime));
-}
 
 QStringList names(const QList<tagLM_FInfo>& list)
 {

@@ -3,6 +3,7 @@
 #include "picture/lmimagewriter.h"
 
 #include "tests/picture/exiv2testlog.h"
+#include "tests/picture/filetesthelpers.h"
 #include "tests/picture/metadatafixture.h"
 
 #include <sys/stat.h>
@@ -13,13 +14,6 @@
 #include <exiv2/exiv2.hpp>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 // Left half red, right half blue, so a scaled copy can be told from a blank one.
 QImage twoColours(const QSize& size)
