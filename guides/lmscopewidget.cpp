@@ -1,6 +1,7 @@
 #include "guides/lmscopewidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "guides/lmcamerapresentwidget.h"
 #include "guides/lmscopepresentwidget.h"
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent(249, 173, 46);
+constexpr QColor kAccent = kLmAmber;
 // The digital camera's place among the pictures, which sort by name.
 constexpr int kCameraPage = 1;
 const QSize kCoverSize(360, 540);

@@ -1,6 +1,7 @@
 #include "guides/lmslidewidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "guides/lmslidecontentwidget.h"
 #include "widgets/lmcoveritem.h"
@@ -50,7 +51,7 @@ LmSlideWidget::LmSlideWidget(QWidget* parent)
 }
 
 LmSlideWidget::LmSlideWidget(const QString& folderRoot, QWidget* parent)
-    : LmContentWidget(eWidgetSlide, QColor(239, 32, 41), parent), root(folderRoot)
+    : LmContentWidget(eWidgetSlide, kLmRed, parent), root(folderRoot)
 {
     const MapLoader& texts = MapLoader::instance();
     for (const SlideKind& kind : kKinds)
