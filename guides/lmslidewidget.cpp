@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/lmpalette.h"
 #include "app/maploader.h"
+#include "guides/lmguidepaging.h"
 #include "guides/lmslidecontentwidget.h"
 #include "widgets/lmcoveritem.h"
 
@@ -132,39 +133,20 @@ void LmSlideWidget::presentAt(const int& index)
 
 void LmSlideWidget::removePage()
 {
-    if (!curPage)
-        return;
-    stack->removeWidget(curPage);
-    delete curPage;
-    curPage = nullptr;
+    LmGuidePaging::removePage(*this);
 }
 
 void LmSlideWidget::onLeftBtnClicked()
 {
-    removePage();
-    const int before = current;
-    current -= 1;
-    if (before > 0)
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepLeft(*this);
 }
 
 void LmSlideWidget::onRightBtnClicked()
 {
-    removePage();
-    current += 1;
-    if (current != items.size())
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepRight(*this);
 }
 
 void LmSlideWidget::handleBack()
 {
-    current = -1;
-    leftBtn->hide();
-    rightBtn->hide();
-    removePage();
-    stack->setCurrentWidget(coverWidget);
+    LmGuidePaging::backToCovers(*this);
 }
