@@ -783,13 +783,9 @@ QRectF LmDisplayWidget::printRect(const QSizeF& page, const QSizeF& picture)
     const double H = page.height();
     if (W <= 0 || H <= 0 || picture.width() <= 0 || picture.height() <= 0)
         return QRectF();
-    const double r = picture.width() / picture.height();
-    double w = W;
-    double h = H;
-    if (W / H > r)
-        w = r * H;
-    else if (W / H < r)
-        h = W / r;
+    const QSizeF drawn = picture.scaled(page, Qt::KeepAspectRatio);
+    const double w = drawn.width();
+    const double h = drawn.height();
     return QRectF((W - w) * 0.5, (H - h) * 0.5, w, h);
 }
 

@@ -66,12 +66,7 @@ void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             const QRectF area(x0 + p, y0 + p, w - 2 * p, h - k - 2 * p);
             // A tile too small for a picture area draws none.
             if (area.width() > 0 && area.height() > 0) {
-                const qreal aspect = qreal(picture.width()) / picture.height();
-                QSizeF fitted = area.size();
-                if (area.width() / area.height() > aspect)
-                    fitted.setWidth(area.height() * aspect);
-                else
-                    fitted.setHeight(area.width() / aspect);
+                const QSizeF fitted = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
                 pictureRect = QRectF(QPointF(area.center().x() - fitted.width() / 2,
                                              area.center().y() - fitted.height() / 2),
                                      fitted);
