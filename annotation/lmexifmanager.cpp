@@ -4,8 +4,8 @@
 #include "annotation/lmshape.h"
 #include "annotation/lmshapefactory.h"
 #include "annotation/lmstamp.h"
-#include "guides/lmmakernote.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmmakernote.h"
+#include "metadata/lmexiffile.h"
 
 #include <QPainter>
 

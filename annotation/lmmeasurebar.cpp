@@ -2,6 +2,7 @@
 
 #include "annotation/lmtoolbutton.h"
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ constexpr int kFrameMargin = 3;
 constexpr float kFrameBorder = 3;
 constexpr float kFrameRadius = 6;
 const char* const kBandColor = "rgb(128, 112, 182)";
-const char* const kBorderColor = "rgb(93, 78, 141)";
+constexpr QColor kBorderColor = kLmPurple;
 
 bool isCheckableAct(int act)
 {
@@ -57,7 +58,7 @@ LmMeasureBar::LmMeasureBar(QWidget* parent)
     frame->setObjectName(QStringLiteral("measureBar"));
     frame->setStyleSheet(
         QStringLiteral("#measureBar{background-color:%4;border:%2px solid %1;border-radius:%3px;}")
-            .arg(QLatin1String(kBorderColor), lmStyleLength(kFrameBorder),
+            .arg(lmCssColor(kBorderColor), lmStyleLength(kFrameBorder),
                  lmStyleLength(kFrameRadius), QLatin1String(kBandColor)));
     // Without this the style sheet's background is not drawn on a plain QWidget.
     frame->setAttribute(Qt::WA_StyledBackground);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -67,7 +68,7 @@ QString sliderSheet(const QString& groove, const QString& handleWidth,
                "margin-bottom:%5;border:%6 solid %2;border-radius:%7;}"
                "QSlider::sub-page:horizontal{background-color:%1;border-radius:%8;}"
                "QSlider::add-page:horizontal{background-color:rgba(0, 0, 0, 0.3);border-radius:%8;}")
-        .arg(QStringLiteral("rgb(93, 78, 141)"), QStringLiteral("rgb(248, 206, 129)"), groove,
+        .arg(lmCssColor(kLmPurple), lmCssColor(kLmSand), groove,
              handleWidth, handleMargin, handleBorder, handleRadius, pageRadius);
 }
 

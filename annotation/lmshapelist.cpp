@@ -1,7 +1,7 @@
 #include "annotation/lmshapelist.h"
 #include "annotation/lmstickerpath.h"
 
-#include "guides/lmbytereader.h"
+#include "metadata/lmbytereader.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,7 +11,7 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kIconSize = 32;
 constexpr int kIconCaptionSpacing = 3;
-const char* const kCheckedColor = "rgb(93, 78, 141)";
+constexpr QColor kCheckedColor = kLmPurple;
 } // namespace
 
 LmToolButton::LmToolButton(int id, const QString& iconPath, const QString& text, QWidget* parent)
@@ -22,7 +23,7 @@ LmToolButton::LmToolButton(int id, const QString& iconPath, const QString& text,
     setStyleSheet(QStringLiteral("QPushButton{border:none;background-color:transparent;}"
                                  "QPushButton:pressed{background-color:%1;}"
                                  "QPushButton:checked{background-color:%1;}")
-                      .arg(QLatin1String(kCheckedColor)));
+                      .arg(lmCssColor(kCheckedColor)));
 
     auto* icon = new QLabel(this);
     icon->setFixedSize(lmScaled(kIconSize), lmScaled(kIconSize));

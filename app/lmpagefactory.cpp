@@ -1,5 +1,6 @@
 #include "app/lmpagefactory.h"
 
+#include "app/lmpalette.h"
 #include "camera/lmcamerawidget.h"
 #include "guides/lmscopewidget.h"
 #include "guides/lmslidewidget.h"
@@ -7,25 +8,14 @@
 #include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
 
-namespace {
-constexpr int kSections = 5;
-} // namespace
-
 int LmPageFactory::sectionCount()
 {
-    return kSections;
+    return kLmSectionCount;
 }
 
 QColor LmPageFactory::accentColor(int index)
 {
-    static const QColor colors[kSections] = {
-        QColor(249, 173, 46), // microscope
-        QColor(239, 32, 41),  // slide
-        QColor(5, 168, 87),   // camera
-        QColor(47, 170, 219), // samples
-        QColor(255, 120, 59), // library
-    };
-    return index >= 0 && index < kSections ? colors[index] : QColor();
+    return index >= 0 && index < kLmSectionCount ? kLmSectionColors[index] : QColor();
 }
 
 LmContentWidget* LmPageFactory::createPage(int index, QWidget* parent)

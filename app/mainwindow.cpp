@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/globals.h"
+#include "app/lmpagefactory.h"
 #include "widgets/lmbackgroundwidget.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuwidget.h"
@@ -50,7 +51,7 @@ void MainWindow::onGetStarted()
 void MainWindow::onMenuItemSelected(const int& index)
 {
     if (!tabPage)
-        tabPage = new LmTabWidget(this);
+        tabPage = new LmTabWidget(this, &LmPageFactory::createPage);
     // One connection while the tab page is shown; onMenuClicked removes it again.
     connect(tabPage, &LmTabWidget::menuClicked, this, &MainWindow::onMenuClicked,
             Qt::UniqueConnection);

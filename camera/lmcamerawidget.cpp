@@ -1,6 +1,7 @@
 #include "camera/lmcamerawidget.h"
 
 #include "annotation/lmmeasurebar.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "camera/lmcamera.h"
 #include "camera/lmctrlpanel.h"
@@ -14,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kCameraAccent(5, 168, 87);
+constexpr QColor kCameraAccent = kLmGreen;
 constexpr int kOptionTrigger = NEXICAM_OPTION_TRIGGER;
 } // namespace
 

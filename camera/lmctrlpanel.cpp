@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "camera/cameraparam.h"
 
@@ -15,9 +16,9 @@
 
 namespace {
 
-const char* const kButtonColour = "rgb(3, 161, 169)";
-const char* const kHandleColour = "rgb(93, 78, 141)";
-const char* const kHandleBorderColour = "rgb(248, 206, 129)";
+constexpr QColor kButtonColour = kLmTeal;
+constexpr QColor kHandleColour = kLmPurple;
+constexpr QColor kHandleBorderColour = kLmSand;
 
 // A new validator for the field; the one of an earlier camera goes, so that taking
 // over camera after camera does not pile them up in the panel.
@@ -81,7 +82,7 @@ void LmCtrlPanel::initCtrlPanel()
     defBtn->setFlat(true);
     defBtn->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval1, 0));
     defBtn->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;color:white;border-radius:5px;}")
-                              .arg(QLatin1String(kButtonColour)));
+                              .arg(lmCssColor(kButtonColour)));
     connect(defBtn, &QPushButton::clicked, this, &LmCtrlPanel::onDefBtnClicked);
 
     auto* outer = new QVBoxLayout(contentWidget);
@@ -101,7 +102,7 @@ void LmCtrlPanel::formatSlider(QSlider* slider)
                        "margin-bottom:-7px;border:%3px solid %2;border-radius:9px;}"
                        "QSlider::sub-page:horizontal{background-color:%1;border-radius:%3px;}"
                        "QSlider::add-page:horizontal{background-color:rgba(0, 0, 0, 0.3);border-radius:%3px;}")
-            .arg(QLatin1String(kHandleColour), QLatin1String(kHandleBorderColour), border, groove));
+            .arg(lmCssColor(kHandleColour), lmCssColor(kHandleBorderColour), border, groove));
 }
 
 void LmCtrlPanel::enableCtrlPanel(bool on)

@@ -4,7 +4,7 @@
 // The device record of the camera library (its layout is checked in the library's
 // header), with bounded readers for its text fields: the library does not promise a
 // terminating NUL when a field is full.
-#include "tools/nexicam/nexicam.h"
+#include "camera/nexicam.h"
 
 #include <QByteArray>
 #include <QString>

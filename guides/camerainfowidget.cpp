@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 
 #include <QColor>
@@ -13,23 +14,21 @@ namespace {
 
 struct CameraStep
 {
-    int red;
-    int green;
-    int blue;
+    QColor colour;
     const char* pictureA;
     const char* pictureB;
     const char* textId;
 
-    QColor color() const { return QColor(red, green, blue); }
+    QColor color() const { return colour; }
     // As the tiles' style sheets write it.
-    QString colorText() const { return QStringLiteral("rgb(%1, %2, %3)").arg(red).arg(green).arg(blue); }
+    QString colorText() const { return lmCssColor(colour); }
 };
 
 const CameraStep kSteps[] = {
-    {93, 78, 141, ":/images/microscope/camera/1a.jpg", ":/images/microscope/camera/1b.jpg", "id_dc_step1"},
-    {249, 173, 46, ":/images/microscope/camera/2a.jpg", ":/images/microscope/camera/2b.jpg", "id_dc_step2"},
-    {5, 168, 87, ":/images/microscope/camera/3a.jpg", ":/images/microscope/camera/3b.jpg", "id_dc_step3"},
-    {47, 170, 219, ":/images/microscope/camera/4a.jpg", ":/images/microscope/camera/4b.jpg", "id_dc_step4"},
+    {kLmPurple, ":/images/microscope/camera/1a.jpg", ":/images/microscope/camera/1b.jpg", "id_dc_step1"},
+    {kLmAmber, ":/images/microscope/camera/2a.jpg", ":/images/microscope/camera/2b.jpg", "id_dc_step2"},
+    {kLmGreen, ":/images/microscope/camera/3a.jpg", ":/images/microscope/camera/3b.jpg", "id_dc_step3"},
+    {kLmBlue, ":/images/microscope/camera/4a.jpg", ":/images/microscope/camera/4b.jpg", "id_dc_step4"},
 };
 constexpr int kStepCount = int(sizeof(kSteps) / sizeof(kSteps[0]));
 

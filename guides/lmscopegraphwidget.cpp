@@ -1,10 +1,12 @@
 #include "guides/lmscopegraphwidget.h"
 
+#include "app/lmpalette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-const QColor kTint(3, 161, 169);
+constexpr QColor kTint = kLmTeal;
 constexpr qreal kTintAlpha = 0.5;
 
 bool isUnset(const QPointF& p)

@@ -1,7 +1,7 @@
 #include "guides/lmscopeoutline.h"
 
-#include "guides/lmbytereader.h"
-#include "guides/lmmakernote.h"
+#include "metadata/lmbytereader.h"
+#include "metadata/lmmakernote.h"
 
 #include <QDataStream>
 #include <QIODevice>

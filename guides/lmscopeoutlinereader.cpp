@@ -1,7 +1,7 @@
 #include "guides/lmscopeoutlinereader.h"
 
-#include "guides/lmmakernote.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmmakernote.h"
+#include "metadata/lmexiffile.h"
 
 LmScopeOutline LmScopeOutlineReader::read(const QString& path)
 {

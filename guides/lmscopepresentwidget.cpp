@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "guides/lmscopegraphwidget.h"
 #include "guides/lmscopeoutline.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QColor kBubbleBorder(249, 173, 46);
+constexpr QColor kBubbleBorder = kLmAmber;
 constexpr float kBubbleWidth = 150;
 constexpr float kBubbleHeight = 50;
 constexpr float kBubbleGap = 60;

@@ -1,8 +1,10 @@
 #include "guides/lmscopewidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "guides/lmcamerapresentwidget.h"
+#include "guides/lmguidepaging.h"
 #include "guides/lmscopepresentwidget.h"
 #include "widgets/lmcoveritem.h"
 
@@ -15,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kAccent(249, 173, 46);
+constexpr QColor kAccent = kLmAmber;
 // The digital camera's place among the pictures, which sort by name.
 constexpr int kCameraPage = 1;
 const QSize kCoverSize(360, 540);
@@ -104,39 +106,20 @@ void LmScopeWidget::presentAt(const int& index)
 
 void LmScopeWidget::removePage()
 {
-    if (!curPage)
-        return;
-    stack->removeWidget(curPage);
-    delete curPage;
-    curPage = nullptr;
+    LmGuidePaging::removePage(*this);
 }
 
 void LmScopeWidget::handleBack()
 {
-    current = -1;
-    leftBtn->hide();
-    rightBtn->hide();
-    removePage();
-    stack->setCurrentWidget(coverWidget);
+    LmGuidePaging::backToCovers(*this);
 }
 
 void LmScopeWidget::onLeftBtnClicked()
 {
-    removePage();
-    const int before = current;
-    current -= 1;
-    if (before > 0)
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepLeft(*this);
 }
 
 void LmScopeWidget::onRightBtnClicked()
 {
-    removePage();
-    current += 1;
-    if (current != items.size())
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepRight(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "guides/lmslideitem.h"
 #include "widgets/lmpopoverwidget.h"
 
@@ -22,17 +23,17 @@ constexpr int kBubbleHeight = 150;
 constexpr int kBubbleArrow = 12;
 constexpr float kArrowHeight = 9;
 constexpr float kArrowHalf = 6;
-const char* const kTitleColor = "rgb(93, 78, 141)";
-const char* const kTipColor = "rgb(248, 206, 129)";
+constexpr QColor kTitleColor = kLmPurple;
+constexpr QColor kTipColor = kLmSand;
 } // namespace
 
 QColor LmSlideContentWidget::stepColor(int step)
 {
     static const QColor colors[kStepCount] = {
-        QColor(93, 78, 141),
-        QColor(249, 173, 46),
-        QColor(5, 168, 87),
-        QColor(47, 170, 219),
+        kLmPurple,
+        kLmAmber,
+        kLmGreen,
+        kLmBlue,
     };
     return step >= 0 && step < kStepCount ? colors[step] : QColor();
 }
@@ -46,7 +47,7 @@ LmSlideContentWidget::LmSlideContentWidget(QWidget* parent) : QWidget(parent)
     titleLabel->setFont(fonts.getFont(eFontLilitaOneRegular, eFontLeval3, 0));
     titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Page titles share one colour across the program.
-    titleLabel->setStyleSheet(QStringLiteral("color:%1;").arg(QLatin1String(kTitleColor)));
+    titleLabel->setStyleSheet(QStringLiteral("color:%1;").arg(lmCssColor(kTitleColor)));
 
     stepsLayout = new QHBoxLayout;
     stepsLayout->setSpacing(lmScaled(kStepSpacing));
@@ -57,7 +58,7 @@ LmSlideContentWidget::LmSlideContentWidget(QWidget* parent) : QWidget(parent)
     tipWidget->setFixedWidth(lmScaled(kTipWidth));
     tipWidget->setStyleSheet(
         QStringLiteral("#tipWidget{background-color:%1;border:2px solid black;border-radius:%2px;}")
-            .arg(QLatin1String(kTipColor), lmStyleLength(15)));
+            .arg(lmCssColor(kTipColor), lmStyleLength(15)));
     tipLabel = new QLabel(tipWidget);
     tipLabel->setFont(fonts.getFont(eFontQuicksandMedium, eFontLeval1, 0));
     tipLabel->setWordWrap(true);

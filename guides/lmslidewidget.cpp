@@ -1,7 +1,9 @@
 #include "guides/lmslidewidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
+#include "guides/lmguidepaging.h"
 #include "guides/lmslidecontentwidget.h"
 #include "widgets/lmcoveritem.h"
 
@@ -50,7 +52,7 @@ LmSlideWidget::LmSlideWidget(QWidget* parent)
 }
 
 LmSlideWidget::LmSlideWidget(const QString& folderRoot, QWidget* parent)
-    : LmContentWidget(eWidgetSlide, QColor(239, 32, 41), parent), root(folderRoot)
+    : LmContentWidget(eWidgetSlide, kLmRed, parent), root(folderRoot)
 {
     const MapLoader& texts = MapLoader::instance();
     for (const SlideKind& kind : kKinds)
@@ -131,39 +133,20 @@ void LmSlideWidget::presentAt(const int& index)
 
 void LmSlideWidget::removePage()
 {
-    if (!curPage)
-        return;
-    stack->removeWidget(curPage);
-    delete curPage;
-    curPage = nullptr;
+    LmGuidePaging::removePage(*this);
 }
 
 void LmSlideWidget::onLeftBtnClicked()
 {
-    removePage();
-    const int before = current;
-    current -= 1;
-    if (before > 0)
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepLeft(*this);
 }
 
 void LmSlideWidget::onRightBtnClicked()
 {
-    removePage();
-    current += 1;
-    if (current != items.size())
-        presentAt(current);
-    else
-        handleBack();
+    LmGuidePaging::stepRight(*this);
 }
 
 void LmSlideWidget::handleBack()
 {
-    current = -1;
-    leftBtn->hide();
-    rightBtn->hide();
-    removePage();
-    stack->setCurrentWidget(coverWidget);
+    LmGuidePaging::backToCovers(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kBadge(249, 173, 46);
+constexpr QColor kBadge = kLmAmber;
 constexpr int kTitleHeight = 60;
 constexpr float kBadgeHalfWidth = 150;
 // The badge's slant, the same at every window size.

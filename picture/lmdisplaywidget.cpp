@@ -13,6 +13,7 @@
 #include "annotation/shapeproperty.h"
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "camera/lmctrlpanel.h"
 #include "picture/lmimagewriter.h"
@@ -44,7 +45,7 @@
 namespace {
 
 constexpr int kSideWidth = 330;
-const char* const kButtonColour = "rgb(3, 161, 169)";
+constexpr QColor kButtonColour = kLmTeal;
 const QString kSaveFilter = QStringLiteral("*.JPG");
 const QString kDefaultSuffix = QStringLiteral("JPG");
 
@@ -162,7 +163,7 @@ QPushButton* LmDisplayWidget::toolBtn(const QString& icon, const QString& text)
     auto* button = new QPushButton(this);
     button->setFixedSize(lmScaled(135), lmScaled(45));
     button->setStyleSheet(
-        QStringLiteral("QPushButton{background-color:%1;border-radius:5px;}").arg(QLatin1String(kButtonColour)));
+        QStringLiteral("QPushButton{background-color:%1;border-radius:5px;}").arg(lmCssColor(kButtonColour)));
     auto* iconLabel = new QLabel(button);
     iconLabel->setFixedSize(lmScaled(24), lmScaled(24));
     iconLabel->setStyleSheet(QStringLiteral("image:url(%1);").arg(icon));
@@ -782,13 +783,9 @@ QRectF LmDisplayWidget::printRect(const QSizeF& page, const QSizeF& picture)
     const double H = page.height();
     if (W <= 0 || H <= 0 || picture.width() <= 0 || picture.height() <= 0)
         return QRectF();
-    const double r = picture.width() / picture.height();
-    double w = W;
-    double h = H;
-    if (W / H > r)
-        w = r * H;
-    else if (W / H < r)
-        h = W / r;
+    const QSizeF drawn = picture.scaled(page, Qt::KeepAspectRatio);
+    const double w = drawn.width();
+    const double h = drawn.height();
     return QRectF((W - w) * 0.5, (H - h) * 0.5, w, h);
 }
 

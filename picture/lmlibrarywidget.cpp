@@ -1,6 +1,7 @@
 #include "picture/lmlibrarywidget.h"
 
 #include "annotation/lmmeasurebar.h"
+#include "app/lmpalette.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbwidget.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 LmLibraryWidget::LmLibraryWidget(QWidget* parent)
-    : LmContentWidget(eWidgetLibrary, QColor(255, 120, 59), parent)
+    : LmContentWidget(eWidgetLibrary, kLmOrange, parent)
 {
     const QString folder = LmPictureFolder::libraryPath();
     if (LmPictureFolder::ensureFolder(folder))

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbwidget.h"
 #include "widgets/lmimagewidget.h"
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 LmSampleWidget::LmSampleWidget(QWidget* parent)
-    : LmContentWidget(eWidgetSample, QColor(47, 170, 219), parent)
+    : LmContentWidget(eWidgetSample, kLmBlue, parent)
 {
     fileList = LmPictureFolder::listSamples(LmPictureFolder::samplePath());
     initWidget();
@@ -50,7 +51,7 @@ void LmSampleWidget::onSampleItemClicked(const int& index)
     back->setFlat(true);
     back->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval1, 2));
     back->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;color:white;border-radius:%2px;}")
-                            .arg(QStringLiteral("rgb(3, 161, 169)"), lmStyleLength(8)));
+                            .arg(lmCssColor(kLmTeal), lmStyleLength(8)));
     connect(back, &QPushButton::clicked, this, &LmSampleWidget::onBackBtnClicked);
 
     browseImage = new LmImageWidget(browseWidget);

@@ -63,13 +63,7 @@ QRectF LmThumbImage::fittedRect(const QSizeF& item, const QSizeF& picture)
         return QRectF();
     const qreal w = item.width();
     const qreal h = item.height();
-    const qreal a = w / h;
-    const qreal p = picture.width() / picture.height();
-    QSizeF drawn(w, h);
-    if (a > p)
-        drawn = QSizeF(p * h, h);
-    else if (a < p)
-        drawn = QSizeF(w, w / p);
+    const QSizeF drawn = picture.scaled(item, Qt::KeepAspectRatio);
     return QRectF((w - drawn.width()) * 0.5, (h - drawn.height()) * 0.5, drawn.width(),
                   drawn.height());
 }

@@ -1,6 +1,6 @@
 #include "picture/lmthumbmanager.h"
 
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include <QBuffer>
 #include <QFile>

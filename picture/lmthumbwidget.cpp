@@ -1,6 +1,7 @@
 #include "picture/lmthumbwidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumblabel.h"
@@ -22,8 +23,8 @@ constexpr int kPageButton = 48;
 constexpr int kSideThumb = 120;
 // Side rows are made this many at a time, as the column scrolls down to them.
 constexpr int kSideBatch = 16;
-const char* const kButtonColor = "rgb(3, 161, 169)";
-const char* const kDisabledColor = "rgb(194, 194, 194)";
+constexpr QColor kButtonColor = kLmTeal;
+constexpr QColor kDisabledColor = kLmGrey;
 
 QPushButton* makePageButton(QWidget* parent, const char* arrow)
 {
@@ -38,7 +39,7 @@ QPushButton* makePageButton(QWidget* parent, const char* arrow)
     button->setStyleSheet(
         QStringLiteral("QPushButton{background-color:%1;border-radius:%3px;}"
                        "QPushButton:disabled{background-color:%2;}")
-            .arg(QLatin1String(kButtonColor), QLatin1String(kDisabledColor))
+            .arg(lmCssColor(kButtonColor), lmCssColor(kDisabledColor))
             .arg(button->width() / 2));
     return button;
 }

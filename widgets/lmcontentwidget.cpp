@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ constexpr int kButtonHeight = 72;
 constexpr int kIcon = 30;
 constexpr int kSpacing = 9;
 constexpr int kInset = 15;
-const char* const kButtonColor = "rgb(3, 161, 169)";
+constexpr QColor kButtonColor = kLmTeal;
 
 enum class NavSide { Left, Right };
 
@@ -31,7 +32,7 @@ QPushButton* makeNavButton(QWidget* page, NavSide side, const QFont& font, QLabe
                                    "border-bottom-right-radius:%2px;")
              : LmContentWidget::tr("background-color:%1;color:white;border-top-left-radius:%2px;"
                                    "border-bottom-left-radius:%2px;");
-    button->setStyleSheet(sheet.arg(QLatin1String(kButtonColor)).arg(button->height() / 2));
+    button->setStyleSheet(sheet.arg(lmCssColor(kButtonColor)).arg(button->height() / 2));
 
     auto* icon = new QLabel(button);
     icon->setFixedSize(lmScaled(kIcon), lmScaled(kIcon));

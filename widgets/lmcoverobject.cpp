@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "widgets/lmtile.h"
 
 #include <QPainter>
@@ -54,10 +55,10 @@ void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     painter->translate(w / 2, h / 2);
     painter->scale(scale, scale);
 
-    QPen pen(hovered ? QColor(3, 161, 169) : QColor(249, 173, 46), 2.0, Qt::SolidLine, Qt::RoundCap,
+    QPen pen(hovered ? kLmTeal : kLmAmber, 2.0, Qt::SolidLine, Qt::RoundCap,
              Qt::RoundJoin);
     painter->setPen(pen);
-    painter->setBrush(QColor(248, 206, 129));
+    painter->setBrush(kLmSand);
     painter->drawRoundedRect(QRectF(x0 + 1, y0 + 1, w - 2, h - 2), p, p);
 
     if (!picture.isNull()) {
@@ -65,12 +66,7 @@ void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
             const QRectF area(x0 + p, y0 + p, w - 2 * p, h - k - 2 * p);
             // A tile too small for a picture area draws none.
             if (area.width() > 0 && area.height() > 0) {
-                const qreal aspect = qreal(picture.width()) / picture.height();
-                QSizeF fitted = area.size();
-                if (area.width() / area.height() > aspect)
-                    fitted.setWidth(area.height() * aspect);
-                else
-                    fitted.setHeight(area.width() / aspect);
+                const QSizeF fitted = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
                 pictureRect = QRectF(QPointF(area.center().x() - fitted.width() / 2,
                                              area.center().y() - fitted.height() / 2),
                                      fitted);
@@ -83,7 +79,7 @@ void LmCoverObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     painter->drawLine(QPointF(x0 + p, y0 + h - k), QPointF(x0 + w - p, y0 + h - k));
 
     if (!caption.isEmpty()) {
-        painter->setPen(QColor(93, 78, 141));
+        painter->setPen(kLmPurple);
         painter->setFont(font);
         if (textRect.isEmpty())
             textRect = QRectF(x0, y0 + h - k, w, k);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 
 #include <QDesktopServices>
@@ -49,7 +50,7 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
         QStringLiteral("border-image:url(%1)").arg(QLatin1String(kPeople)));
 
     auto* title = new QLabel(this);
-    title->setStyleSheet(QStringLiteral("color:%1").arg(QStringLiteral("rgb(93, 78, 141)")));
+    title->setStyleSheet(QStringLiteral("color:%1").arg(lmCssColor(kLmPurple)));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(fonts.getFont(eFontLilitaOneRegular, eFontLeval6, 0));
     title->setText(MapLoader::instance().value("id_title"));
@@ -87,7 +88,7 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
     startButton->setFlat(true);
     // The radius is the exact scaled length, not a whole pixel count.
     startButton->setStyleSheet(QStringLiteral("QPushButton{background-color:%1;border-radius:%2px;}")
-                                   .arg(QStringLiteral("rgb(3, 161, 169)"))
+                                   .arg(lmCssColor(kLmTeal))
                                    .arg(lmStyleLength(10)));
     auto* caption = new QLabel(startButton);
     caption->setStyleSheet(QStringLiteral("color:white"));

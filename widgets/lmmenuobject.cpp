@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 #include "widgets/lmtile.h"
 
 #include <QFontMetrics>
@@ -51,7 +52,7 @@ void LmMenuObject::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     painter->scale(scale, scale);
 
     const QRectF tile(-(W - 2 * m) / 2, -(H - 2 * m) / 2, W - 2 * m, H - 2 * m);
-    const QColor shadow(194, 194, 194);
+    const QColor shadow = kLmGrey;
     painter->setPen(shadow);
     painter->setBrush(shadow);
     painter->drawRoundedRect(tile.translated(m, m), radius, radius);

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
-#include "app/lmpagefactory.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "widgets/lmmenuitem.h"
 
@@ -27,6 +27,7 @@ constexpr Section kSections[] = {
     {"id_sample", ":images/main/sample.svg"},
     {"id_library", ":images/main/library.svg"},
 };
+static_assert(int(std::size(kSections)) == kLmSectionCount, "one tile per section colour");
 } // namespace
 
 LmMenuWidget::LmMenuWidget(QWidget* parent) : QWidget(parent)
@@ -37,7 +38,7 @@ LmMenuWidget::LmMenuWidget(QWidget* parent) : QWidget(parent)
 
     auto* title = new QLabel(this);
     title->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval5, 0));
-    title->setStyleSheet(QStringLiteral("color:%1").arg(QStringLiteral("rgb(93, 78, 141)")));
+    title->setStyleSheet(QStringLiteral("color:%1").arg(lmCssColor(kLmPurple)));
     title->setText(MapLoader::instance().value("id_title"));
 
     auto* header = new QHBoxLayout;
@@ -50,7 +51,7 @@ LmMenuWidget::LmMenuWidget(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < int(std::size(kSections)); ++i) {
         auto* tile = new LmMenuItem(i, MapLoader::instance().value(kSections[i].textId).toUpper(),
                                     QString::fromLatin1(kSections[i].icon),
-                                    LmPageFactory::accentColor(i), this);
+                                    kLmSectionColors[i], this);
         connect(tile, &LmMenuItem::menuItemClicked, this, &LmMenuWidget::menuItemSelected);
         tiles.append(tile);
     }

@@ -1,6 +1,7 @@
 #include "widgets/lmpanelwidget.h"
 
 #include "app/globals.h"
+#include "app/lmpalette.h"
 #include "widgets/lmpanel.h"
 
 #include <QPainter>
@@ -39,10 +40,10 @@ void LmPanelWidget::paintEvent(QPaintEvent* event)
     const qreal e = edgeInset;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(249, 173, 46), 2.0);
+    QPen pen(kLmAmber, 2.0);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.setBrush(QColor(248, 206, 129));
+    painter.setBrush(kLmSand);
     painter.drawRoundedRect(QRectF(e + 1, 1, width() - 2 * (e + 1), height() - 2), kCornerRadius,
                             kCornerRadius);
 }

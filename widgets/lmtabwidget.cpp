@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
-#include "app/lmpagefactory.h"
+#include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "widgets/lmcontentwidget.h"
 #include "widgets/lmtabitem.h"
@@ -19,7 +19,8 @@ const char* const kSectionIds[] = {"id_microscope", "id_slide", "id_camera", "id
                                    "id_library"};
 } // namespace
 
-LmTabWidget::LmTabWidget(QWidget* parent) : QWidget(parent)
+LmTabWidget::LmTabWidget(QWidget* parent, PageBuilder buildPage)
+    : QWidget(parent), buildPage(buildPage)
 {
     auto* header = new QWidget(this);
     header->setFixedHeight(lmScaled(60));
@@ -35,14 +36,14 @@ LmTabWidget::LmTabWidget(QWidget* parent) : QWidget(parent)
     // The radius of 5 pixels stays the same at every window size.
     menuButton->setStyleSheet(
         QStringLiteral("QPushButton{background-color:%1;color:white;border-radius:5px;}")
-            .arg(QStringLiteral("rgb(3, 161, 169)")));
+            .arg(lmCssColor(kLmTeal)));
     menuButton->setText(MapLoader::instance().value("id_menu"));
     connect(menuButton, &QPushButton::clicked, this, &LmTabWidget::menuClicked);
 
-    const int sections = LmPageFactory::sectionCount();
+    const int sections = kLmSectionCount;
     for (int i = 0; i < sections && i < int(std::size(kSectionIds)); ++i)
         tabItems.append(new LmTabItem(i, MapLoader::instance().value(kSectionIds[i]),
-                                      LmPageFactory::accentColor(i), this));
+                                      kLmSectionColors[i], this));
 
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(0);
@@ -96,7 +97,7 @@ void LmTabWidget::setCurTab(const int& index)
     palette.setBrush(QPalette::All, QPalette::Window, QBrush(tabItems.at(index)->color));
     accentBar->setPalette(palette);
 
-    if (QWidget* page = LmPageFactory::createPage(index, this)) {
+    if (QWidget* page = buildPage ? buildPage(index, this) : nullptr) {
         pageStack->addWidget(page);
         pageStack->setCurrentWidget(page);
     }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+class LmContentWidget;
 class LmTabItem;
 class QLabel;
 class QPushButton;
@@ -16,7 +17,11 @@ class LmTabWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LmTabWidget(QWidget* parent);
+    // Builds section index's page, or returns null; the composition root passes it.
+    using PageBuilder = LmContentWidget* (*)(int index, QWidget* parent);
+
+    // Without a page builder the tabs show no page.
+    explicit LmTabWidget(QWidget* parent, PageBuilder buildPage = nullptr);
 
     // Shows section index, or no section for an index outside the tabs.
     void setCurTab(const int& index);
@@ -34,6 +39,7 @@ public slots:
     void onTabItemClicked(const int& tag);
 
 private:
+    PageBuilder buildPage = nullptr;
     int curTab = -1;
 };
 

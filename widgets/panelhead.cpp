@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpalette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,7 +21,7 @@ PanelHead::PanelHead(QWidget* parent) : QWidget(parent), foldSize(lmScaled(kFold
     titleLabel = new QLabel(this);
     titleLabel->setFixedHeight(lmScaled(kHeadHeight) - foldSize);
     titleLabel->setStyleSheet(QStringLiteral("background-color:%1;color:white")
-                                  .arg(QStringLiteral("rgb(239, 32, 41)")));
+                                  .arg(lmCssColor(kLmRed)));
     titleLabel->setFont(LmFont::instance().getFont(eFontLilitaOneRegular, eFontLeval1, 0));
     titleLabel->setAlignment(Qt::AlignCenter);
 

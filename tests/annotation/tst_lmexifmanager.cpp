@@ -5,8 +5,8 @@
 #include "annotation/lmshapefactory.h"
 #include "annotation/lmstamp.h"
 #include "annotation/lmselection.h"
-#include "guides/lmmakernote.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmmakernote.h"
+#include "metadata/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
 

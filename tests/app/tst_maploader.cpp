@@ -1,5 +1,7 @@
 #include "app/maploader.h"
 
+#include "tests/picture/filetesthelpers.h"
+
 #include <QtTest>
 
 class tst_MapLoader : public QObject
@@ -30,9 +32,7 @@ void tst_MapLoader::init()
 void tst_MapLoader::write(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
+    writeFile(path, content);
 }
 
 void tst_MapLoader::languageCode_data()

@@ -2,7 +2,7 @@
 // FAKE_NO_PULL leaves out one entry point that the program calls,
 // FAKE_GREEDY_ENUM claims more devices than the list has room for.
 
-#include "tools/nexicam/nexicam.h"
+#include "camera/nexicam.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The simulated camera library on its own, called directly (the test links it).
 
 #include "camera/lmsupportedcameras.h"
-#include "tools/nexicam/nexicam.h"
+#include "camera/nexicam.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 //   scopora_fuzz_seeds outline|shapes <folder>
 #include "annotation/lmshapelist.h"
 #include "annotation/lmstickerpath.h"
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopeoutline.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // accepts.
 #include "annotation/lmshapelist.h"
 #include "annotation/lmstickerpath.h"
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopeoutlinereader.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
 

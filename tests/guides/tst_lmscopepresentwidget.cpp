@@ -1,14 +1,14 @@
 #include "app/globals.h"
 #include "app/lmfont.h"
 #include "app/maploader.h"
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopegraphwidget.h"
 #include "guides/lmscopeoutline.h"
 #include "guides/lmscopepresentwidget.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/scopeinfowidget.h"
 #include "guidetesthelpers.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmpagefactory.h"
 #include "app/maploader.h"
 #include "guides/lmcamerapresentwidget.h"
 #include "guides/lmscopepresentwidget.h"
@@ -244,7 +245,7 @@ void tst_LmScopeWidget::missingFolders()
 // pictures of the tiles and of every page, as a 1920 x 1080 window shows them.
 void tst_LmScopeWidget::isTheFirstTab()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.resize(1920, 1050);
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));

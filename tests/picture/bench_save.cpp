@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "app/globals.h"
 #include "app/lmfont.h"
 #include "app/maploader.h"
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopegraphwidget.h"
 #include "guides/lmscopeoutlinereader.h"
 #include "guides/lmscopepresentwidget.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/scopeinfowidget.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,5 +1,7 @@
 // The artgen program as the build runs it: exit code and messages.
 
+#include "tests/picture/filetesthelpers.h"
+
 #include <QtTest>
 
 #include <QImageReader>
@@ -31,8 +33,8 @@ void tst_Artgen::init()
 
 bool tst_Artgen::writeFile(const QString& name, const QByteArray& data)
 {
-    QFile file(dir->filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    ::writeFile(dir->filePath(name), data);
+    return !QTest::currentTestFailed();
 }
 
 int tst_Artgen::run(const QStringList& args, QByteArray* errors)

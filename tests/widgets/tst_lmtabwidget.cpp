@@ -73,7 +73,7 @@ void tst_LmTabWidget::cleanup()
 
 void tst_LmTabWidget::header()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     QCOMPARE(tabs.currentTab(), -1);
     QCOMPARE(tabs.pageStack->count(), 0);
     QCOMPARE(tabs.tabItems.size(), 5);
@@ -117,13 +117,13 @@ void tst_LmTabWidget::menuButtonFont()
     QFETCH(float, ratio);
     QFETCH(int, pixels);
     g_windowRatio = ratio;
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     QCOMPARE(tabs.menuButton->font().pixelSize(), pixels);
 }
 
 void tst_LmTabWidget::showsOneSection()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.setCurTab(2);
     QCOMPARE(tabs.currentTab(), 2);
     QCOMPARE(tabs.pageStack->count(), 1);
@@ -139,7 +139,7 @@ void tst_LmTabWidget::showsOneSection()
 
 void tst_LmTabWidget::sameTabKeepsPage()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.setCurTab(3);
     QPointer<LmContentWidget> page = shownPage(tabs);
     page->setProperty("browsing", 7);
@@ -151,7 +151,7 @@ void tst_LmTabWidget::sameTabKeepsPage()
 
 void tst_LmTabWidget::oldPageGoesFirst()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.setCurTab(0);
     QPointer<LmContentWidget> old = shownPage(tabs);
     OrderLog log;
@@ -169,7 +169,7 @@ void tst_LmTabWidget::oldPageGoesFirst()
 
 void tst_LmTabWidget::backToNoSection()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.setCurTab(1);
     QPointer<LmContentWidget> page = shownPage(tabs);
     tabs.setCurTab(-1);
@@ -188,7 +188,7 @@ void tst_LmTabWidget::backToNoSection()
 
 void tst_LmTabWidget::tabClickSwitches()
 {
-    LmTabWidget tabs(nullptr);
+    LmTabWidget tabs(nullptr, &LmPageFactory::createPage);
     tabs.setCurTab(0);
     QSignalSpy clicked(tabs.tabItems.at(3), &LmTabItem::clicked);
     QTest::mousePress(tabs.tabItems.at(3), Qt::RightButton);

@@ -1,8 +1,8 @@
 #include "tools/artgen/lmartoutline.h"
 
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopeoutlinereader.h"
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 #include "tools/artgen/lmartmanifest.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Simulated Nexicam cameras: the device list, handles, stream threads and the hot-plug
 // thread. Everything shared is guarded by State::mutex; a stream's frame by its own lock.
 
-#include "nexicam.h"
+#include "camera/nexicam.h"
 #include "nexicam_sim.h"
 #include "slidesample.h"
 

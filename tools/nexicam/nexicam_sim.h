@@ -12,7 +12,7 @@
  * 0x5c0b:0x0101. Set but empty: no camera.
  */
 
-#include "nexicam.h"
+#include "camera/nexicam.h"
 
 #ifdef __cplusplus
 extern "C" {

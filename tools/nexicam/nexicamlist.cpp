@@ -1,7 +1,7 @@
 // Lists the simulated cameras the library starts with (NEXICAM_SIM_DEVICES), one a
 // line: "vendor:product id WIDTHxHEIGHT name [without ...]".
 
-#include "nexicam.h"
+#include "camera/nexicam.h"
 
 #include <cstdio>
 #include <cstring>

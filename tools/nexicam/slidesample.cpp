@@ -1,6 +1,6 @@
 #include "slidesample.h"
 
-#include "nexicam.h"
+#include "camera/nexicam.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
 #include "tests/picture/metadatafixture.h"

@@ -1,4 +1,4 @@
-#include "guides/lmbytereader.h"
+#include "metadata/lmbytereader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 #include "guides/lmscopeoutline.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "guides/lmmakernote.h"
+#include "metadata/lmmakernote.h"
 
-#include "guides/lmbytereader.h"
+#include "metadata/lmbytereader.h"
 
 #include <QCryptographicHash>
 

@@ -1,0 +1,184 @@
+// The folders of the program include each other along one direction only: a circle in
+// the folder include graph makes every folder on it depend on all the others.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QStringList kFolders = {QStringLiteral("app"),      QStringLiteral("widgets"),
+                              QStringLiteral("camera"),   QStringLiteral("picture"),
+                              QStringLiteral("annotation"), QStringLiteral("guides"),
+                              QStringLiteral("metadata"), QStringLiteral("tools")};
+
+// The process-wide services every folder uses live in app beside the composition root;
+// they count as a node of their own, which may include nothing but itself.
+const QString kServices = QStringLiteral("app services");
+const QStringList kServiceFiles = {
+    QStringLiteral("app/globals.h"),    QStringLiteral("app/lmfont.h"),
+    QStringLiteral("app/lmfont.cpp"),   QStringLiteral("app/maploader.h"),
+    QStringLiteral("app/maploader.cpp"), QStringLiteral("app/lmpalette.h")};
+
+// Includes that still close a circle, each to be cut by moving a class; the graph
+// without them must have none.
+struct BackEdge
+{
+    const char* from;
+    const char* to;
+    const char* why;
+};
+const BackEdge kBackEdges[] = {
+    {"picture", "camera", "the picture view builds the camera's adjustment panel"},
+    {"annotation", "picture", "the colour chooser's swatches are picture thumbnails"},
+};
+
+QString nodeOf(const QString& path)
+{
+    if (kServiceFiles.contains(path))
+        return kServices;
+    return path.section(QLatin1Char('/'), 0, 0);
+}
+
+struct Graph
+{
+    // from -> to -> the first file and line that makes the edge
+    QHash<QString, QHash<QString, QString>> edges;
+    QHash<QString, int> filesPerFolder;
+};
+
+Graph readGraph()
+{
+    Graph graph;
+    const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    for (const QString& folder : kFolders) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = root.relativeFilePath(it.next());
+            ++graph.filesPerFolder[folder];
+            QFile source(root.filePath(file));
+            if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            const QString from = nodeOf(file);
+            int lineNumber = 0;
+            while (!source.atEnd()) {
+                const QString line = QString::fromUtf8(source.readLine());
+                ++lineNumber;
+                const QRegularExpressionMatch m = include.match(line);
+                if (!m.hasMatch() || !kFolders.contains(m.captured(1).section(QLatin1Char('/'), 0, 0)))
+                    continue;
+                const QString to = nodeOf(m.captured(1));
+                if (to != from && !graph.edges[from].contains(to))
+                    graph.edges[from].insert(to, QStringLiteral("%1:%2").arg(file).arg(lineNumber));
+            }
+        }
+    }
+    return graph;
+}
+
+// One circle as "a -> b (file:line) -> a (file:line)", or empty.
+QString findCircle(const QHash<QString, QHash<QString, QString>>& edges)
+{
+    QHash<QString, int> state; // 1 on the path, 2 done
+    QStringList path;
+    std::function<QString(const QString&)> visit = [&](const QString& node) -> QString {
+        state[node] = 1;
+        path.append(node);
+        const QHash<QString, QString> out = edges.value(node);
+        QStringList targets = out.keys();
+        targets.sort();
+        for (const QString& next : qAsConst(targets)) {
+            if (state.value(next) == 1) {
+                QString text;
+                for (int i = path.indexOf(next); i < path.size(); ++i) {
+                    const QString& to = i + 1 < path.size() ? path.at(i + 1) : next;
+                    text += QStringLiteral("%1 -> %2 (%3); ").arg(path.at(i), to, edges[path.at(i)][to]);
+                }
+                return text;
+            }
+            if (state.value(next) == 0) {
+                const QString found = visit(next);
+                if (!found.isEmpty())
+                    return found;
+            }
+        }
+        path.removeLast();
+        state[node] = 2;
+        return QString();
+    };
+    QStringList nodes = edges.keys();
+    nodes.sort();
+    for (const QString& node : qAsConst(nodes)) {
+        if (state.value(node) == 0) {
+            const QString found = visit(node);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_IncludeGraph : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyFolderRead();
+    void noCircle();
+    void backEdgesStillThere_data();
+    void backEdgesStillThere();
+    void servicesIncludeOnlyThemselves();
+};
+
+void tst_IncludeGraph::everyFolderRead()
+{
+    const Graph graph = readGraph();
+    for (const QString& folder : kFolders)
+        QVERIFY2(graph.filesPerFolder.value(folder) > 0, qPrintable(folder));
+    QVERIFY(!graph.edges.isEmpty());
+}
+
+void tst_IncludeGraph::noCircle()
+{
+    Graph graph = readGraph();
+    for (const BackEdge& e : kBackEdges)
+        graph.edges[QLatin1String(e.from)].remove(QLatin1String(e.to));
+    const QString circle = findCircle(graph.edges);
+    QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("folder circle: ") + circle));
+}
+
+void tst_IncludeGraph::backEdgesStillThere_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    for (const BackEdge& e : kBackEdges)
+        QTest::newRow(e.why) << QString::fromLatin1(e.from) << QString::fromLatin1(e.to);
+}
+
+// A cut back edge leaves the list, so it cannot come back unnoticed.
+void tst_IncludeGraph::backEdgesStillThere()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QVERIFY2(readGraph().edges.value(from).contains(to),
+             qPrintable(QStringLiteral("%1 -> %2 is cut: drop it from kBackEdges").arg(from, to)));
+}
+
+void tst_IncludeGraph::servicesIncludeOnlyThemselves()
+{
+    const QHash<QString, QString> out = readGraph().edges.value(kServices);
+    QVERIFY2(out.isEmpty(), qPrintable(QStringList(out.values()).join(QLatin1String(", "))));
+}
+
+QTEST_MAIN(tst_IncludeGraph)
+#include "tst_includegraph.moc"
