@@ -42,7 +42,9 @@ cmake --build "$top/build" --parallel "$jobs"
 bench_log="$XDG_RUNTIME_DIR/bench.log"
 bench_status=0
 (cd "$top/build" && ctest -L bench --no-tests=ignore -V) >"$bench_log" 2>&1 || bench_status=$?
-grep -v '^[0-9]*: Test command' "$bench_log" || true
+# Shown without ctest's verbose bookkeeping.
+grep -Ev '^(UpdateCTestConfiguration|Constructing a list|Done constructing|Updating test list|Added [0-9]+ tests|Checking test dependency|test [0-9]+$|[0-9]+: (Test command|Working Directory|Environment variables|Test timeout|  [A-Z_]+=))' \
+    "$bench_log" || true
 # ctest -V prefixes each line of a test's output with the test's number.
 while read -r number name; do
     if ! grep -Eq "^$number: .*ratio [0-9]+(\.[0-9]+)?[[:space:]]*$" "$bench_log"; then
