@@ -22,10 +22,12 @@ function(scopora_install_command_link)
     install(FILES "${link}" DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# Runs tools/artgen at build time. Headless; in a sanitizer build leaks of system libraries
-# are suppressed without printing the suppression table into the build log.
+# Runs tools/artgen at build time, headless. In a sanitizer build LeakSanitizer stays off
+# here: its tracer in this toolchain crashes at exit on some renders ("Tracer caught signal
+# 11" while it walks thread-local blocks), every time, which stopped the build. Address and
+# undefined-behaviour checking stay on; artgen's leak checks run in its tests.
 set(SCOPORA_ARTGEN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
     $<TARGET_FILE:artgen>)
 
 # The libFuzzer programs (built in a clang build with SCOPORA_FUZZ) hang off this target.
