@@ -6,6 +6,30 @@ set(SCOPORA_WARNINGS -Wall -Wextra)
 # camera library, licence texts) hangs off this target.
 add_custom_target(scopora_runtime)
 
+# An installed program keeps the build's layout: everything it reads at run time lies
+# beside the executable, in its own folder, and a link on the command path starts it.
+# Both folders are relative to the install prefix.
+set(SCOPORA_INSTALL_APPDIR "${CMAKE_INSTALL_LIBDIR}/scopora" CACHE STRING
+    "Folder of the installed program and everything it reads beside itself")
+
+# Links <bindir>/scopora to the program in its own folder. The program finds its folder
+# through the link, since the system hands it the executable's real path.
+function(scopora_install_command_link)
+    file(RELATIVE_PATH target "/${CMAKE_INSTALL_BINDIR}" "/${SCOPORA_INSTALL_APPDIR}/scopora")
+    set(link "${CMAKE_BINARY_DIR}/install/scopora")
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/install")
+    file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+    install(FILES "${link}" DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# Runs tools/artgen at build time, headless. In a sanitizer build LeakSanitizer stays off
+# here: its tracer in this toolchain crashes at exit on some renders ("Tracer caught signal
+# 11" while it walks thread-local blocks), every time, which stopped the build. Address and
+# undefined-behaviour checking stay on; artgen's leak checks run in its tests.
+set(SCOPORA_ARTGEN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+    $<TARGET_FILE:artgen>)
+
 # The libFuzzer programs (built in a clang build with SCOPORA_FUZZ) hang off this target.
 add_custom_target(scopora_fuzzers)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program (and the camera list tool) and starts it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -7,7 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 if [ ! -f "$top/build/build.ninja" ]; then
     cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$top/build" --parallel "$(nproc)" --target scopora
+# nexicamlist shows which cameras a value of NEXICAM_SIM_DEVICES gives.
+cmake --build "$top/build" --parallel "$(nproc)" --target scopora nexicamlist
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scopora: no display found; start it under a virtual X server: xvfb-run -s '-screen 0 1920x1080x24' $top/build/bin/scopora" >&2

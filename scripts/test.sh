@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless: once in a plain build
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzzers and
-# the benchmarks. Any failure or sanitizer finding fails the run.
+# the benchmarks. Any failure or sanitizer finding fails the run; so does a benchmark that
+# crashes or reports no ratio.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -12,6 +13,10 @@ export CTEST_OUTPUT_ON_FAILURE=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+# The toolkit wants a private runtime folder and warns in every process without one.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 configure() { # <dir> <extra cmake args...>
     local dir=$1; shift
@@ -31,10 +36,27 @@ configure "$top/build-asan" -DSCOPORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$top/build-asan" --parallel "$jobs"
 (cd "$top/build-asan" && ctest -LE "fuzz|bench" --parallel "$jobs")
 
-echo "== benchmarks (reported, not judged)"
+echo "== benchmarks (numbers reported, not judged)"
 configure "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" --parallel "$jobs"
-(cd "$top/build" && ctest -L bench --no-tests=ignore -V | grep -v '^[0-9]*: Test command' || true)
+bench_log="$XDG_RUNTIME_DIR/bench.log"
+bench_status=0
+(cd "$top/build" && ctest -L bench --no-tests=ignore -V) >"$bench_log" 2>&1 || bench_status=$?
+# Shown without ctest's verbose bookkeeping.
+grep -Ev '^(UpdateCTestConfiguration|Constructing a list|Done constructing|Updating test list|Added [0-9]+ tests|Checking test dependency|test [0-9]+$|[0-9]+: (Test command|Working Directory|Environment variables|Test timeout|  [A-Z_]+=))' \
+    "$bench_log" || true
+# ctest -V prefixes each line of a test's output with the test's number.
+while read -r number name; do
+    if ! grep -Eq "^$number: .*ratio [0-9]+(\.[0-9]+)?[[:space:]]*$" "$bench_log"; then
+        echo "benchmark $name printed no ratio line" >&2
+        bench_status=1
+    fi
+done < <(sed -nE 's/^ *Start +([0-9]+): +([^ ]+).*/\1 \2/p' "$bench_log")
 
 echo "== tests"
 (cd "$top/build" && ctest -LE "fuzz|bench" --parallel "$jobs")
+
+if [ "$bench_status" -ne 0 ]; then
+    echo "== benchmarks failed (see above)" >&2
+    exit 1
+fi
