@@ -36,3 +36,39 @@ void LmBorderPattern::paint(QPainter& painter, const QSizeF& picture, double wid
 {
     painter.fillPath(band(picture, width), QBrush(color, brush));
 }
+
+QColor LmBorderPattern::previewPictureColor()
+{
+    return QColor(214, 234, 248);
+}
+
+QColor LmBorderPattern::previewFrameColor()
+{
+    return QColor(Qt::red);
+}
+
+QImage LmBorderPattern::preview(int pattern, int side)
+{
+    if (!isPattern(pattern) || side < 1)
+        return QImage();
+    const double scale = double(side) / kPreviewSide;
+    const int bandWidth = qRound(kPreviewBand * scale);
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(previewPictureColor());
+    QPainter painter(&image);
+    if (pattern == 0) {
+        // Inside where a band would be, so the edge stays as bare as the frame leaves it.
+        const double pen = 3 * scale;
+        const double r = (side - 2 * bandWidth - pen) / 2.0;
+        const QPointF centre(side / 2.0, side / 2.0);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(previewFrameColor(), pen, Qt::SolidLine, Qt::FlatCap));
+        painter.drawEllipse(centre, r, r);
+        const double d = r * 0.7071;
+        painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
+    } else {
+        paint(painter, QSizeF(side, side), bandWidth, previewFrameColor(), brushStyle(pattern));
+    }
+    painter.end();
+    return image;
+}

@@ -79,7 +79,7 @@ void LmMeasureFontWidget::onComboIndexChanged(int index)
 void LmMeasureFontWidget::onLineEditFinished()
 {
     const int n = lineEdit->text().toInt();
-    slider->setValue(n * LmMeasureNumberField::kSliderScale);
+    LmMeasureNumberField::show(lineEdit, slider, n);
     emit sizeChanged(n);
 }
 

@@ -41,7 +41,7 @@ void LmMeasureLineWidthWidget::setCurWidth(const int& width)
 void LmMeasureLineWidthWidget::onLineEditFinished()
 {
     const int n = lineEdit->text().toInt();
-    slider->setValue(n * LmMeasureNumberField::kSliderScale);
+    LmMeasureNumberField::show(lineEdit, slider, n);
     emit widthChanged(n);
 }
 

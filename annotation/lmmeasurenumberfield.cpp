@@ -4,8 +4,10 @@
 #include "app/lmfont.h"
 #include "app/lmpalette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -16,6 +18,48 @@ namespace LmMeasureNumberField {
 namespace {
 constexpr int kFieldWidth = 60;
 constexpr int kSpacing = 8;
+
+// Refuses a keystroke that makes a number above the top. The toolkit's own validator
+// lets such a number stand while it has no more digits than the top, so the field
+// would show a value that Return does not apply.
+class RangeValidator : public QIntValidator
+{
+public:
+    RangeValidator(int min, int max, QObject* parent) : QIntValidator(min, max, parent) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        bool ok = false;
+        const int n = locale().toInt(input, &ok);
+        if (ok && n > top())
+            return Invalid;
+        return QIntValidator::validate(input, pos);
+    }
+};
+
+// Lets undo and redo through to the window's shortcuts (the canvas's) when the field
+// has no edit of its own to take back.
+class UndoPassThrough : public QObject
+{
+public:
+    explicit UndoPassThrough(QLineEdit* field) : QObject(field), field(field) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == field && event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->matches(QKeySequence::Undo) && !field->isUndoAvailable())
+                || (key->matches(QKeySequence::Redo) && !field->isRedoAvailable())) {
+                key->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* field;
+};
 } // namespace
 
 QBoxLayout* build(QWidget* owner, const QString& caption, int min, int max,
@@ -30,7 +74,8 @@ QBoxLayout* build(QWidget* owner, const QString& caption, int min, int max,
     edit->setFont(font);
     edit->setFixedWidth(lmScaled(kFieldWidth));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setValidator(new QIntValidator(min, max, owner));
+    edit->setValidator(new RangeValidator(min, max, owner));
+    edit->installEventFilter(new UndoPassThrough(edit));
 
     auto* top = new QHBoxLayout;
     top->addWidget(label);
@@ -54,6 +99,8 @@ QBoxLayout* build(QWidget* owner, const QString& caption, int min, int max,
 
 void show(QLineEdit* field, QSlider* slider, int n)
 {
+    // Also ends the field's own undo history: once a number is in force, undo belongs
+    // to the drawing.
     field->setText(QString::number(n));
     slider->setValue(n * kSliderScale);
 }

@@ -1,6 +1,7 @@
 #include "picture/lmdisplaywidget.h"
 
 #include "annotation/lmborder.h"
+#include "annotation/lmborderpattern.h"
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmmeasurecolorwidget.h"
@@ -337,7 +338,9 @@ void LmDisplayWidget::setBorderWidget()
             LmThumbImage* thumb = newThumb(borderWidget, i, &LmDisplayWidget::onBorderItemClicked);
             thumb->frameColor = Qt::white;
             thumb->selectable = true;
-            thumb->setImage(folder + QLatin1Char('/') + files.at(i), false, false);
+            // The files list the patterns in order; each preview is drawn at the size it
+            // is shown, because the patterns are pixel patterns that blur when scaled.
+            thumb->image = LmBorderPattern::preview(i, thumb->width());
             borderWidget->addTableWidget(thumb);
         }
     }

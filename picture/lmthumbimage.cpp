@@ -140,5 +140,12 @@ void LmThumbImage::paintEvent(QPaintEvent*)
 
     painter.setPen(QPen(selected ? selectedFrameColor : frameColor, kFramePen));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(frameRect(framed));
+    const QRectF frame = frameRect(framed);
+    painter.drawRect(frame);
+    if (selected) {
+        // A white line inside the frame, so the selection reads on a black swatch
+        // or a dark picture as well.
+        painter.setPen(QPen(Qt::white, kFramePen));
+        painter.drawRect(frame.adjusted(kFramePen, kFramePen, -kFramePen, -kFramePen));
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/lmfont.h"
 #include "app/maploader.h"
 
+#include <QBitmap>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -61,6 +62,31 @@ LmBackgroundWidget::LmBackgroundWidget(QWidget* parent) : QWidget(parent)
     if (!natural.isValid() || natural.isEmpty())
         natural = kCornerFallback;
     cornerPicture->setFixedSize(natural);
+    maskCornerPicture();
+}
+
+void LmBackgroundWidget::maskCornerPicture()
+{
+    // The picture overlaps the pages' bottom-right corner: clicks pass where it is
+    // transparent, so a link or button seen beside the girl can be clicked.
+    const QSize size = cornerPicture->size();
+    const QImage picture = QImage(QString::fromLatin1(kCornerPicture))
+                               .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    if (picture.isNull() || !picture.hasAlphaChannel()) {
+        cornerPicture->clearMask();
+        return;
+    }
+    QImage mask(size, QImage::Format_Mono);
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mask.fill(0);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) > 0)
+                mask.setPixel(x, y, 1);
+    }
+    cornerPicture->setMask(QBitmap::fromImage(mask));
 }
 
 void LmBackgroundWidget::switchSubSize()
@@ -79,6 +105,7 @@ void LmBackgroundWidget::switchSubSize()
         w = int(double(h) * kCornerFallback.width() / kCornerFallback.height());
     cornerPicture->setFixedSize(w, h);
     cornerPicture->move(width() - w, height() - h);
+    maskCornerPicture();
 
     ageLabel->setText(menuLook ? MapLoader::instance().value("id_age") : QString());
 }

@@ -59,14 +59,36 @@ void LmPopoverWidget::setWidget(QWidget* w)
         delete old;
     }
     box->addWidget(w);
+    if (!sized)
+        return;
+    const QSize before = size();
+    fitContent();
+    if (placed && size() != before)
+        setPopoverPos(tip);
 }
 
 void LmPopoverWidget::setContentSize(const QSize& s)
 {
     contentSize = s;
+    sized = true;
+    fitContent();
+}
+
+void LmPopoverWidget::fitContent()
+{
     const int m = lmScaled(kMargin);
     QMargins margins(m, m, m, m);
-    QSize fixed = s;
+    QSize body = contentSize;
+    // A wrapped text at a small window factor can need more lines than the given
+    // height holds; the given size stays the least.
+    QLayoutItem* item = layout()->itemAt(0);
+    if (QWidget* content = item ? item->widget() : nullptr) {
+        const int width = qMax(contentSize.width() - 2 * m, content->minimumSizeHint().width());
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                        : content->sizeHint().height();
+        body = body.expandedTo(QSize(width + 2 * m, height + 2 * m));
+    }
+    QSize fixed = body;
     switch (arrowEdge()) {
     case kEdgeLeft:
         fixed.rwidth() += arrowDepth;
@@ -93,6 +115,8 @@ void LmPopoverWidget::setContentSize(const QSize& s)
 
 void LmPopoverWidget::setPopoverPos(QPoint p)
 {
+    placed = true;
+    tip = p;
     if (asWindow && parentWidget())
         p = parentWidget()->mapToGlobal(p);
     const int W = width();

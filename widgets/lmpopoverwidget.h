@@ -27,7 +27,9 @@ enum eDirection : int {
 };
 
 // A painted speech bubble holding one content widget, placed by the tip of its arrow.
-// Set the arrow and colour members, then setContentSize, then setPopoverPos.
+// Set the arrow and colour members, then setContentSize, then setPopoverPos. The bubble
+// is never smaller than its content needs: a content that needs more than contentSize
+// grows it, with the tip kept where it was placed.
 class LmPopoverWidget : public QWidget
 {
     Q_OBJECT
@@ -62,6 +64,12 @@ protected:
 private:
     // 0 no arrow, else 1 left, 2 top, 3 right, 4 bottom.
     int arrowEdge() const;
+    // Fixes the size and margins for contentSize, grown to what the content needs.
+    void fitContent();
+
+    bool sized = false;
+    bool placed = false;
+    QPoint tip; // as given to setPopoverPos
 };
 
 #endif

@@ -38,6 +38,8 @@ private slots:
     void clickAfterUnknownColour();
     void compareColors_data();
     void compareColors();
+    void selectionReadsOnEverySwatch_data();
+    void selectionReadsOnEverySwatch();
 };
 
 void tst_LmMeasureColorWidget::initTestCase()
@@ -161,6 +163,32 @@ void tst_LmMeasureColorWidget::compareColors()
     QFETCH(QColor, b);
     QFETCH(bool, equal);
     QCOMPARE(LmMeasureColorWidget::compareColors(a, b), equal);
+}
+
+void tst_LmMeasureColorWidget::selectionReadsOnEverySwatch_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < 10; ++i)
+        QTest::newRow(qPrintable(QString::number(i))) << i;
+}
+
+// The selected swatch: a black frame along its edge and a white line inside it, whatever
+// the swatch's colour; unselected, a white frame on the swatch's colour.
+void tst_LmMeasureColorWidget::selectionReadsOnEverySwatch()
+{
+    QFETCH(int, index);
+    LmMeasureColorWidget chooser(nullptr);
+    LmThumbImage* swatch = chooser.swatches.at(index);
+    const QColor fill = swatch->backgroundColor;
+    auto lightness = [&](int x) { return QColor(swatch->grab().toImage().pixel(x, 18)).lightness(); };
+    QVERIFY(lightness(0) > 230);
+    QCOMPARE(QColor(swatch->grab().toImage().pixel(10, 18)), fill);
+
+    chooser.setCurColor(fill);
+    QVERIFY(swatch->selected);
+    QVERIFY2(lightness(0) < 60, qPrintable(QString::number(lightness(0))));
+    QVERIFY2(lightness(1) > 170, qPrintable(QString::number(lightness(1))));
+    QCOMPARE(QColor(swatch->grab().toImage().pixel(10, 18)), fill);
 }
 
 QTEST_MAIN(tst_LmMeasureColorWidget)

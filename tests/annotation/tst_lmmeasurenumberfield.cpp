@@ -6,6 +6,7 @@
 #include "app/lmfont.h"
 
 #include <QLineEdit>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -76,6 +77,8 @@ private slots:
     void setterEmitsNothing();
     void sliderSheets_data();
     void sliderSheets();
+    void undoReachesTheWindow_data();
+    void undoReachesTheWindow();
 };
 
 void tst_LmMeasureNumberField::initTestCase()
@@ -120,13 +123,14 @@ void tst_LmMeasureNumberField::typing_data()
     QTest::addColumn<QList<int>>("emitted");
     QTest::addColumn<int>("slider");
     QTest::newRow("width 7") << "width" << "7" << "7" << QList<int>{7} << 70;
-    // A number above the range can be on its way to nothing and is never reported;
-    // a digit too many is refused.
-    QTest::newRow("width above 20 not reported") << "width" << "25" << "25" << QList<int>{} << 10;
+    // A keystroke that makes a number above the range is refused, so the field never
+    // shows a number that Return would not apply.
+    QTest::newRow("width above 20 refused") << "width" << "25" << "2" << QList<int>{2} << 20;
     QTest::newRow("width digit too many") << "width" << "205" << "20" << QList<int>{20} << 200;
     QTest::newRow("width 0 emits nothing") << "width" << "0" << "0" << QList<int>{} << 10;
     QTest::newRow("size 12") << "size" << "12" << "12" << QList<int>{12} << 120;
-    QTest::newRow("size above 50 not reported") << "size" << "57" << "57" << QList<int>{} << 80;
+    QTest::newRow("size above 50 refused") << "size" << "57" << "5" << QList<int>{} << 80;
+    QTest::newRow("size 50") << "size" << "50" << "50" << QList<int>{50} << 500;
     QTest::newRow("size digit too many") << "size" << "123" << "12" << QList<int>{12} << 120;
 }
 
@@ -258,6 +262,53 @@ void tst_LmMeasureNumberField::sliderSheets()
     Chooser c;
     make(c, kind);
     QCOMPARE(c.slider->styleSheet(), sheet);
+}
+
+void tst_LmMeasureNumberField::undoReachesTheWindow_data()
+{
+    returnThenLeave_data();
+}
+
+// The field takes back its own typing; once a number is in force, undo and redo go to
+// the window's shortcuts, as the tool bar's undo and redo buttons have them.
+void tst_LmMeasureNumberField::undoReachesTheWindow()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    Chooser c;
+    make(c, kind, &window);
+    const QKeySequence undo = QKeySequence::keyBindings(QKeySequence::Undo).value(0);
+    const QKeySequence redo = QKeySequence::keyBindings(QKeySequence::Redo).value(0);
+    QVERIFY(!undo.isEmpty() && !redo.isEmpty());
+    auto* undoShortcut = new QShortcut(undo, &window);
+    auto* redoShortcut = new QShortcut(redo, &window);
+    QSignalSpy undone(undoShortcut, &QShortcut::activated);
+    QSignalSpy redone(redoShortcut, &QShortcut::activated);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    c.set(9);
+    c.field->setFocus();
+    QTRY_VERIFY(c.field->hasFocus());
+
+    // Not yet applied: the field's own undo and redo.
+    c.field->selectAll();
+    QTest::keyClicks(c.field, "12");
+    QTest::keySequence(c.field, undo);
+    QCOMPARE(c.field->text(), QStringLiteral("9"));
+    QTest::keySequence(c.field, redo);
+    QCOMPARE(c.field->text(), QStringLiteral("12"));
+    QCOMPARE(undone.count(), 0);
+    QCOMPARE(redone.count(), 0);
+
+    // Applied: the shortcuts reach the window and the field keeps its number.
+    QTest::keyClick(c.field, Qt::Key_Return);
+    QCOMPARE(values(*c.spy), QList<int>{12});
+    QTest::keySequence(c.field, undo);
+    QCOMPARE(undone.count(), 1);
+    QTest::keySequence(c.field, redo);
+    QCOMPARE(redone.count(), 1);
+    QCOMPARE(c.field->text(), QStringLiteral("12"));
 }
 
 QTEST_MAIN(tst_LmMeasureNumberField)

@@ -47,6 +47,7 @@ private slots:
     void tileOpensItsPage_data();
     void tileOpensItsPage();
     void morePicturesThanNames();
+    void foldersListPlainFilesByName();
     void missingFolders();
     void isTheFirstTab();
 
@@ -221,6 +222,35 @@ void tst_LmScopeWidget::morePicturesThanNames()
     QCOMPARE(guide.rightBtnLabel->text(), back());
     guide.rightBtn->click();
     QCOMPARE(guide.current, -1);
+}
+
+// Pictures and thumbnails: files only, no folders and no symbolic links, in the
+// toolkit's case-sensitive name order (capitals first).
+void tst_LmScopeWidget::foldersListPlainFilesByName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("thumbnail")));
+    QVERIFY(root.mkpath(QStringLiteral("0 folder")));
+    QImage picture(60, 100, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const QString& f : {"b.png", "B.png", "a.png", "C.png"})
+        QVERIFY(picture.save(root.filePath(f)));
+    QVERIFY(QFile::link(root.filePath("b.png"), root.filePath("0 link.png")));
+    // Two thumbnails and two links to them: two tiles.
+    QVERIFY(picture.save(root.filePath("thumbnail/x.png")));
+    QVERIFY(picture.save(root.filePath("thumbnail/y.png")));
+    QVERIFY(QFile::link(root.filePath("thumbnail/x.png"), root.filePath("thumbnail/0.png")));
+    QVERIFY(QFile::link(root.filePath("thumbnail/y.png"), root.filePath("thumbnail/z.png")));
+
+    LmScopeWidget guide(nullptr, dir.path());
+    QStringList names;
+    for (const auto& item : guide.items)
+        names << item.name;
+    QCOMPARE(names, (QStringList{"B", "C", "a", "b"}));
+    QCOMPARE(guide.items.first().path, root.filePath("B.png"));
+    QCOMPARE(guide.coverWidget->findChildren<LmCoverItem*>().size(), 2);
 }
 
 void tst_LmScopeWidget::missingFolders()

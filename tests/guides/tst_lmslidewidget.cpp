@@ -248,6 +248,8 @@ void tst_LmSlideWidget::stepsInNameOrder()
     for (int i = 0; i < files.size(); ++i)
         QVERIFY(SlideTest::writeStepPicture(QDir(dry).filePath(files.at(i)), SlideTest::pictureColour(i)));
     QVERIFY(QDir().mkpath(QDir(dry).filePath(QStringLiteral("0sub"))));
+    // Nor is a symbolic link, though it names a picture and sorts first.
+    QVERIFY(QFile::link(QDir(dry).filePath(QStringLiteral("c.svg")), QDir(dry).filePath(QStringLiteral("0link.svg"))));
 
     LmSlideWidget guide(other.path(), nullptr);
     guide.presentAt(0);

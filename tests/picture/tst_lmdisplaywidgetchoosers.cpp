@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -101,6 +102,10 @@ private slots:
     void init();
     void shapeKinds_data();
     void shapeKinds();
+    void chooserLayout_data();
+    void chooserLayout();
+    void borderPreviewsCrisp_data();
+    void borderPreviewsCrisp();
     void firstShapeToolShowsDefaults();
     void selectedCirclePrimesChooser();
     void stickerInTheMiddle();
@@ -132,6 +137,7 @@ void tst_LmDisplayWidgetChoosers::initTestCase()
 
 void tst_LmDisplayWidgetChoosers::init()
 {
+    g_windowRatio = 1.0f;
     // Fresh folders for each test.
     static int n = 0;
     ++n;
@@ -145,20 +151,22 @@ void tst_LmDisplayWidgetChoosers::shapeKinds_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("kind");
-    QTest::newRow("circle") << 0 << int(eShapeCircle);
-    QTest::newRow("square") << 1 << int(eShapeSquare);
-    QTest::newRow("rect") << 2 << int(eShapeRect);
-    QTest::newRow("triangle") << 3 << int(eShapeTriangle);
-    QTest::newRow("pentagon") << 4 << int(eShapePentagon);
-    QTest::newRow("star") << 5 << int(eShapeStar);
-    QTest::newRow("ellipse") << 6 << int(eShapeEllipse);
-    QTest::newRow("roundrect") << 7 << int(eShapeRoundRect);
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("circle") << 0 << int(eShapeCircle) << "01circle.svg";
+    QTest::newRow("square") << 1 << int(eShapeSquare) << "02square.svg";
+    QTest::newRow("rect") << 2 << int(eShapeRect) << "03rect.svg";
+    QTest::newRow("triangle") << 3 << int(eShapeTriangle) << "04triangle.svg";
+    QTest::newRow("pentagon") << 4 << int(eShapePentagon) << "05pentagon.svg";
+    QTest::newRow("star") << 5 << int(eShapeStar) << "06star.svg";
+    QTest::newRow("ellipse") << 6 << int(eShapeEllipse) << "07ellipse.svg";
+    QTest::newRow("roundrect") << 7 << int(eShapeRoundRect) << "08roundrect.svg";
 }
 
 void tst_LmDisplayWidgetChoosers::shapeKinds()
 {
     QFETCH(int, index);
     QFETCH(int, kind);
+    QFETCH(QString, icon);
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActShape);
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
@@ -167,6 +175,17 @@ void tst_LmDisplayWidgetChoosers::shapeKinds()
     LmThumbImage* thumb = thumbAt(v.view.shapeWidget, index);
     QVERIFY(thumb && thumb->renderer && thumb->renderer->isValid());
     QCOMPARE(thumb->id, kind);
+    // The icon shows the kind of shape that a click on it makes.
+    auto drawn = [](QSvgRenderer& renderer) {
+        QImage image(45, 45, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    QSvgRenderer expected(QStringLiteral(":/images/main/measure/shape/") + icon);
+    QVERIFY(expected.isValid());
+    QCOMPARE(drawn(*thumb->renderer), drawn(expected));
     click(thumb);
     QVERIFY(v.canvas()->curShape);
     QCOMPARE(v.canvas()->curShape->shapeType, kind);
@@ -174,6 +193,118 @@ void tst_LmDisplayWidgetChoosers::shapeKinds()
     // The new shape is selected, its chooser stays.
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActShape));
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
+}
+
+void tst_LmDisplayWidgetChoosers::chooserLayout_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<int>("rowSpacing");
+    QTest::addColumn<int>("minHeight");
+    QTest::addColumn<int>("maxHeight");
+    QTest::addColumn<QColor>("frame");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("keepAspect");
+    QTest::addColumn<bool>("selectable");
+    const int none = QWIDGETSIZE_MAX;
+    const QColor clear(Qt::transparent);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    QTest::newRow("shape") << "shape" << 12 << 120 << 120 << clear << clear << true << false;
+    QTest::newRow("sticker") << "sticker" << 12 << 0 << none << black << white << true << false;
+    QTest::newRow("border") << "border" << 10 << 120 << 120 << white << clear << true << true;
+    QTest::newRow("samples") << "samples" << 12 << 230 << 230 << white << clear << false << true;
+    QTest::newRow("saved pictures") << "library" << 10 << 0 << 240 << white << clear << false << true;
+}
+
+// Each chooser table as it is built: its spacing and height, and the settings of its
+// 45 x 45 thumbnails.
+void tst_LmDisplayWidgetChoosers::chooserLayout()
+{
+    QFETCH(QString, chooser);
+    QFETCH(int, rowSpacing);
+    QFETCH(int, minHeight);
+    QFETCH(int, maxHeight);
+    QFETCH(QColor, frame);
+    QFETCH(QColor, background);
+    QFETCH(bool, keepAspect);
+    QFETCH(bool, selectable);
+    QVERIFY(writePicture(samples + QStringLiteral("/01_onion_skin.png"), QSize(60, 40), Qt::red));
+    QVERIFY(writePicture(library + QStringLiteral("/IMG_1.png"), QSize(30, 90), Qt::blue));
+    View v(samples, library, picture);
+    LmTableWidget* table = nullptr;
+    if (chooser == "shape") {
+        v.clickTool(LmMeasureBar::eActShape);
+        table = v.view.shapeWidget;
+    } else if (chooser == "sticker") {
+        v.clickTool(LmMeasureBar::eActSticker);
+        table = v.view.stampWidget;
+    } else if (chooser == "border") {
+        v.clickTool(LmMeasureBar::eActBorder);
+        table = v.view.borderWidget;
+    } else {
+        v.clickTool(LmMeasureBar::eActCompare);
+        const QList<LmTableWidget*> tables = v.view.compareWidget->findChildren<LmTableWidget*>();
+        QCOMPARE(tables.size(), 2);
+        LmThumbImage* first = compareThumb(v.view, chooser == "samples", 0);
+        QVERIFY(first);
+        // The table that holds it, up from the table's viewport.
+        for (QWidget* w = first->parentWidget(); w && !table; w = w->parentWidget())
+            table = qobject_cast<LmTableWidget*>(w);
+    }
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 5);
+    QCOMPARE(table->rowSpacing, rowSpacing);
+    QCOMPARE(table->minimumHeight(), minHeight);
+    QCOMPARE(table->maximumHeight(), maxHeight);
+    LmThumbImage* thumb = thumbAt(table, 0);
+    QVERIFY(thumb);
+    QCOMPARE(thumb->size(), QSize(45, 45));
+    QCOMPARE(thumb->minimumSize(), QSize(45, 45));
+    QCOMPARE(thumb->maximumSize(), QSize(45, 45));
+    QCOMPARE(table->rowHeight(0), 45 + rowSpacing);
+    QCOMPARE(thumb->frameColor, frame);
+    QCOMPARE(thumb->selectedFrameColor, QColor(Qt::black));
+    QCOMPARE(thumb->backgroundColor, background);
+    QCOMPARE(thumb->keepAspect, keepAspect);
+    QCOMPARE(thumb->selectable, selectable);
+    QVERIFY(!thumb->removable);
+}
+
+void tst_LmDisplayWidgetChoosers::borderPreviewsCrisp_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::newRow("1") << 1.0f;
+    QTest::newRow("1920 x 1080 less a task bar") << 1040.0f / 1080;
+    QTest::newRow("2/3, as on a 1366 x 768 screen") << 2.0f / 3;
+}
+
+// The patterns are pixel patterns: a preview shown at another size than it was drawn
+// blurs them into colours of neither the frame nor the picture.
+void tst_LmDisplayWidgetChoosers::borderPreviewsCrisp()
+{
+    QFETCH(float, ratio);
+    g_windowRatio = ratio;
+    View v(samples, library, picture);
+    v.clickTool(LmMeasureBar::eActBorder);
+    const int side = lmScaled(45);
+    for (int pattern = eBorderSolid; pattern <= eBorderDiagCross; ++pattern) {
+        LmThumbImage* thumb = thumbAt(v.view.borderWidget, pattern);
+        QVERIFY(thumb);
+        QCOMPARE(thumb->size(), QSize(side, side));
+        const QImage shown = thumb->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown.size(), QSize(side, side));
+        int blurred = 0;
+        int framed = 0;
+        // Inside the thumbnail's own frame line.
+        for (int y = 2; y < side - 2; ++y)
+            for (int x = 2; x < side - 2; ++x) {
+                const QRgb c = shown.pixel(x, y);
+                framed += c == QColor(Qt::red).rgb();
+                blurred += c != QColor(Qt::red).rgb() && c != QColor(214, 234, 248).rgb();
+            }
+        QVERIFY2(blurred == 0, qPrintable(QStringLiteral("pattern %1: %2 blurred").arg(pattern).arg(blurred)));
+        QVERIFY2(framed > 0, qPrintable(QString::number(pattern)));
+    }
 }
 
 void tst_LmDisplayWidgetChoosers::firstShapeToolShowsDefaults()

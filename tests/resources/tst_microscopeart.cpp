@@ -146,6 +146,13 @@ void tst_MicroscopeArt::outlines()
         const QByteArray id = QByteArray::number(int(part.part));
         QVERIFY2(part.points.size() >= 7 && part.points.size() <= 55, id);
         QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(part.anchor), id);
+        // The label's leader ends on its part, as the program builds the part's outline.
+        LmScopeGraphWidget graph(nullptr);
+        graph.addPath(part.part, part.points);
+        QPainterPathStroker edge;
+        edge.setWidth(1.0);
+        const QPainterPath outline = graph.paths.value(part.part);
+        QVERIFY2(outline.contains(part.anchor) || edge.createStroke(outline).contains(part.anchor), id);
         int breaks = 0;
         int start = 0;
         int controls = 0;

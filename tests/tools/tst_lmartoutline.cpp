@@ -142,6 +142,16 @@ void tst_LmArtOutline::rejects_data()
     QTest::newRow("outside the picture")
         << QByteArray("<path id=\"part-1\" data-anchor=\"50,50\" d=\"M 10 10 L 120 10 L 120 90 L 50 95 L 10 90 L 10 50 Z\"/>")
         << "outside the picture";
+    QTest::newRow("anchor beside its part")
+        << QByteArray("<path id=\"part-1\" data-anchor=\"95,50\" d=\"M 10 10 L 90 10 L 90 90 L 50 95 L 10 90 L 10 50 Z\"/>")
+        << "off the part's outline";
+    QTest::newRow("anchor a pixel off the edge")
+        << QByteArray("<path id=\"part-1\" data-anchor=\"8,50\" d=\"M 10 10 L 90 10 L 90 90 L 50 95 L 10 90 L 10 50 Z\"/>")
+        << "off the part's outline";
+    QTest::newRow("anchor in the gap between two figures")
+        << QByteArray("<path id=\"part-1\" data-anchor=\"50,100\" "
+                      "d=\"M 10 10 L 90 10 L 90 90 L 10 90 L 10 50 Z M 10 110 L 90 110 L 90 190 L 10 190 Z\"/>")
+        << "off the part's outline";
     QTest::newRow("no anchor")
         << QByteArray("<path id=\"part-1\" d=\"M 10 10 L 90 10 L 90 90 L 50 95 L 10 90 L 10 50 Z\"/>")
         << "data-anchor";

@@ -34,6 +34,8 @@ private slots:
     void alternatingLooks();
     void cornerFollowsResize();
     void collapsedCornerPicture();
+    void clicksPassTheCornersTransparentPart_data();
+    void clicksPassTheCornersTransparentPart();
     void backgroundLinkOpensAndFocusesStack();
     void launchTextBlock();
     void launchStartButton_data();
@@ -128,6 +130,60 @@ void tst_LmBackgroundWidget::collapsedCornerPicture()
     page.cornerPicture->setFixedSize(100, 0);
     page.switchSubSize();
     QCOMPARE(page.cornerPicture->size(), QSize(408, 240));
+}
+
+void tst_LmBackgroundWidget::clicksPassTheCornersTransparentPart_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<int>("looks");
+    QTest::newRow("menu look at 1") << 1.0f << 1;
+    QTest::newRow("tab look at 1") << 1.0f << 2;
+    QTest::newRow("tab look at 2/3, as on a 1366 x 768 screen") << 2.0f / 3 << 2;
+}
+
+// A button under the corner picture: a click where the picture is transparent reaches
+// it, a click on the girl herself does not.
+void tst_LmBackgroundWidget::clicksPassTheCornersTransparentPart()
+{
+    QFETCH(float, ratio);
+    QFETCH(int, looks);
+    g_windowRatio = ratio;
+    LmBackgroundWidget page(nullptr);
+    const QSize screen(qRound(1920 * ratio), qRound(1080 * ratio));
+    page.resize(screen);
+    auto* under = new QPushButton;
+    page.pageStack->addWidget(under);
+    QSignalSpy clicked(under, &QPushButton::clicked);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (int i = 0; i < looks; ++i)
+        page.switchSubSize();
+    QTRY_COMPARE(page.cornerPicture->geometry().bottomRight(), QPoint(screen.width() - 1, screen.height() - 1));
+    QVERIFY(under->geometry().contains(page.cornerPicture->geometry().topLeft()));
+
+    // The picture as the corner shows it, to find a clear and a drawn pixel.
+    const QImage shown = QImage(QStringLiteral(":/images/main/girl.png"))
+                             .scaled(page.cornerPicture->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+    QPoint clear(-1, -1);
+    QPoint drawn(-1, -1);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const int alpha = qAlpha(shown.pixel(x, y));
+            if (alpha == 0 && clear.x() < 0)
+                clear = QPoint(x, y);
+            if (alpha == 255)
+                drawn = QPoint(x, y);
+        }
+    QVERIFY(clear.x() >= 0 && drawn.x() >= 0);
+
+    const QPoint origin = page.cornerPicture->pos();
+    QCOMPARE(page.childAt(origin + clear), under);
+    QTest::mouseClick(page.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, origin + clear);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(page.childAt(origin + drawn), page.cornerPicture);
+    QTest::mouseClick(page.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, origin + drawn);
+    QCOMPARE(clicked.count(), 1);
 }
 
 void tst_LmBackgroundWidget::backgroundLinkOpensAndFocusesStack()

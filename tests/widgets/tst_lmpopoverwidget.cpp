@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "app/lmfont.h"
 #include "widgets/lmpopoverwidget.h"
 #include "widgettesthelpers.h"
 
@@ -16,6 +17,7 @@ class tst_LmPopoverWidget : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void placement_data();
     void placement();
@@ -26,10 +28,17 @@ private slots:
     void paintsArrow();
     void paintsPlainBubble();
     void setWidgetReplacesAndIgnoresCurrent();
+    void neverSmallerThanItsText_data();
+    void neverSmallerThanItsText();
     void fadeIn();
     void fadeOutNeverFadedIn();
     void closeDeletes();
 };
+
+void tst_LmPopoverWidget::initTestCase()
+{
+    LmFont::instance().initFonts();
+}
 
 void tst_LmPopoverWidget::cleanup()
 {
@@ -231,6 +240,54 @@ void tst_LmPopoverWidget::setWidgetReplacesAndIgnoresCurrent()
     QVERIFY(!first);
     QCOMPARE(bubble.layout()->count(), 1);
     QCOMPARE(bubble.layout()->itemAt(0)->widget(), second);
+}
+
+void tst_LmPopoverWidget::neverSmallerThanItsText_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fitsTheGivenSize");
+    // The anatomy page's part label, as the design size and a 1366 x 768 screen (its
+    // window at 2/3) show it.
+    QTest::newRow("short name at 1") << 1.0f << "Arm" << true;
+    QTest::newRow("short name at 2/3") << 2.0f / 3 << "Arm" << true;
+    QTest::newRow("two words at 1") << 1.0f << "Objective Lenses" << true;
+    QTest::newRow("two words at 2/3") << 2.0f / 3 << "Objective Lenses" << false;
+    QTest::newRow("long text at 1") << 1.0f << "A name long enough to need three lines at least" << false;
+}
+
+// Given the part label's size, a bubble grows to hold every line of its text, and its tip
+// stays where it was placed.
+void tst_LmPopoverWidget::neverSmallerThanItsText()
+{
+    QFETCH(float, ratio);
+    QFETCH(QString, text);
+    QFETCH(bool, fitsTheGivenSize);
+    g_windowRatio = ratio;
+    QWidget parent;
+    parent.resize(800, 600);
+    auto* bubble = new LmPopoverWidget(false, &parent);
+    bubble->borderColor = Qt::black;
+    bubble->arrowLength = lmScaled(9);
+    bubble->arrowDepth = lmScaled(60);
+    const QSize given(lmScaled(150), lmScaled(50));
+    bubble->setContentSize(given);
+    bubble->setPopoverPos(QPoint(300, 200));
+    auto* label = new QLabel(text);
+    label->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval0, 0));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    bubble->setWidget(label);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    const QSize least(given.width() + bubble->arrowDepth, given.height());
+    QVERIFY(bubble->width() >= least.width() && bubble->height() >= least.height());
+    QCOMPARE(bubble->size() == least, fitsTheGivenSize);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    QCOMPARE(bubble->x(), 300);
+    QCOMPARE(bubble->y(), 200 - bubble->height() / 2);
 }
 
 void tst_LmPopoverWidget::fadeIn()

@@ -5,16 +5,15 @@
 #include "tools/artgen/lmartrenderer.h"
 
 #include <QDir>
-#include <QPainter>
 
 QColor LmArtBorder::pictureColor()
 {
-    return QColor(214, 234, 248);
+    return LmBorderPattern::previewPictureColor();
 }
 
 QColor LmArtBorder::frameColor()
 {
-    return QColor(Qt::red);
+    return LmBorderPattern::previewFrameColor();
 }
 
 QString LmArtBorder::alias(int pattern)
@@ -24,27 +23,7 @@ QString LmArtBorder::alias(int pattern)
 
 QImage LmArtBorder::render(int pattern)
 {
-    if (!LmBorderPattern::isPattern(pattern))
-        return QImage();
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
-    image.fill(pictureColor());
-    QPainter painter(&image);
-    if (pattern == 0) {
-        // Inside where a band would be, so the edge stays as bare as the frame leaves it.
-        const double pen = 3;
-        const double r = (kSide - 2 * kBandWidth - pen) / 2.0;
-        const QPointF centre(kSide / 2.0, kSide / 2.0);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(frameColor(), pen, Qt::SolidLine, Qt::FlatCap));
-        painter.drawEllipse(centre, r, r);
-        const double d = r * 0.7071;
-        painter.drawLine(centre + QPointF(-d, -d), centre + QPointF(d, d));
-    } else {
-        LmBorderPattern::paint(painter, QSizeF(kSide, kSide), kBandWidth, frameColor(),
-                               LmBorderPattern::brushStyle(pattern));
-    }
-    painter.end();
-    return image;
+    return LmBorderPattern::preview(pattern, kSide);
 }
 
 bool LmArtBorder::write(int pattern, const QString& outputDir, QString* error)

@@ -5,14 +5,16 @@
 #include <QImage>
 #include <QString>
 
-// The border chooser's previews: a small picture framed by one of the frame's
-// patterns, drawn with the frame's own painting, not from artwork of their own.
-// Pattern 0 has no frame and shows a "no" sign in its middle instead.
+#include "annotation/lmborderpattern.h"
+
+// The border chooser's previews at the design size: a small picture framed by one of
+// the frame's patterns, drawn with the frame's own painting, not from artwork of their
+// own. Pattern 0 has no frame and shows a "no" sign in its middle instead.
 class LmArtBorder
 {
 public:
-    static constexpr int kSide = 45;      // the chooser's thumbnails are 45 x 45
-    static constexpr int kBandWidth = 12; // wide enough to show a whole period of a pattern
+    static constexpr int kSide = LmBorderPattern::kPreviewSide;      // the chooser's thumbnails
+    static constexpr int kBandWidth = LmBorderPattern::kPreviewBand;
 
     static QColor pictureColor(); // the stand-in picture under the frame
     static QColor frameColor();   // the colour a new frame has

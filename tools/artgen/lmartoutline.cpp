@@ -242,6 +242,16 @@ QImage coverage(const QPainterPath& path, const QSize& size)
     return mask;
 }
 
+// Inside the outline or on its edge, within half a pixel.
+bool onOutline(const QPainterPath& outline, const QPointF& p)
+{
+    if (outline.contains(p))
+        return true;
+    QPainterPathStroker edge;
+    edge.setWidth(1.0);
+    return edge.createStroke(outline).contains(p);
+}
+
 int count(const QImage& mask)
 {
     int n = 0;
@@ -435,6 +445,7 @@ bool LmArtOutline::collect(const LmArtEntry& entry, const QString& sourcePath, L
             return false;
         }
         QImage partMask;
+        QPainterPath partOutline;
         for (int f = 0; f < figures.size(); ++f) {
             QList<tagSPOINT> points;
             for (const tagSPOINT& p : figures.at(f).points) {
@@ -451,7 +462,9 @@ bool LmArtOutline::collect(const LmArtEntry& entry, const QString& sourcePath, L
                 }
                 points.append(s);
             }
-            const QImage mask = coverage(pathOf(points), size);
+            const QPainterPath figure = pathOf(points);
+            partOutline.addPath(figure);
+            const QImage mask = coverage(figure, size);
             if (partMask.isNull()) {
                 partMask = mask;
             } else {
@@ -466,6 +479,11 @@ bool LmArtOutline::collect(const LmArtEntry& entry, const QString& sourcePath, L
             if (f > 0)
                 part.points.append({breakValue, breakValue, 0});
             part.points.append(points);
+        }
+        // The label's leader ends at the anchor: off the part it points at nothing.
+        if (!onOutline(partOutline, part.anchor)) {
+            *error = where + QStringLiteral(": the anchor lies off the part's outline");
+            return false;
         }
         if (part.points.size() < kMinPoints || part.points.size() > kMaxPoints) {
             *error = where + QStringLiteral(": %1 points, a part has %2 to %3")
