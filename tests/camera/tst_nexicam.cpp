@@ -137,6 +137,7 @@ private slots:
     void deviceList();
     void openIsExclusive();
     void closeUnderRunningStream();
+    void closeRacesReset();
     void startRacesClose_data();
     void startRacesClose();
     void unplugOpenDevice();
@@ -276,6 +277,43 @@ void tst_Nexicam::closeUnderRunningStream()
     QVERIFY(totalCalls >= 150 * 3);
     // The pulls from the callbacks succeeded while the streams ran.
     QVERIFY(probes.front()->pulled > 0);
+}
+
+// A close racing a reset from another thread, whatever it returns, returns only once the
+// stream has stopped: the caller may free the callback's context right after.
+void tst_Nexicam::closeRacesReset()
+{
+    std::vector<std::unique_ptr<StreamProbe>> probes;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        NexicamSim_Reset();
+        QCOMPARE(NexicamSim_Plug(0x5c0b, 0x0101, "cam-a", "A", 32, 24, 0), int64_t(0));
+        QCOMPARE(Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+        probes.push_back(std::make_unique<StreamProbe>());
+        StreamProbe& probe = *probes.back();
+        probe.pullInCallback = false;
+        NexicamHandle h = openStreaming("cam-a", probe);
+        QVERIFY(h);
+        QVERIFY(waitFor([&] { return probe.calls >= 1; }));
+        std::atomic<bool> go{false};
+        std::thread reset([&go] {
+            while (!go) {
+            }
+            NexicamSim_Reset();
+        });
+        go = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(rounds % 50));
+        Nexicam_Close(h); // either result: the handle is closed or gone
+        probe.closed = true;
+        reset.join();
+        ++rounds;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (const auto& probe : probes)
+        QCOMPARE(probe->late.load(), 0);
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    qInfo() << rounds << "rounds";
 }
 
 void tst_Nexicam::startRacesClose_data()
