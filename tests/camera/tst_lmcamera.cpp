@@ -228,6 +228,7 @@ void tst_LmCamera::settingsFileNotRegular()
     const QString file = QSettings(QStringLiteral("Brenlow"), QStringLiteral("Scopora")).fileName();
     const QString aside = file + QStringLiteral(".aside");
     QVERIFY(QFile::rename(file, aside) || !QFile::exists(file));
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
     QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
     QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, name.toUtf8()));

@@ -28,13 +28,18 @@ struct StreamProbe {
     std::atomic<int64_t> pullAtLost{1}; // what a pull gave inside the lost notice
     std::vector<uint8_t> buffer;
     std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
+    std::atomic<int> callbackMicroseconds{0}; // how long a callback takes
+    std::atomic<bool> inCallback{false};
 };
 
 void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
 {
     auto* probe = static_cast<StreamProbe*>(context);
+    probe->inCallback = true;
     if (probe->closed)
         ++probe->late;
+    if (probe->callbackMicroseconds)
+        std::this_thread::sleep_for(std::chrono::microseconds(probe->callbackMicroseconds));
     ++probe->calls;
     probe->lastEvent = nEvent;
     if (nEvent == NEXICAM_EVENT_IMAGE)
@@ -50,6 +55,7 @@ void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
         ++probe->lostNotices;
         probe->pullAtLost = pulled;
     }
+    probe->inCallback = false;
 }
 
 // Threads of the given name alive in this process (Linux).
@@ -293,6 +299,7 @@ void tst_Nexicam::closeRacesReset()
         probes.push_back(std::make_unique<StreamProbe>());
         StreamProbe& probe = *probes.back();
         probe.pullInCallback = false;
+        probe.callbackMicroseconds = 1000; // the reset waits that long for the stream
         NexicamHandle h = openStreaming("cam-a", probe);
         QVERIFY(h);
         QVERIFY(waitFor([&] { return probe.calls >= 1; }));
@@ -306,6 +313,8 @@ void tst_Nexicam::closeRacesReset()
         std::this_thread::sleep_for(std::chrono::microseconds(rounds % 50));
         Nexicam_Close(h); // either result: the handle is closed or gone
         probe.closed = true;
+        if (probe.inCallback)
+            ++probe.late;
         reset.join();
         ++rounds;
     }
