@@ -1,9 +1,42 @@
 #include "app/maploader.h"
 
+#include "picture/lmexiffile.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+// The document tree is built recursively, so a deep enough file overflows the stack.
+// A real table nests two levels; anything past this bound is refused before the tree
+// is built.
+constexpr int kMaxTableDepth = 64;
+
+bool withinDepth(const QByteArray& content)
+{
+    QXmlStreamReader reader(content);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxTableDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true; // a malformed file is the tree parser's to refuse
+}
+
+} // namespace
 
 MapLoader& MapLoader::instance()
 {
@@ -61,14 +94,19 @@ void MapLoader::init(const QString& appDir, const QLocale& locale)
 
 void MapLoader::loadXML(const QString& path, bool onlyMissing)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Regular files only: a FIFO in the table's place must not stall the start.
+    QFile file;
+    if (!LmExifFile::openRegular(path, &file))
         return;
+    const QByteArray content = file.readAll();
+    file.close();
+    if (!withinDepth(content)) {
+        qDebug().noquote() << "Text table nested too deeply, not read:" << path;
+        return;
+    }
 
     QDomDocument doc;
-    const bool parsed = doc.setContent(&file, false);
-    file.close();
-    if (!parsed)
+    if (!doc.setContent(content, false))
         return;
 
     const QDomNodeList tables = doc.elementsByTagName(QStringLiteral("string"));

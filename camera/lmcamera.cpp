@@ -3,12 +3,15 @@
 #include "camera/lmlibloader.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,64 @@ const ParamSlot kParamSlots[] = {
     {&CameraParam::contrast, kParamContrast, "Contrast"},
 };
 
+// Results that say the library no longer knows the handle or its camera.
+bool handleGone(int64_t result)
+{
+    return result == NEXICAM_E_DEVICELOST || result == NEXICAM_E_INVALIDARG;
+}
+
+// Cameras whose close the library did not confirm: they may still be called back, so
+// they are never freed. Reachable from here, they count as kept, not leaked.
+std::vector<LmCamera*>& keptCameras()
+{
+    static auto* const kept = new std::vector<LmCamera*>;
+    return *kept;
+}
+
+// Opening a FIFO or device in place of a settings file would block the caller for good,
+// so the files the store would read for the program are looked at first. Where they lie
+// is asked of the store itself, through a name that has no file of its own.
+bool settingsFilesRegular()
+{
+    static const QString kProbeOrganisation = QStringLiteral(".scopora-settings-probe");
+    static const QString kProbeApplication = QStringLiteral("probe");
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        const QSettings probe(QSettings::NativeFormat, scope, kProbeOrganisation, kProbeApplication);
+        const QFileInfo probeFile(probe.fileName());
+        if (probeFile.dir().dirName() != kProbeOrganisation)
+            continue; // not a store of files
+        QDir base = probeFile.dir();
+        base.cdUp();
+        const QString suffix = QLatin1Char('.') + probeFile.suffix();
+        const QStringList files{base.filePath(kOrganisation + QLatin1Char('/') + kApplication + suffix),
+                                base.filePath(kOrganisation + suffix)};
+        for (const QString& file : files) {
+            const QFileInfo info(file);
+            if (info.exists() && !info.isFile()) {
+                qDebug().noquote() << "Settings file is no regular file, not used:" << file;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A stored value as the camera can take it: within its range, the default when the
+// store holds no number.
+long long acceptedValue(const QVariant& stored, const CameraParamEntry& e)
+{
+    bool isInteger = false;
+    long long value = stored.toLongLong(&isInteger);
+    if (!isInteger) {
+        bool isNumber = false;
+        const double number = stored.toDouble(&isNumber);
+        if (!isNumber || std::isnan(number))
+            return e.def;
+        value = number <= double(e.min) ? e.min : number >= double(e.max) ? e.max : static_cast<long long>(number);
+    }
+    return qBound(e.min, value, e.max);
+}
+
 } // namespace
 
 LmCamera::LmCamera(NexicamDevice device)
@@ -59,9 +120,29 @@ LmCamera::LmCamera(NexicamDevice device)
 
 LmCamera::~LmCamera()
 {
-    if (const LmLibLoader* lib = openLibrary())
-        lib->Nexicam_Close(handle);
+    if (const LmLibLoader* lib = openLibrary()) {
+        const int64_t closed = lib->Nexicam_Close(handle);
+        if (closed != NEXICAM_OK)
+            qDebug() << "Camera" << nexicamDeviceName(device) << "destroyed with a failed close:" << closed;
+    }
     releaseBuffer();
+}
+
+void LmCamera::dispose(LmCamera* camera, bool deferred)
+{
+    if (!camera)
+        return;
+    camera->closeDevice();
+    if (camera->closeUnconfirmed) {
+        // Idle for good: nothing it emits reaches anyone.
+        camera->disconnect();
+        keptCameras().push_back(camera);
+        return;
+    }
+    if (deferred)
+        camera->deleteLater();
+    else
+        delete camera;
 }
 
 int LmCamera::openDevice()
@@ -106,10 +187,26 @@ void LmCamera::closeDevice()
     if (!handle)
         return;
     saveParams();
-    if (const LmLibLoader* lib = openLibrary())
-        lib->Nexicam_Close(handle); // returns once no stream callback can come any more
+    if (const LmLibLoader* lib = openLibrary()) {
+        // A close that worked returns once no stream callback can come any more. One that
+        // failed proves nothing: the stream may still run and call this object back.
+        const int64_t closed = lib->Nexicam_Close(handle);
+        if (closed != NEXICAM_OK) {
+            qDebug() << "Camera" << nexicamDeviceName(device) << "close failed:" << closed
+                     << "- the library may still call it back";
+            closeUnconfirmed = true;
+        }
+    }
     handle = nullptr;
     releaseBuffer();
+}
+
+bool LmCamera::handleWorks() const
+{
+    const LmLibLoader* lib = openLibrary();
+    // A setting it already has: harmless, and a dropped handle streams nothing that a
+    // failed pull could show.
+    return lib && !handleGone(lib->Nexicam_set_Param(handle, kParamManual, 1));
 }
 
 const LmLibLoader* LmCamera::openLibrary() const
@@ -199,7 +296,7 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
     int w = 0;
     int h = 0;
     const int64_t pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
-    if (pulled == NEXICAM_E_DEVICELOST) {
+    if (handleGone(pulled)) {
         loseDevice();
         return;
     }
@@ -227,7 +324,7 @@ void LmCamera::loadParams()
         e.min = min;
         e.max = max;
         e.def = def;
-        e.value = cfgRead(group, QString::fromLatin1(slot.key), long(def));
+        e.value = acceptedValue(cfgValue(group, QString::fromLatin1(slot.key)), e);
     }
 }
 
@@ -262,7 +359,7 @@ void LmCamera::setParam(CameraParamEntry& entry, unsigned id, long v)
     if (!lib || !entry.supported)
         return;
     entry.value = v;
-    if (lib->Nexicam_set_Param(handle, id, v) == NEXICAM_E_DEVICELOST)
+    if (handleGone(lib->Nexicam_set_Param(handle, id, v)))
         loseDevice();
 }
 
@@ -293,17 +390,27 @@ void LmCamera::onContrastChanged(long v)
     setParam(params.contrast, kParamContrast, v);
 }
 
-long LmCamera::cfgRead(const QString& group, const QString& key, long def)
+QVariant LmCamera::cfgValue(const QString& group, const QString& key)
 {
+    if (!settingsFilesRegular())
+        return QVariant();
     QSettings settings(kOrganisation, kApplication);
     settings.beginGroup(group);
-    const long value = long(settings.value(key, QVariant(qlonglong(def))).toLongLong());
+    const QVariant value = settings.value(key);
     settings.endGroup();
     return value;
 }
 
+long LmCamera::cfgRead(const QString& group, const QString& key, long def)
+{
+    const QVariant value = cfgValue(group, key);
+    return value.isValid() ? long(value.toLongLong()) : def;
+}
+
 void LmCamera::cfgWrite(const QString& group, const QString& key, long long value)
 {
+    if (!settingsFilesRegular())
+        return;
     QSettings settings(kOrganisation, kApplication);
     settings.beginGroup(group);
     settings.setValue(key, QVariant(qlonglong(value)));

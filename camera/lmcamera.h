@@ -29,6 +29,11 @@ public:
     // stops its stream, so the library never calls back into freed memory.
     ~LmCamera() override;
 
+    // How an owner lets go: closes the camera and deletes it (later, when deferred, as
+    // from inside its own signal). A camera whose close the library did not confirm may
+    // still be called back from the library's thread, so it is kept, idle, for good.
+    static void dispose(LmCamera* camera, bool deferred = false);
+
     // 0 on success, 1 on failure (the caller then closes the camera).
     int openDevice();
     void closeDevice();
@@ -39,10 +44,18 @@ public:
     void configParams();
     void saveParams();
 
+    // One stored value; invalid when there is none or the settings file is no regular
+    // file (it is then left alone, and logged).
+    static QVariant cfgValue(const QString& group, const QString& key);
     static long cfgRead(const QString& group, const QString& key, long def);
     static void cfgWrite(const QString& group, const QString& key, long long value);
 
     bool isOpen() const { return handle != nullptr; }
+    // Whether the library still takes calls on the open handle; false when it has
+    // dropped it, with or without notice.
+    bool handleWorks() const;
+    // A close failed: the library never confirmed that no callback can come.
+    bool closeUnconfirmed = false;
 
     // The frame of the last eventImage as a picture over frameBuffer's pixels (RGB888,
     // rows of width * 3 bytes), or null when that pull did not fill the whole buffer.

@@ -81,11 +81,16 @@ void LmCameraWidget::enumCameraList()
 
 void LmCameraWidget::openCamera()
 {
+    openDevice(cameraList[0]);
+}
+
+void LmCameraWidget::openDevice(const NexicamDevice& record)
+{
     if (curCamera)
         return;
-    curCamera = new LmCamera(cameraList[0]);
+    curCamera = new LmCamera(record);
     if (curCamera->openDevice() != 0) {
-        qDebug() << "Camera could not be opened:" << nexicamDeviceName(cameraList[0]);
+        qDebug() << "Camera could not be opened:" << nexicamDeviceName(record);
         closeCamera();
         return;
     }
@@ -114,24 +119,37 @@ void LmCameraWidget::releaseCamera(bool deferred)
     disconnect(camera, nullptr, this, nullptr);
     disconnect(displayWidget->ctrlPanel, nullptr, camera, nullptr);
     displayWidget->ctrlPanel->enableCtrlPanel(false);
-    camera->closeDevice();
-    if (deferred)
-        camera->deleteLater();
-    else
-        delete camera;
+    LmCamera::dispose(camera, deferred);
+}
+
+const NexicamDevice* LmCameraWidget::listedRecord(const NexicamDevice& device) const
+{
+    const QByteArray id = nexicamDeviceId(device);
+    for (unsigned i = 0; i < cameraCount; ++i) {
+        if (nexicamDeviceId(cameraList[i]) == id)
+            return &cameraList[i];
+    }
+    return nullptr;
 }
 
 void LmCameraWidget::onEventHotPlug()
 {
-    enumCameraList();
+    enumCameraList(); // opens the first listed camera when none is open
     if (!curCamera)
         return;
-    const QByteArray openId = nexicamDeviceId(curCamera->device);
-    for (unsigned i = 0; i < cameraCount; ++i) {
-        if (nexicamDeviceId(cameraList[i]) == openId)
-            return;
+    const NexicamDevice* listed = listedRecord(curCamera->device);
+    if (!listed) {
+        // Gone: closed, and no other camera is opened in the same notification.
+        closeCamera();
+        return;
     }
+    if (curCamera->isOpen() && curCamera->handleWorks())
+        return;
+    // Listed, yet its handle was lost (the library may drop one without notice): the
+    // same camera is back, so it is opened anew.
+    const NexicamDevice record = *listed;
     closeCamera();
+    openDevice(record);
 }
 
 void LmCameraWidget::onEventImage(void* data, int w, int h)
@@ -146,9 +164,16 @@ void LmCameraWidget::onEventImage(void* data, int w, int h)
 
 void LmCameraWidget::onDeviceLost()
 {
-    // The library dropped the handle (the camera was pulled out, perhaps already plugged
-    // back under the same id): let go of it and open whatever is attached now.
+    // The library dropped the handle: the camera was pulled out, perhaps already plugged
+    // back under the same id. Only that camera is opened again now; any other waits for
+    // the hot-plug notification, which finds the lost one unlisted and lets it go.
     qDebug() << "Camera lost; looking for it again";
+    displayWidget->ctrlPanel->enableCtrlPanel(false);
+    enumCameraList(); // the lost camera is still the page's, so nothing else opens
+    const NexicamDevice* listed = curCamera ? listedRecord(curCamera->device) : nullptr;
+    if (!listed)
+        return;
+    const NexicamDevice record = *listed;
     releaseCamera(true);
-    enumCameraList();
+    openDevice(record);
 }

@@ -51,6 +51,9 @@ public:
 private:
     // Disconnects, closes and releases the camera; deferred inside its own signal.
     void releaseCamera(bool deferred);
+    void openDevice(const NexicamDevice& record);
+    // The record of the last enumeration with the device's id, or null.
+    const NexicamDevice* listedRecord(const NexicamDevice& device) const;
 };
 
 #endif

@@ -11,7 +11,9 @@
  * runs any more; once Nexicam_Hotplug has replaced a callback, the old one is not called.
  * A stream start racing a close of the same handle either comes first, and the close
  * stops it, or fails. Closing and stopping wait for a stream callback in progress, so a
- * callback must not wait for a thread that closes or stops its handle.
+ * callback must not wait for a thread that closes or stops its handle. A handle is
+ * reported unknown (NEXICAM_E_INVALIDARG) only once its stream has stopped, also while
+ * NexicamSim_Reset closes it from another thread.
  *
  * Results: 0 (NEXICAM_OK) on success, a negative NEXICAM_E_ code otherwise.
  */

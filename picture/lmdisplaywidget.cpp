@@ -43,6 +43,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 constexpr int kSideWidth = 330;
@@ -542,6 +545,7 @@ void LmDisplayWidget::onRemoveCompareWidget()
 
 void LmDisplayWidget::onBarActionClicked(int act, bool bChecked)
 {
+    clearSaveFailure();
     if (act != LmMeasureBar::kNoAct && act != LmMeasureBar::eActCompare && act != LmMeasureBar::eActPrint)
         freeze();
     LmMeasureWidget* canvas = imageWidget->measureWidget;
@@ -739,8 +743,26 @@ QString LmDisplayWidget::saveName()
     return withDefaultSuffix(name);
 }
 
+void LmDisplayWidget::showSaveFailure()
+{
+    if (!saveFailureShown)
+        captionBeforeFailure = captionLabel->text();
+    saveFailureShown = true;
+    captionLabel->setText(MapLoader::instance().value("id_save_failed"));
+}
+
+void LmDisplayWidget::clearSaveFailure()
+{
+    if (!saveFailureShown)
+        return;
+    saveFailureShown = false;
+    if (captionLabel->text() == MapLoader::instance().value("id_save_failed"))
+        captionLabel->setText(captionBeforeFailure);
+}
+
 void LmDisplayWidget::onSaveBtnClicked()
 {
+    clearSaveFailure();
     LmMeasureWidget* canvas = imageWidget->measureWidget;
     canvas->setCurShape(nullptr);
     measureBar->checkAct(LmMeasureBar::kNoAct);
@@ -753,8 +775,13 @@ void LmDisplayWidget::onSaveBtnClicked()
     QByteArray encoded = LmImageWriter::encode(burned, name);
     const bool thumbnail = live && !encoded.isEmpty() && LmThumbManager::instance().addThumbnail(&encoded, burned);
     // A picture that did not reach the disk keeps its drawing, so the child can try again.
+    errno = 0;
     if (!LmImageWriter::writeBytes(encoded, name)) {
-        qWarning() << "Save failed; the drawing stays:" << name;
+        const int reason = errno;
+        qWarning().nospace() << "Save failed; the drawing stays: " << name << " ("
+                             << (reason ? std::strerror(reason) : "no system error") << ")";
+        // No message box: the caption under the picture says so until the next action.
+        showSaveFailure();
         return;
     }
     imageWidget->setImage(burned);
@@ -766,6 +793,7 @@ void LmDisplayWidget::onSaveBtnClicked()
 
 void LmDisplayWidget::onCancelBtnClicked()
 {
+    clearSaveFailure();
     measureBar->checkAct(LmMeasureBar::kNoAct);
     imageWidget->measureWidget->reset(live ? eResetRemoveAll : eResetUndoAll);
     unfreeze();

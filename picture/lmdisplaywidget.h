@@ -105,6 +105,10 @@ public slots:
 public:
     bool live = false;
     QLabel* captionLabel = nullptr;
+    // A failed save shows in the caption until the next action; the page's caption then
+    // comes back.
+    bool saveFailureShown = false;
+    QString captionBeforeFailure;
     LmMImageWidget* imageWidget = nullptr;
     QString imagePath;
     LmMeasureBar* measureBar = nullptr;
@@ -140,6 +144,8 @@ private:
     // Shows the property panel with the sub-panels that apply.
     void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
     QString saveName();
+    void showSaveFailure();
+    void clearSaveFailure();
     LmTableWidget* newTable(int rowSpacing);
     LmThumbImage* newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)());
     // The part of the comparison chooser for one list: its caption over its table.

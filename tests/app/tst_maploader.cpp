@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_MapLoader : public QObject
 {
     Q_OBJECT
@@ -124,6 +126,9 @@ void tst_MapLoader::fillsFromEnglish_data()
     QTest::newRow("language file malformed") << "malformed" << "en a" << "en b";
     QTest::newRow("language file has no table") << "notable" << "en a" << "en b";
     QTest::newRow("language file unreadable") << "directory" << "en a" << "en b";
+    QTest::newRow("language file is a FIFO") << "fifo" << "en a" << "en b";
+    QTest::newRow("language file nested 40000 deep") << "deep" << "en a" << "en b";
+    QTest::newRow("table a few levels down: read") << "wrapped" << "fr a" << "en b";
 }
 
 void tst_MapLoader::fillsFromEnglish()
@@ -155,6 +160,13 @@ void tst_MapLoader::fillsFromEnglish()
         write(folder + "/fr.xml", "<strings><str id=\"id_a\" val=\"fr a\"/></strings>");
     else if (layout == "directory")
         QDir().mkpath(folder + "/fr.xml");
+    else if (layout == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(folder + "/fr.xml").constData(), 0600) == 0);
+    else if (layout == "deep")
+        write(folder + "/fr.xml", "<string><str id=\"id_a\" val=\"fr a\"/>" + QByteArray("<x>").repeated(40000)
+                                      + QByteArray("</x>").repeated(40000) + "</string>");
+    else if (layout == "wrapped")
+        write(folder + "/fr.xml", "<a><b><c><string><str id=\"id_a\" val=\"fr a\"/></string></c></b></a>");
 
     MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
     QCOMPARE(MapLoader::instance().value("id_a"), expectedA);

@@ -22,6 +22,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kId = "test-cam";
@@ -78,7 +80,10 @@ private slots:
 
     void bindingUsesLibraryBeside();
     void newCameraWritesDefaultsAtClose();
+    void storedValuesReachCamera_data();
     void storedValuesReachCamera();
+    void settingsFileNotRegular();
+    void failedCloseKeepsCamera();
     void unsupportedParameterKeepsOlderKey();
     void changeSlots();
     void framesArrive();
@@ -173,24 +178,98 @@ void tst_LmCamera::newCameraWritesDefaultsAtClose()
     camera.closeDevice(); // closing twice does nothing
 }
 
+void tst_LmCamera::storedValuesReachCamera_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<unsigned>("id");
+    QTest::addColumn<QVariant>("inStore");
+    QTest::addColumn<qlonglong>("applied"); // ranges: hue -180..180, others as the library says
+    QTest::newRow("in range") << "Saturation" << unsigned(NEXICAM_PARAM_SATURATION) << QVariant(150) << 150LL;
+    QTest::newRow("huge hue") << "Hue" << unsigned(NEXICAM_PARAM_HUE) << QVariant(1000000000) << 180LL;
+    QTest::newRow("largest 64-bit brightness") << "Brightness" << unsigned(NEXICAM_PARAM_BRIGHTNESS)
+                                               << QVariant(qlonglong(9223372036854775807LL)) << 100LL;
+    QTest::newRow("below the range") << "Contrast" << unsigned(NEXICAM_PARAM_CONTRAST) << QVariant(-5) << 0LL;
+    QTest::newRow("text: the default") << "Hue" << unsigned(NEXICAM_PARAM_HUE) << QVariant(QStringLiteral("warm")) << 0LL;
+    QTest::newRow("text saturation: its default") << "Saturation" << unsigned(NEXICAM_PARAM_SATURATION)
+                                                  << QVariant(QStringLiteral("x1")) << 100LL;
+    QTest::newRow("beyond 64 bits") << "Brightness" << unsigned(NEXICAM_PARAM_BRIGHTNESS)
+                                    << QVariant(QStringLiteral("-99999999999999999999")) << -100LL;
+}
+
+// A stored value reaches the camera within its range; what was applied is stored back.
 void tst_LmCamera::storedValuesReachCamera()
 {
-    store(name, QStringLiteral("Hue"), 40);
-    store(name, QStringLiteral("Saturation"), 150);
-    store(name, QStringLiteral("Brightness"), 150); // beyond the range: passed on unchanged
-    store(name, QStringLiteral("Contrast"), 30);
+    QFETCH(QString, key);
+    QFETCH(unsigned, id);
+    QFETCH(QVariant, inStore);
+    QFETCH(qlonglong, applied);
+    {
+        QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
+        settings.beginGroup(name);
+        settings.setValue(key, inStore);
+    }
     QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
     LmCamera camera(record(kId, name.toUtf8()));
     QCOMPARE(camera.openDevice(), 0);
-    QCOMPARE(camera.params.hue.value, 40LL);
-    QCOMPARE(camera.params.brightness.value, 150LL);
     QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_MANUAL), int64_t(1));
-    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_HUE), int64_t(40));
-    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_SATURATION), int64_t(150));
-    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_BRIGHTNESS), int64_t(100)); // the camera's own limit
-    QCOMPARE(libraryParam(camera.handle, NEXICAM_PARAM_CONTRAST), int64_t(30));
+    QCOMPARE(libraryParam(camera.handle, id), int64_t(applied));
+    const CameraParamEntry* entries[] = {&camera.params.hue, &camera.params.saturation,
+                                         &camera.params.brightness, &camera.params.contrast};
+    const QStringList keys{"Hue", "Saturation", "Brightness", "Contrast"};
+    QCOMPARE(entries[keys.indexOf(key)]->value, applied); // what the panel shows
     camera.closeDevice();
-    QCOMPARE(stored(name, QStringLiteral("Brightness")).toLongLong(), 150LL);
+    QCOMPARE(stored(name, key).toLongLong(), applied);
+}
+
+// A FIFO in place of the settings file: nothing blocks, the defaults are used and the
+// FIFO is left alone.
+void tst_LmCamera::settingsFileNotRegular()
+{
+    const QString file = QSettings(QStringLiteral("Brenlow"), QStringLiteral("Scopora")).fileName();
+    const QString aside = file + QStringLiteral(".aside");
+    QVERIFY(QFile::rename(file, aside) || !QFile::exists(file));
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    QCOMPARE(camera.openDevice(), 0);
+    QCOMPARE(camera.params.saturation.value, 100LL);
+    camera.onSaturationChanged(120);
+    camera.closeDevice();
+    QVERIFY(!QFileInfo(file).isFile());
+    QVERIFY(QFile::remove(file));
+    if (QFile::exists(aside))
+        QVERIFY(QFile::rename(aside, file));
+}
+
+// A close that fails may leave a stream running into the camera: the camera is kept.
+void tst_LmCamera::failedCloseKeepsCamera()
+{
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    auto* camera = new LmCamera(record(kId, "A"));
+    QPointer<LmCamera> guard(camera);
+    QSignalSpy frames(camera, &LmCamera::eventImage);
+    QCOMPARE(camera->openDevice(), 0);
+    QTRY_VERIFY(frames.count() >= 1);
+    // Behind the camera's back, so that its own close is refused.
+    QCOMPARE(LmLibLoader::libs().Nexicam_Close(camera->handle), int64_t(0));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("close failed")));
+    LmCamera::dispose(camera, true);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard.isNull());
+    QVERIFY(camera->closeUnconfirmed);
+    // What a stream still running would do: harmless.
+    std::thread([camera] { LmCamera::nexicamEventCallback(NEXICAM_EVENT_IMAGE, 0, 1, camera); }).join();
+    QCoreApplication::processEvents();
+
+    // A close the library confirms lets the camera go.
+    auto* closed = new LmCamera(record(kId, "A"));
+    QPointer<LmCamera> closedGuard(closed);
+    QCOMPARE(closed->openDevice(), 0);
+    LmCamera::dispose(closed, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(closedGuard.isNull());
 }
 
 void tst_LmCamera::unsupportedParameterKeepsOlderKey()

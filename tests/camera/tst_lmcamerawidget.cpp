@@ -19,7 +19,10 @@
 #include <QSlider>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -60,7 +63,23 @@ const QImage& shown(const LmCameraWidget& page)
     return page.displayWidget->imageWidget->image;
 }
 
-enum eStep { eStepNone, eStepPlugLate, eStepUnplugOpen, eStepPlugOther, eStepReplugOpen };
+enum eStep {
+    eStepNone,
+    eStepPlugLate,
+    eStepUnplugOpen,
+    eStepPlugOther,
+    eStepReplugOpen,
+    eStepUnplugThenOther, // the open camera unplugged, then an unrelated notification
+    eStepDropAndReplug, // the library drops every handle without notice, the camera comes back
+    eStepDropAndPlugOther, // the same, but only another camera is listed afterwards
+};
+
+// Live: the picture keeps changing.
+bool live(const LmCameraWidget& page)
+{
+    const QImage before = page.displayWidget->imageWidget->image.copy();
+    return QTest::qWaitFor([&] { return page.displayWidget->imageWidget->image != before; }, 3000);
+}
 
 } // namespace
 
@@ -82,6 +101,7 @@ private slots:
     void failedOpenWaitsForHotplug();
     void revisitShowsStoredValues();
     void notificationAfterPageIsGone();
+    void resetRaceWhilePagesAreRemade();
     void pageIsTabTwo();
 
 private:
@@ -93,6 +113,7 @@ void tst_LmCameraWidget::initTestCase()
     settingsDir = cameraTestSettings();
     QVERIFY(settingsDir);
     g_windowRatio = 1.0f;
+    QVERIFY(LmHotplugNotifier::instance().registerCallback());
 }
 
 void tst_LmCameraWidget::init()
@@ -154,6 +175,14 @@ void tst_LmCameraWidget::scenarios_data()
         << QList<int>{} << eStepPlugOther << "" << false << false << false;
     QTest::newRow("unplugged and back before the page hears: opened again")
         << QList<int>{0} << eStepReplugOpen << "cam-a" << true << true << true;
+    QTest::newRow("unplugged, another attached: none opened in that notification")
+        << QList<int>{0, 1} << eStepUnplugOpen << "" << false << true << true;
+    QTest::newRow("unplugged, another attached: the next notification opens it")
+        << QList<int>{0, 1} << eStepUnplugThenOther << "cam-b" << true << true << true;
+    QTest::newRow("handle dropped silently, same camera back: opened again")
+        << QList<int>{0} << eStepDropAndReplug << "cam-a" << true << true << true;
+    QTest::newRow("handle dropped silently, camera no longer listed: closed")
+        << QList<int>{0} << eStepDropAndPlugOther << "" << false << true << true;
 }
 
 void tst_LmCameraWidget::scenarios()
@@ -166,9 +195,12 @@ void tst_LmCameraWidget::scenarios()
     QFETCH(bool, picture);
 
     const SimDevice devices[] = {kA, kB, kOther};
+    // The notifications of these plugs are through before the page exists: a late one
+    // would be a notification of the step's.
+    QSignalSpy plugged(&LmHotplugNotifier::instance(), &LmHotplugNotifier::eventHotPlug);
     for (int i : attached)
         QVERIFY(plug(devices[i]));
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(plugged.count(), attached.size());
 
     LmCameraWidget page(nullptr);
     page.resize(1200, 800);
@@ -189,6 +221,7 @@ void tst_LmCameraWidget::scenarios()
     }
 
     QSignalSpy notifications(&page, &LmCameraWidget::eventHotPlug);
+    int expected = 1; // notifications the step causes
     switch (step) {
     case eStepNone:
         break;
@@ -205,28 +238,39 @@ void tst_LmCameraWidget::scenarios()
         // Both before the page runs again: it must notice the dropped handle itself.
         QVERIFY(NexicamSim_Unplug(kA.id) == 0);
         QVERIFY(plug(kA));
+        expected = 2;
+        break;
+    case eStepUnplugThenOther:
+        QVERIFY(NexicamSim_Unplug(kA.id) == 0);
+        QTRY_VERIFY(notifications.count() >= 1);
+        QTest::qWait(50);
+        QCOMPARE(openId(page), QString());
+        QVERIFY(plug(kOther));
+        expected = 2;
+        break;
+    case eStepDropAndReplug:
+    case eStepDropAndPlugOther:
+        NexicamSim_Reset(); // handles gone, streams stopped, no notice
+        QVERIFY(plug(step == eStepDropAndReplug ? kA : kB));
         break;
     }
     if (step != eStepNone)
-        QTRY_VERIFY(notifications.count() >= (step == eStepReplugOpen ? 2 : 1));
+        QTRY_VERIFY(notifications.count() >= expected);
     QTest::qWait(50); // let whatever else is queued arrive
 
     QCOMPARE(openId(page), open);
     QCOMPARE(panelEnabled(page), panel);
     QCOMPARE(toolBarEnabled(page), toolBar);
     QCOMPARE(!shown(page).isNull(), picture);
-    if (first && open == QLatin1String(kA.id) && step != eStepReplugOpen)
+    if (first && open == QLatin1String(kA.id) && step != eStepReplugOpen && step != eStepDropAndReplug)
         QCOMPARE(page.curCamera, first); // left untouched
     if (step == eStepUnplugOpen) {
         QSettings settings(QStringLiteral("Brenlow"), QStringLiteral("Scopora"));
         settings.beginGroup(QString::fromLatin1(kA.name));
         QCOMPARE(settings.value(QStringLiteral("Hue")).toInt(), hue);
     }
-    if (!open.isEmpty()) {
-        // Live: the picture keeps changing.
-        const QImage before = shown(page).copy();
-        QTRY_VERIFY(shown(page) != before);
-    }
+    if (!open.isEmpty())
+        QVERIFY(live(page));
 }
 
 void tst_LmCameraWidget::failedOpenWaitsForHotplug()
@@ -281,6 +325,60 @@ void tst_LmCameraWidget::notificationAfterPageIsGone()
         QTRY_VERIFY(notifier.count() >= 1 || round % 2 == 0);
         QCoreApplication::processEvents();
     }
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+}
+
+// Another thread resets, plugs and unplugs the camera while pages come and go. Run under
+// the sanitizers: a camera freed while the library still streams into it shows there.
+// SCOPORA_CAMERA_STRESS_SECONDS makes the loop longer.
+void tst_LmCameraWidget::resetRaceWhilePagesAreRemade()
+{
+    const int seconds = qMax(1, qEnvironmentVariableIsSet("SCOPORA_CAMERA_STRESS_SECONDS")
+                                    ? qEnvironmentVariableIntValue("SCOPORA_CAMERA_STRESS_SECONDS")
+                                    : 3);
+    QVERIFY(plug(kA));
+    std::atomic<bool> stop{false};
+    std::thread churn([&stop] {
+        for (unsigned n = 0; !stop; ++n) {
+            switch (n % 4) {
+            case 0:
+                NexicamSim_Reset();
+                Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000); // many callbacks per page
+                break;
+            case 2:
+                NexicamSim_Unplug(kA.id);
+                break;
+            default:
+                plug(kA);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100 + 150 * (n % 7)));
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    auto page = std::make_unique<LmCameraWidget>(nullptr);
+    int pages = 1;
+    while (!timer.hasExpired(seconds * 1000)) {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::microseconds(300 * i));
+        }
+        page.reset();
+        page = std::make_unique<LmCameraWidget>(nullptr);
+        ++pages;
+    }
+    stop = true;
+    churn.join();
+    qInfo() << pages << "pages in" << seconds << "s";
+
+    // The last page ends with a live camera, whatever state the churn left it in.
+    NexicamSim_Unplug(kA.id);
+    QVERIFY(plug(kA));
+    QTRY_COMPARE(openId(*page), QString::fromLatin1(kA.id));
+    QTRY_VERIFY(page->curCamera->isOpen());
+    QVERIFY(live(*page));
+    page.reset();
     QCOMPARE(NexicamSim_OpenHandles(), 0);
 }
 

@@ -28,13 +28,18 @@ struct StreamProbe {
     std::atomic<int64_t> pullAtLost{1}; // what a pull gave inside the lost notice
     std::vector<uint8_t> buffer;
     std::atomic<bool> pullInCallback{true}; // switched off while the stream runs
+    std::atomic<int> callbackMicroseconds{0}; // how long a callback takes
+    std::atomic<bool> inCallback{false};
 };
 
 void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
 {
     auto* probe = static_cast<StreamProbe*>(context);
+    probe->inCallback = true;
     if (probe->closed)
         ++probe->late;
+    if (probe->callbackMicroseconds)
+        std::this_thread::sleep_for(std::chrono::microseconds(probe->callbackMicroseconds));
     ++probe->calls;
     probe->lastEvent = nEvent;
     if (nEvent == NEXICAM_EVENT_IMAGE)
@@ -50,6 +55,7 @@ void probeCallback(unsigned nEvent, unsigned, int64_t value, void* context)
         ++probe->lostNotices;
         probe->pullAtLost = pulled;
     }
+    probe->inCallback = false;
 }
 
 // Threads of the given name alive in this process (Linux).
@@ -137,6 +143,7 @@ private slots:
     void deviceList();
     void openIsExclusive();
     void closeUnderRunningStream();
+    void closeRacesReset();
     void startRacesClose_data();
     void startRacesClose();
     void unplugOpenDevice();
@@ -276,6 +283,46 @@ void tst_Nexicam::closeUnderRunningStream()
     QVERIFY(totalCalls >= 150 * 3);
     // The pulls from the callbacks succeeded while the streams ran.
     QVERIFY(probes.front()->pulled > 0);
+}
+
+// A close racing a reset from another thread, whatever it returns, returns only once the
+// stream has stopped: the caller may free the callback's context right after.
+void tst_Nexicam::closeRacesReset()
+{
+    std::vector<std::unique_ptr<StreamProbe>> probes;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        NexicamSim_Reset();
+        QCOMPARE(NexicamSim_Plug(0x5c0b, 0x0101, "cam-a", "A", 32, 24, 0), int64_t(0));
+        QCOMPARE(Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 1000), int64_t(0));
+        probes.push_back(std::make_unique<StreamProbe>());
+        StreamProbe& probe = *probes.back();
+        probe.pullInCallback = false;
+        probe.callbackMicroseconds = 1000; // the reset waits that long for the stream
+        NexicamHandle h = openStreaming("cam-a", probe);
+        QVERIFY(h);
+        QVERIFY(waitFor([&] { return probe.calls >= 1; }));
+        std::atomic<bool> go{false};
+        std::thread reset([&go] {
+            while (!go) {
+            }
+            NexicamSim_Reset();
+        });
+        go = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(rounds % 50));
+        Nexicam_Close(h); // either result: the handle is closed or gone
+        probe.closed = true;
+        if (probe.inCallback)
+            ++probe.late;
+        reset.join();
+        ++rounds;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (const auto& probe : probes)
+        QCOMPARE(probe->late.load(), 0);
+    QCOMPARE(NexicamSim_OpenHandles(), 0);
+    qInfo() << rounds << "rounds";
 }
 
 void tst_Nexicam::startRacesClose_data()

@@ -36,6 +36,9 @@
 
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kFrameW = 320;
@@ -526,6 +529,9 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
     // A folder that is a file cannot be written into, not even by the administrator.
     QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG");
     QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif");
+    QTest::newRow("folder deleted while running") << QStringLiteral("gone/IMG_5.JPG");
+    // A file size limit fails the write the way a full disk does.
+    QTest::newRow("disk full") << QStringLiteral("full/IMG_6.JPG");
 }
 
 void tst_LmDisplayWidget::failedSaveKeepsDrawing()
@@ -536,23 +542,43 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
         QFile blocker(dir.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("full")));
+    MapLoader::instance().insert(QStringLiteral("id_save_failed"), QStringLiteral("Not saved"), false);
     LiveView v;
+    v.view.captionLabel->setText(QStringLiteral("Live"));
     const QString path = dir.filePath(name);
     v.view.askSaveName = [&](QWidget*, const QString&) { return path; };
     v.view.onBarActionClicked(0, false);
     v.view.onBarActionClicked(1, false);
     const QImage shown = v.view.imageWidget->image.copy();
+    QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
+    const bool full = name.startsWith(QLatin1String("full/"));
+    rlimit limit{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    if (full) {
+        rlimit small = limit;
+        small.rlim_cur = 16;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    }
     v.view.onSaveBtnClicked();
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    std::signal(SIGXFSZ, oldSignal);
     QVERIFY(!QFile::exists(path));
+    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // shown on the page
     QCOMPARE(v.canvas()->shapes.size(), 2);
     QVERIFY(v.view.isFrozen());
     QCOMPARE(v.view.imageWidget->image, shown); // not the burned copy: shapes would show twice
     std::vector<uchar> next = makeFrame(4);
     v.view.present(next.data(), kFrameW, kFrameH);
     QCOMPARE(v.view.imageWidget->image, shown);
+    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // until the next action
+    v.view.onBarActionClicked(2, false);
+    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Live"));
 }
 
 void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()

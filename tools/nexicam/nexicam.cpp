@@ -339,6 +339,18 @@ void closeHandle(Handle& h)
     stopStream(h);
 }
 
+// Takes closed handles off the list; one that another closer took off already is skipped.
+void forgetHandles(const std::vector<std::shared_ptr<Handle>>& closed)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& h : closed) {
+        auto it = s.handles.find(h.get());
+        if (it != s.handles.end() && it->second == h)
+            s.handles.erase(it);
+    }
+}
+
 void copyText(char* field, size_t size, const char* text)
 {
     std::memset(field, 0, size);
@@ -598,17 +610,13 @@ NexicamHandle Nexicam_Open(const char* deviceId)
 
 int64_t Nexicam_Close(NexicamHandle handle)
 {
-    std::shared_ptr<Handle> h;
-    {
-        State& s = state();
-        std::lock_guard<std::mutex> lock(s.mutex);
-        auto it = s.handles.find(handle);
-        if (it == s.handles.end())
-            return NEXICAM_E_INVALIDARG;
-        h = it->second;
-        s.handles.erase(it);
-    }
+    // The handle stays listed until its stream has stopped: a caller told that a handle
+    // is unknown may rely on no callback coming for it.
+    std::shared_ptr<Handle> h = findHandle(handle);
+    if (!h)
+        return NEXICAM_E_INVALIDARG;
     closeHandle(*h);
+    forgetHandles({h});
     return NEXICAM_OK;
 }
 
@@ -809,10 +817,11 @@ int64_t Nexicam_Hotplug(NexicamHotplugCallback callback, void* context)
 void NexicamSim_Reset(void)
 {
     State& s = state();
-    std::map<void*, std::shared_ptr<Handle>> open;
+    std::vector<std::shared_ptr<Handle>> open;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        open.swap(s.handles);
+        for (auto& entry : s.handles)
+            open.push_back(entry.second);
         s.devices.clear();
         s.trigger = 0;
         s.frameRate = 30;
@@ -820,10 +829,13 @@ void NexicamSim_Reset(void)
         s.failStream = false;
         s.failPulls = false;
     }
-    for (auto& entry : open) {
-        entry.second->lost = true;
-        closeHandle(*entry.second);
+    // Stopped while still listed, as a close does: a close racing the reset finds the
+    // handle and returns only once its stream has stopped.
+    for (auto& h : open) {
+        h->lost = true;
+        closeHandle(*h);
     }
+    forgetHandles(open);
     std::lock_guard<std::mutex> lock(s.hotplugMutex);
     s.pending.clear();
 }
