@@ -54,6 +54,7 @@ void LmLibraryWidget::onLibraryItemClicked(const int& index)
     if (index < 0 || index >= fileList.size() || displayWidget)
         return;
     const tagLM_FInfo& info = fileList.at(index);
+    openIndex = index;
     displayWidget = new LmDisplayWidget(false, this);
     displayWidget->captionLabel->setText(info.name);
     // What present(path) does, with the file read the careful way: regular files only,
@@ -78,6 +79,9 @@ void LmLibraryWidget::onRightBtnClicked()
         displayWidget->deleteLater();
         displayWidget = nullptr;
     }
+    // The picture may have been saved over: its tile shows the file as it is now.
+    thumbWidget->reloadItem(openIndex);
+    openIndex = -1;
     stackWidget->setCurrentWidget(thumbWidget);
 }
 

@@ -114,12 +114,15 @@ void LmThumbLoader::dropExcept(const QSet<LmThumbImage*>& keep)
 {
     for (auto it = pending.begin(); it != pending.end();) {
         QList<Waiter>& waiters = it->waiters;
+        bool wanted = false;
         for (int i = waiters.size() - 1; i >= 0; --i) {
             const Waiter& w = waiters.at(i);
-            if (!w.target || (!w.sticky && !keep.contains(w.target)))
+            if (!w.target)
                 waiters.removeAt(i);
+            else if (w.sticky || keep.contains(w.target))
+                wanted = true;
         }
-        if (waiters.isEmpty()) {
+        if (!wanted) {
             it->cancelled->store(true);
             it = pending.erase(it);
         } else {

@@ -35,8 +35,8 @@ public:
     // picture now and the thumbnail when it has been read. A sticky target (a side row)
     // keeps its request when the page changes.
     void load(LmThumbImage* target, const QString& path, Priority priority, bool sticky);
-    // Drops the requests that no longer serve anyone: items gone, and items that are
-    // not sticky and not in keep. Work not yet started for them is not done.
+    // Drops the requests that no longer serve anyone shown: those whose items are all
+    // gone, or neither sticky nor in keep. Work not yet started for them is not done.
     void dropExcept(const QSet<LmThumbImage*>& keep);
     // Requests still being read.
     int pendingCount() const { return pending.size(); }

@@ -166,8 +166,18 @@ void LmThumbWidget::showPage(int page)
         if (pages.at(q) && qAbs(q - page) > kKeptPages)
             releasePage(q);
     }
-    // Reading for pages no longer shown stops; the shown page's tiles go first.
-    const int first = page * pageCapacity;
+    readShownPage();
+    updateButtons();
+    ensureSideRows(qMax(kSideBatch, sideRows));
+}
+
+void LmThumbWidget::readShownPage()
+{
+    if (current < 0 || current >= pages.size() || !pages.at(current))
+        return;
+    // Reading for pages no longer shown stops; the shown page's tiles go first, also
+    // those that came onto it by a re-flow.
+    const int first = current * pageCapacity;
     const int end = qMin(itemCount, first + pageCapacity);
     QSet<LmThumbImage*> keep;
     for (int i = first; i < end; ++i)
@@ -178,8 +188,6 @@ void LmThumbWidget::showPage(int page)
         if (tile->image.isNull())
             loader->load(tile, itemInfos.at(i).path, LmThumbLoader::PageTile, false);
     }
-    updateButtons();
-    ensureSideRows(qMax(kSideBatch, sideRows));
 }
 
 void LmThumbWidget::releasePage(int page)
@@ -342,6 +350,7 @@ void LmThumbWidget::removeItemAt(const int& index)
     // The column keeps as many rows as before where there are pictures for them.
     ensureSideRows(sideRows + 1);
     updateButtons();
+    readShownPage();
 }
 
 void LmThumbWidget::reLayoutItems(const int& index)

@@ -88,6 +88,7 @@ private:
     LmListWidget* buildPage(int page);
     void showPage(int page);
     void releasePage(int page);
+    void readShownPage();
     void updateButtons();
     void ensureSideRows(int count);
     void onSideScrolled(int value);
