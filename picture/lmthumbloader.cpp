@@ -41,7 +41,8 @@ QThreadPool& pool()
 
 int LmThumbLoader::workerCount()
 {
-    return qBound(1, QThread::idealThreadCount(), kMaxWorkers);
+    // One core is left to the window.
+    return qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
 }
 
 LmThumbLoader::LmThumbLoader(QObject* parent)

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -184,8 +185,15 @@ double fillShownPage(LmLibraryWidget& page, double* stallMs)
         sinceTick.restart();
     });
     probe.start(10);
-    while (!shownPageFilled(page) && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // A real event loop, as the program runs, so pages let go are deleted too.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shownPageFilled(page) || clock.elapsed() > 120000)
+            loop.quit();
+    });
+    poll.start(2);
+    loop.exec();
     longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
     if (stallMs)
         *stallMs = longest;

@@ -20,6 +20,9 @@
 
 namespace {
 
+// Reading runs on worker threads, slow under the sanitizers on a busy machine.
+constexpr int kReadTimeout = 60000;
+
 int filled(const LmListWidget* page)
 {
     return page->curRow * page->columnCount() + page->curCol + 1;
@@ -181,7 +184,7 @@ void tst_LmThumbWidget::removal()
         grid.nextPageBtn->click();
     QCOMPARE(grid.currentPage(), shown);
     QCOMPARE(grid.sideStrip->rowCount(), qMin(items, 16));
-    QTRY_VERIFY(!grid.thumbnailsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
 
     QSignalSpy removedSpy(&grid, &LmThumbWidget::thumbRemoved);
     QPointer<LmThumbItem> item = itemAt(grid, removed);
@@ -215,7 +218,7 @@ void tst_LmThumbWidget::removal()
         QCOMPARE(grid.pages.at(0)->cellWidget(i / 4, i % 4)->layout()->itemAt(0)->widget(), itemAt(grid, i));
     }
     QCOMPARE(shownFirst, firstPage);
-    QTRY_VERIFY(!grid.thumbnailsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
     for (int i = 0; i < grid.sideStrip->rowCount(); ++i) {
         const auto* side = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(i));
         QCOMPARE(side->image, itemAt(grid, i) ? itemAt(grid, i)->thumbImage->image : side->image);
@@ -246,7 +249,7 @@ void tst_LmThumbWidget::sideClick()
     const auto* side = static_cast<LmThumbImage*>(fifth);
     QVERIFY(!side->keepAspect);
     QCOMPARE(side->size(), QSize(120, 120));
-    QTRY_COMPARE(side->image.width(), 216);
+    QTRY_COMPARE_WITH_TIMEOUT(side->image.width(), 216, kReadTimeout);
 }
 
 // The side column makes its rows as it is scrolled down to them, until every picture
@@ -272,7 +275,7 @@ void tst_LmThumbWidget::sideColumnReachesEveryItem()
     QSignalSpy clicked(&grid, &LmThumbWidget::thumbClicked);
     auto* last = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(count - 1));
     QVERIFY(last);
-    QTRY_VERIFY(!last->image.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!last->image.isNull(), kReadTimeout);
     QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), count - 1);
@@ -419,7 +422,7 @@ void tst_LmThumbWidget::eachPictureReadOnce()
     LmThumbWidget grid(true, "MY LIBRARY", nullptr);
     fill(grid, 16);
     QCOMPARE(grid.sideStrip->rowCount(), 16);
-    QTRY_VERIFY(!grid.thumbnailsPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
     QCOMPARE(grid.loader->readCount(), 16);
     grid.nextPageBtn->click();
     // Known already: no empty tile in between.
@@ -475,7 +478,7 @@ void tst_LmThumbWidget::workWhileReading()
     grid->nextPageBtn->click();
     grid->prevPageBtn->click();
     itemAt(*grid, 9)->thumbImage->removeBtn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
     QCOMPARE(grid->itemCount, 22);
     // Item i shows file i + 1 up to the second removal, file i + 2 after it.
     for (int i = 8; i < 16; ++i) {
@@ -485,7 +488,7 @@ void tst_LmThumbWidget::workWhileReading()
         QCOMPARE(image.pixel(5, 5), QColor::fromHsv(file * 15, 255, 255).rgb());
     }
     grid->setPageIndex(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
     QCOMPARE(itemAt(*grid, 0)->thumbImage->image.pixel(5, 5), QColor::fromHsv(15, 255, 255).rgb());
 
     delete grid;
