@@ -58,8 +58,8 @@ void LmLibraryWidget::onLibraryItemClicked(const int& index)
     displayWidget = new LmDisplayWidget(false, this);
     displayWidget->captionLabel->setText(info.name);
     // What present(path) does, with the file read the careful way: regular files only,
-    // within the pixel limit, so a file swapped for a pipe or a huge picture since the
-    // listing cannot stall the page. A later save still overwrites this file.
+    // within the file-size and pixel limits, so a file swapped for a pipe or a huge file
+    // since the listing cannot stall the page. A later save still overwrites this file.
     displayWidget->imagePath = info.path;
     QImage picture = LmPictureFolder::readPicture(info.path);
     displayWidget->present(picture);

@@ -25,8 +25,9 @@ class LmThumbLoader : public QObject
 public:
     // Tiles of the shown page go before side rows.
     enum Priority { SideRow = 0, PageTile = 1 };
-    // The pictures kept ready, in bytes of pixels.
-    static constexpr int kCacheBytes = 48 * 1024 * 1024;
+    // The pictures kept ready, in bytes of pixels: some pages of tiles and side rows
+    // (a thumbnail is about 140 KB), so page turns do not add up.
+    static constexpr int kCacheBytes = 8 * 1024 * 1024;
 
     explicit LmThumbLoader(QObject* parent);
     ~LmThumbLoader() override;

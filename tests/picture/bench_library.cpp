@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -132,21 +133,32 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The child: one folder, one page.
-int measure(int n)
+// Builds the page over the picture folder of home and shows it; firstMs: the time
+// until it was painted.
+std::unique_ptr<LmLibraryWidget> showLibrary(const QString& home, double* firstMs)
 {
-    qputenv("HOME", (dataRoot() + QStringLiteral("/%1").arg(n)).toLocal8Bit());
+    qputenv("HOME", home.toLocal8Bit());
     g_windowRatio = 1.0f;
     QElapsedTimer clock;
     clock.start();
-    LmLibraryWidget page(nullptr);
-    page.resize(1860, 945);
-    page.show();
+    auto page = std::make_unique<LmLibraryWidget>(nullptr);
+    page->resize(1860, 945);
+    page->show();
     QCoreApplication::processEvents();
-    page.repaint();
-    const double first = clock.nsecsElapsed() / 1e6;
+    page->repaint();
+    if (firstMs)
+        *firstMs = clock.nsecsElapsed() / 1e6;
+    return page;
+}
 
-    clock.restart();
+// The child: one folder, one page.
+int measure(int n)
+{
+    double first = 0;
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QString::number(n)), &first);
+    LmLibraryWidget& page = *shown;
+    QElapsedTimer clock;
+    clock.start();
     page.thumbWidget->nextPageBtn->click();
     QCoreApplication::processEvents();
     page.repaint();
@@ -204,16 +216,9 @@ double fillShownPage(LmLibraryWidget& page, double* stallMs)
 // stall, and what reading one of its thumbnails costs alone.
 int measurePng()
 {
-    qputenv("HOME", homeFor(QStringLiteral("png%1").arg(kPngCount)).toLocal8Bit());
-    g_windowRatio = 1.0f;
-    QElapsedTimer clock;
-    clock.start();
-    LmLibraryWidget page(nullptr);
-    page.resize(1860, 945);
-    page.show();
-    QCoreApplication::processEvents();
-    page.repaint();
-    const double first = clock.nsecsElapsed() / 1e6;
+    double first = 0;
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QStringLiteral("png%1").arg(kPngCount)), &first);
+    LmLibraryWidget& page = *shown;
     double stall = 0;
     const double filled = first + fillShownPage(page, &stall);
     QElapsedTimer one;
@@ -229,12 +234,8 @@ int measurePng()
 // each page filled before the next.
 int measureTurns(int n)
 {
-    qputenv("HOME", homeFor(QString::number(n)).toLocal8Bit());
-    g_windowRatio = 1.0f;
-    LmLibraryWidget page(nullptr);
-    page.resize(1860, 945);
-    page.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QString::number(n)), nullptr);
+    LmLibraryWidget& page = *shown;
     fillShownPage(page, nullptr);
     const long first = peakKilobytes();
     for (int i = 0; i < kPageTurns; ++i) {

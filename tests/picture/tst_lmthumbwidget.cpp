@@ -23,6 +23,22 @@ namespace {
 // Reading runs on worker threads, slow under the sanitizers on a busy machine.
 constexpr int kReadTimeout = 60000;
 
+// count PNGs of one colour each, hue i * hueStep.
+QStringList writePictures(const QTemporaryDir& dir, const QString& prefix, int count, const QSize& size,
+                          int hueStep, int saturation)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * hueStep, saturation, saturation));
+        const QString path = dir.filePath(QString("%1%2.png").arg(prefix).arg(i));
+        if (!image.save(path))
+            return QStringList();
+        paths << path;
+    }
+    return paths;
+}
+
 int filled(const LmListWidget* page)
 {
     return page->curRow * page->columnCount() + page->curCol + 1;
@@ -67,20 +83,10 @@ private:
 void tst_LmThumbWidget::initTestCase()
 {
     g_windowRatio = 1.0f;
-    for (int i = 0; i < 20; ++i) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 17, 200, 200));
-        const QString path = m_dir.filePath(QString("pic%1.png").arg(i));
-        QVERIFY(image.save(path));
-        m_files << path;
-    }
-    for (int i = 0; i < 24; ++i) {
-        QImage image(1600, 1200, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 15, 255, 255));
-        const QString path = m_dir.filePath(QString("large%1.png").arg(i));
-        QVERIFY(image.save(path));
-        m_large << path;
-    }
+    m_files = writePictures(m_dir, "pic", 20, QSize(64, 48), 17, 200);
+    m_large = writePictures(m_dir, "large", 24, QSize(1600, 1200), 15, 255);
+    QCOMPARE(m_files.size(), 20);
+    QCOMPARE(m_large.size(), 24);
 }
 
 void tst_LmThumbWidget::fill(LmThumbWidget& grid, int count)
