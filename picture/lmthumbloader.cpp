@@ -3,6 +3,7 @@
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbmanager.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutex>
@@ -26,11 +27,21 @@ namespace {
 // Each read holds up to the decode budget of pixels, so a few at a time.
 constexpr int kMaxWorkers = 4;
 
+QThreadPool& pool();
+
+// Reads still running when the program ends finish while the toolkit is still there.
+void finishReads()
+{
+    pool().clear();
+    pool().waitForDone();
+}
+
 QThreadPool& pool()
 {
     static QThreadPool shared;
     static const bool configured = [] {
         shared.setMaxThreadCount(LmThumbLoader::workerCount());
+        qAddPostRoutine(finishReads);
         return true;
     }();
     Q_UNUSED(configured);
@@ -76,6 +87,14 @@ void LmThumbLoader::load(LmThumbImage* target, const QString& path, Priority pri
 {
     if (!target)
         return;
+    // An earlier request of the same item (a file since saved over) must not land
+    // after this one.
+    for (Pending& other : pending) {
+        for (int i = other.waiters.size() - 1; i >= 0; --i) {
+            if (other.waiters.at(i).target == target)
+                other.waiters.removeAt(i);
+        }
+    }
     const QString key = keyOf(path);
     if (const QImage* known = cache.object(key)) {
         target->image = *known;
