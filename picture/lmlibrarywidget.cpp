@@ -55,11 +55,12 @@ void LmLibraryWidget::onLibraryItemClicked(const int& index)
     if (index < 0 || index >= fileList.size() || displayWidget)
         return;
     const tagLM_FInfo& info = fileList.at(index);
+    openIndex = index;
     displayWidget = new LmDisplayWidget(false, this);
     displayWidget->captionLabel->setText(info.name);
     // What present(path) does, with the file read the careful way: regular files only,
-    // within the pixel limit, so a file swapped for a pipe or a huge picture since the
-    // listing cannot stall the page. A later save still overwrites this file.
+    // within the file-size and pixel limits, so a file swapped for a pipe or a huge file
+    // since the listing cannot stall the page. A later save still overwrites this file.
     displayWidget->imagePath = info.path;
     QImage picture = LmPictureFolder::readPicture(info.path);
     displayWidget->present(picture);
@@ -79,6 +80,9 @@ void LmLibraryWidget::onRightBtnClicked()
         displayWidget->deleteLater();
         displayWidget = nullptr;
     }
+    // The picture may have been saved over: its tile shows the file as it is now.
+    thumbWidget->reloadItem(openIndex);
+    openIndex = -1;
     stackWidget->setCurrentWidget(thumbWidget);
 }
 

@@ -35,6 +35,9 @@ public slots:
 
 private:
     bool removeFile(int index);
+
+    // The item open in the picture view, -1 while the grid shows.
+    int openIndex = -1;
 };
 
 #endif

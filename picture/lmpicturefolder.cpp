@@ -85,6 +85,27 @@ QString baseNameOf(const QString& fileName)
     return fileName.section(QLatin1Char('.'), 0, 0);
 }
 
+// How the folder of path compares names: a file found again under its name with the
+// letter case swapped is the same file only where case does not count.
+Qt::CaseSensitivity caseOfFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QString swapped = name;
+    for (QChar& c : swapped)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    if (swapped == name)
+        return Qt::CaseSensitive;
+    struct stat own;
+    struct stat other;
+    const QByteArray ownPath = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray otherPath = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + swapped);
+    if (::lstat(ownPath.constData(), &own) == 0 && ::lstat(otherPath.constData(), &other) == 0
+        && own.st_dev == other.st_dev && own.st_ino == other.st_ino)
+        return Qt::CaseInsensitive;
+    return Qt::CaseSensitive;
+}
+
 QString sampleNameOf(const QString& fileName)
 {
     return LmPictureFolder::sampleName(fileName);
@@ -159,6 +180,14 @@ QString LmPictureFolder::renameTarget(const QString& path, const QString& baseNa
         return QString();
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return QString();
+    // Two pictures would show the same caption.
+    const QString shown = baseNameOf(baseName);
+    const Qt::CaseSensitivity cs = caseOfFolder(old.absoluteFilePath());
+    const QList<tagLM_FInfo> others = listPictures(folder);
+    for (const tagLM_FInfo& other : others) {
+        if (QFileInfo(other.path).fileName() != fileName && other.name.compare(shown, cs) == 0)
+            return QString();
+    }
     return target;
 }
 
@@ -204,6 +233,9 @@ QImage LmPictureFolder::readPicture(const QString& path)
 {
     QFile file;
     if (!LmExifFile::openRegular(path, &file))
+        return QImage();
+    // The limit the thumbnails keep: a huge file is refused before any decoding.
+    if (file.size() > LmExifFile::kMaxFileSize)
         return QImage();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

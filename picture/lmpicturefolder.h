@@ -38,7 +38,9 @@ public:
     // Where renaming the picture at path to baseName would put it: shownName, the name
     // the file is shown under, is exchanged and the rest of the file name kept (without
     // shownName, the rest from its first '.'); empty when the name is refused: empty,
-    // "." or "..", a leading dot, a separator or NUL, or the name of another file.
+    // "." or "..", a leading dot, a separator or NUL, the name of another file, or a name
+    // shown (up to its first '.') like another picture's, letter case compared as the
+    // folder's file system compares it.
     static QString renameTarget(const QString& path, const QString& baseName,
                                 const QString& shownName = QString());
     // Renames without ever replacing a file; false, with nothing changed, when refused
@@ -48,8 +50,8 @@ public:
     // Deletes the picture; false, logged, when it is still there.
     static bool removePicture(const QString& path);
 
-    // The whole picture at path for showing large: regular files only, within
-    // kMaxPicturePixels; null otherwise.
+    // The whole picture at path for showing large: regular files only, of at most
+    // LmExifFile::kMaxFileSize bytes and kMaxPicturePixels; null otherwise.
     static QImage readPicture(const QString& path);
 };
 

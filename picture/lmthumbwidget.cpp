@@ -4,6 +4,7 @@
 #include "app/lmpalette.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
+#include "picture/lmthumbloader.h"
 #include "picture/lmthumblabel.h"
 #include "widgets/lmlistwidget.h"
 #include "widgets/lmpanel.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -54,6 +56,7 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     connect(nextPageBtn, &QPushButton::clicked, this, &LmThumbWidget::onRightBtnClicked);
 
     pageStack = new QStackedWidget(this);
+    loader = new LmThumbLoader(this);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(lmScaled(15));
@@ -83,6 +86,8 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
         // not: a child correcting a typo must never lose a picture by it.
         auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
         shortcut->setContext(Qt::WindowShortcut);
+        // A held key removes one picture, not one per repeat.
+        shortcut->setAutoRepeat(false);
         connect(shortcut, &QShortcut::activated, this, &LmThumbWidget::onDeleteKey);
     }
 
@@ -121,7 +126,7 @@ void LmThumbWidget::addItem(const tagLM_FInfo& info)
 QWidget* LmThumbWidget::makeItem(int index)
 {
     auto* item = new LmThumbItem(true, this);
-    item->thumbImage->setImage(itemInfos.at(index).path, true, false);
+    loader->load(item->thumbImage, itemInfos.at(index).path, LmThumbLoader::PageTile, false);
     item->thumbLabel->label->setText(itemInfos.at(index).name);
     if (editable) {
         item->thumbImage->removable = true;
@@ -155,10 +160,65 @@ LmListWidget* LmThumbWidget::buildPage(int page)
 
 void LmThumbWidget::showPage(int page)
 {
-    pageStack->setCurrentWidget(buildPage(page));
+    LmListWidget* shown = buildPage(page);
+    pageStack->setCurrentWidget(shown);
     current = page;
+    for (int q = 0; q < pages.size(); ++q) {
+        if (pages.at(q) && qAbs(q - page) > kKeptPages)
+            releasePage(q);
+    }
+    readShownPage();
     updateButtons();
     ensureSideRows(qMax(kSideBatch, sideRows));
+}
+
+void LmThumbWidget::readShownPage()
+{
+    if (current < 0 || current >= pages.size() || !pages.at(current))
+        return;
+    // Reading for pages no longer shown stops; the shown page's tiles go first, also
+    // those that came onto it by a re-flow.
+    const int first = current * pageCapacity;
+    const int end = qMin(itemCount, first + pageCapacity);
+    QSet<LmThumbImage*> keep;
+    for (int i = first; i < end; ++i)
+        keep.insert(static_cast<LmThumbItem*>(thumbItems.at(i))->thumbImage);
+    loader->dropExcept(keep);
+    for (int i = first; i < end; ++i) {
+        LmThumbImage* tile = static_cast<LmThumbItem*>(thumbItems.at(i))->thumbImage;
+        if (tile->image.isNull())
+            loader->load(tile, itemInfos.at(i).path, LmThumbLoader::PageTile, false);
+    }
+}
+
+void LmThumbWidget::releasePage(int page)
+{
+    LmListWidget* list = pages.at(page);
+    pages[page] = nullptr;
+    const int end = qMin(itemCount, (page + 1) * pageCapacity);
+    for (int i = page * pageCapacity; i < end; ++i)
+        thumbItems[i] = nullptr;
+    disconnect(list, nullptr, this, nullptr);
+    pageStack->removeWidget(list);
+    list->hide();
+    // Its items go with it; a click of theirs may still be on the way.
+    list->deleteLater();
+}
+
+bool LmThumbWidget::thumbnailsPending() const
+{
+    return loader->pendingCount() > 0;
+}
+
+void LmThumbWidget::reloadItem(const int& index)
+{
+    if (index < 0 || index >= itemCount)
+        return;
+    const QString& path = itemInfos.at(index).path;
+    if (auto* item = static_cast<LmThumbItem*>(thumbItems.at(index)))
+        loader->load(item->thumbImage, path, LmThumbLoader::PageTile, false);
+    if (index < sideRows)
+        loader->load(static_cast<LmThumbImage*>(sideStrip->widgetAt(index)), path, LmThumbLoader::SideRow, true);
 }
 
 void LmThumbWidget::updateButtons()
@@ -180,11 +240,8 @@ void LmThumbWidget::ensureSideRows(int count)
     for (; sideRows < end; ++sideRows) {
         auto* thumb = new LmThumbImage(this);
         thumb->setFixedSize(lmScaled(kSideThumb), lmScaled(kSideThumb));
-        const auto* item = static_cast<LmThumbItem*>(thumbItems.at(sideRows));
-        if (item)
-            thumb->image = item->thumbImage->image;
-        else
-            thumb->setImage(itemInfos.at(sideRows).path, true, false);
+        // Shares the tile's read of the same file.
+        loader->load(thumb, itemInfos.at(sideRows).path, LmThumbLoader::SideRow, true);
         thumb->keepAspect = false;
         thumb->frameColor = Qt::white;
         connect(thumb, &LmThumbImage::imageClicked, this, &LmThumbWidget::onSubThumbClicked);
@@ -294,6 +351,7 @@ void LmThumbWidget::removeItemAt(const int& index)
     // The column keeps as many rows as before where there are pictures for them.
     ensureSideRows(sideRows + 1);
     updateButtons();
+    readShownPage();
 }
 
 void LmThumbWidget::reLayoutItems(const int& index)

@@ -9,14 +9,16 @@
 #include <functional>
 
 class LmListWidget;
+class LmThumbLoader;
 class LmTableWidget;
 class QPushButton;
 class QStackedWidget;
 
 // Captioned thumbnails on pages of rows x columns, one page at a time, with page
 // buttons above and a side column listing every picture as a square crop. Pages and
-// side rows are built when first shown, so a folder of thousands opens as fast as a
-// small one. Reports clicks, removals and renames by index; file work is the owner's.
+// side rows are built when first shown and pages far from the shown one let go, so a
+// folder of thousands opens as fast as a small one and stays as small; thumbnails are
+// read in the background and fill in as they come. Reports clicks, removals and renames by index; file work is the owner's.
 class LmThumbWidget : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,10 @@ public:
     int currentPage() const { return current; }
     // The file and caption of item index, for an owner that renamed it or refused to.
     void setItemInfo(const int& index, const tagLM_FInfo& info);
+    // Reads the thumbnail of item index again, for a file saved over.
+    void reloadItem(const int& index);
+    // Whether thumbnails are still being read.
+    bool thumbnailsPending() const;
 
     bool editable;
     int itemCount = 0;
@@ -42,15 +48,21 @@ public:
     int hSpacing = 10;
     int vSpacing = 10;
     int pageCapacity = 0;
-    // Items in index order; null while the item's page has not been shown yet.
+    // Pages further than this from the shown one are let go, so memory stays the same
+    // however many pages are visited.
+    static constexpr int kKeptPages = 1;
+
+    // Items in index order; null while the item's page is not built.
     QList<QWidget*> thumbItems;
     QList<tagLM_FInfo> itemInfos;
-    // Pages in order; null while not yet shown. Built pages are in pageStack, in order.
+    // Pages in order; null while not built. Built pages are in pageStack, in order.
     QList<LmListWidget*> pages;
     QStackedWidget* pageStack = nullptr;
     LmTableWidget* sideStrip = nullptr;
     QPushButton* prevPageBtn = nullptr;
     QPushButton* nextPageBtn = nullptr;
+    // Reads the thumbnails off the GUI thread; owned by the grid.
+    LmThumbLoader* loader = nullptr;
     // Asked before a removal by the user (remove button, or the Delete key over a
     // thumbnail); false keeps the item.
     std::function<bool(int)> acceptRemoval;
@@ -75,6 +87,8 @@ private:
     QWidget* makeItem(int index);
     LmListWidget* buildPage(int page);
     void showPage(int page);
+    void releasePage(int page);
+    void readShownPage();
     void updateButtons();
     void ensureSideRows(int count);
     void onSideScrolled(int value);

@@ -20,6 +20,8 @@ LmListWidget::LmListWidget(int rows, int cols, QWidget* parent) : QTableWidget(p
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
+    // A page is never a keyboard target, so it never shows a focus frame.
+    setFocusPolicy(Qt::NoFocus);
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < columnCount(); ++c) {
             auto* cell = new QWidget;

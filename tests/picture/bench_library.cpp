@@ -1,25 +1,35 @@
 // Builds the "MY LIBRARY" page over folders of 10, 1000 and 10000 saved pictures
 // (5 MP JPEGs with their 216-pixel Exif thumbnails) and reports the time until the
 // first page is shown, the peak memory and one page turn, each beside the figure for
-// 10 pictures. Each folder is measured in a process of its own, so peaks do not mix.
-// The folders are made once (hard links to one picture) and kept beside the program.
-// Reported, not judged.
+// 10 pictures; the peak memory after 400 page turns in the 10000 folder beside the
+// peak after its first page; and, over a folder of 200 PNGs of 4000 x 3000 without
+// thumbnails, the time to the first page painted, the time until its tiles are filled
+// and the longest stall of the event loop meanwhile (a 10 ms timer's largest gap).
+// Each folder is measured in a process of its own, so peaks do not mix. The folders
+// are made once (hard links to one picture) and kept beside the program. Reported,
+// not judged.
 
 #include "app/globals.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmthumbmanager.h"
+#include "picture/lmthumbimage.h"
+#include "picture/lmthumbitem.h"
+#include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,15 +37,75 @@
 namespace {
 
 const int kCounts[] = {10, 1000, 10000};
+// The folder of large pictures without thumbnails, and its picture size.
+constexpr int kPngCount = 200;
+const QSize kPngSize(4000, 3000);
+constexpr int kPageTurns = 400;
+constexpr double kStallGoalMs = 50;
 
 QString dataRoot()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_library_data");
 }
 
+QString homeFor(const QString& name)
+{
+    return dataRoot() + QLatin1Char('/') + name;
+}
+
 QString folderFor(int n)
 {
-    return dataRoot() + QStringLiteral("/%1/Documents/Scopora").arg(n);
+    return homeFor(QString::number(n)) + QStringLiteral("/Documents/Scopora");
+}
+
+QString pngFolder()
+{
+    return homeFor(QStringLiteral("png%1").arg(kPngCount)) + QStringLiteral("/Documents/Scopora");
+}
+
+// Soft shapes over a gradient, like a stained slide: a picture that takes a real
+// decoder's time, yet is quick to write once.
+QImage slidePicture(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient ground(0, 0, size.width(), size.height());
+    ground.setColorAt(0, QColor(240, 220, 180));
+    ground.setColorAt(1, QColor(200, 170, 210));
+    painter.fillRect(picture.rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 400; ++i) {
+        painter.setBrush(QColor::fromHsv((i * 37) % 360, 120, 200));
+        painter.drawEllipse(QPointF((i * 613) % size.width(), (i * 389) % size.height()), 60 + i % 50,
+                            40 + i % 30);
+    }
+    painter.end();
+    return picture;
+}
+
+bool linkAll(const QString& master, const QString& folder, int n, const char* pattern)
+{
+    for (int i = 0; i < n; ++i) {
+        const QString name = folder + QLatin1Char('/') + QString::fromLatin1(pattern).arg(20240101000000LL + i);
+        if (::link(QFile::encodeName(master).constData(), QFile::encodeName(name).constData()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// One 4000 x 3000 PNG without any Exif data, then 200 names for it.
+bool makePngFolder()
+{
+    const QString folder = pngFolder();
+    if (QDir(folder).entryList(QDir::Files).size() == kPngCount)
+        return true;
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString master = dataRoot() + QStringLiteral("/master.png");
+    if (!QFileInfo::exists(master) && !slidePicture(kPngSize).save(master, "PNG"))
+        return false;
+    return linkAll(master, folder, kPngCount, "IMG_%1.png");
 }
 
 // One 5 MP camera-like picture with its thumbnail, then n names for it.
@@ -49,24 +119,11 @@ bool makeFolder(int n)
         return false;
     const QString master = dataRoot() + QStringLiteral("/master.jpg");
     if (!QFileInfo::exists(master)) {
-        QImage picture(2592, 1944, QImage::Format_RGB32);
-        picture.fill(QColor(240, 220, 180));
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < 400; ++i) {
-            painter.setBrush(QColor::fromHsv((i * 37) % 360, 120, 200));
-            painter.drawEllipse(QPointF((i * 613) % 2592, (i * 389) % 1944), 60 + i % 50, 40 + i % 30);
-        }
-        painter.end();
-        if (!picture.save(master, "JPG", 92) || !LmThumbManager::instance().setThumbnail(master))
+        if (!slidePicture(QSize(2592, 1944)).save(master, "JPG", 92)
+            || !LmThumbManager::instance().setThumbnail(master))
             return false;
     }
-    for (int i = 0; i < n; ++i) {
-        const QString name = folder + QStringLiteral("/IMG_%1.JPG").arg(20240101000000LL + i);
-        if (::link(QFile::encodeName(master).constData(), QFile::encodeName(name).constData()) != 0)
-            return false;
-    }
-    return true;
+    return linkAll(master, folder, n, "IMG_%1.JPG");
 }
 
 long peakKilobytes()
@@ -76,27 +133,128 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The child: one folder, one page.
-int measure(int n)
+// Builds the page over the picture folder of home and shows it; firstMs: the time
+// until it was painted.
+std::unique_ptr<LmLibraryWidget> showLibrary(const QString& home, double* firstMs)
 {
-    qputenv("HOME", (dataRoot() + QStringLiteral("/%1").arg(n)).toLocal8Bit());
+    qputenv("HOME", home.toLocal8Bit());
     g_windowRatio = 1.0f;
     QElapsedTimer clock;
     clock.start();
-    LmLibraryWidget page(nullptr);
-    page.resize(1860, 945);
-    page.show();
+    auto page = std::make_unique<LmLibraryWidget>(nullptr);
+    page->resize(1860, 945);
+    page->show();
     QCoreApplication::processEvents();
-    page.repaint();
-    const double first = clock.nsecsElapsed() / 1e6;
+    page->repaint();
+    if (firstMs)
+        *firstMs = clock.nsecsElapsed() / 1e6;
+    return page;
+}
 
-    clock.restart();
+// The child: one folder, one page.
+int measure(int n)
+{
+    double first = 0;
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QString::number(n)), &first);
+    LmLibraryWidget& page = *shown;
+    QElapsedTimer clock;
+    clock.start();
     page.thumbWidget->nextPageBtn->click();
     QCoreApplication::processEvents();
     page.repaint();
     const double turn = clock.nsecsElapsed() / 1e6;
     std::printf("%d %.3f %.3f %ld %d\n", n, first, turn, peakKilobytes(), page.thumbWidget->itemCount);
     return 0;
+}
+
+bool shownPageFilled(LmLibraryWidget& page)
+{
+    LmThumbWidget* grid = page.thumbWidget;
+    const int first = grid->currentPage() * grid->pageCapacity;
+    const int end = qMin(grid->itemCount, first + grid->pageCapacity);
+    for (int i = first; i < end; ++i) {
+        const auto* item = static_cast<LmThumbItem*>(grid->thumbItems.value(i));
+        if (!item || item->thumbImage->image.isNull())
+            return false;
+    }
+    return true;
+}
+
+// Runs the event loop until the shown page's tiles hold their pictures, with a 10 ms
+// timer ticking meanwhile; the largest gap between its ticks (or since the start) is
+// the longest time the window could not have answered a click.
+double fillShownPage(LmLibraryWidget& page, double* stallMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    double longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    probe.start(10);
+    // A real event loop, as the program runs, so pages let go are deleted too.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shownPageFilled(page) || clock.elapsed() > 120000)
+            loop.quit();
+    });
+    poll.start(2);
+    loop.exec();
+    longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
+    if (stallMs)
+        *stallMs = longest;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The child for the folder of large pictures: first page painted, filled, longest
+// stall, and what reading one of its thumbnails costs alone.
+int measurePng()
+{
+    double first = 0;
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QStringLiteral("png%1").arg(kPngCount)), &first);
+    LmLibraryWidget& page = *shown;
+    double stall = 0;
+    const double filled = first + fillShownPage(page, &stall);
+    QElapsedTimer one;
+    one.start();
+    const QImage thumb = LmThumbManager::instance().getThumbnail(page.fileList.value(0).path);
+    const double decode = one.nsecsElapsed() / 1e6;
+    std::printf("%.3f %.3f %.3f %.3f %d %d\n", first, filled, stall, decode, LmThumbLoader::workerCount(),
+                thumb.isNull() ? 0 : page.thumbWidget->itemCount);
+    return 0;
+}
+
+// The child for page turns: the peak after the first page, and after many turns,
+// each page filled before the next.
+int measureTurns(int n)
+{
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QString::number(n)), nullptr);
+    LmLibraryWidget& page = *shown;
+    fillShownPage(page, nullptr);
+    const long first = peakKilobytes();
+    for (int i = 0; i < kPageTurns; ++i) {
+        page.thumbWidget->nextPageBtn->click();
+        page.repaint();
+        fillShownPage(page, nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::printf("%ld %ld %d\n", first, peakKilobytes(), page.thumbWidget->currentPage());
+    return 0;
+}
+
+QList<QByteArray> runChild(const QString& self, const QStringList& args)
+{
+    QProcess child;
+    child.start(self, args);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return {};
+    return child.readAllStandardOutput().trimmed().split(' ');
 }
 
 struct Result
@@ -130,12 +288,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return measure(QByteArray(argv[2]).toInt());
+    if (argc == 2 && QByteArray(argv[1]) == "--measure-png")
+        return measurePng();
+    if (argc == 3 && QByteArray(argv[1]) == "--measure-turns")
+        return measureTurns(QByteArray(argv[2]).toInt());
 
     for (int n : kCounts) {
         if (!makeFolder(n)) {
             std::printf("could not make the folder of %d pictures\n", n);
             return 1;
         }
+    }
+    if (!makePngFolder()) {
+        std::printf("could not make the folder of %d PNG pictures\n", kPngCount);
+        return 1;
     }
     const QString self = QCoreApplication::applicationFilePath();
     Result base;
@@ -157,5 +323,34 @@ int main(int argc, char** argv)
         std::printf("library one page turn,    %5d pictures: %8.1f ms (10 pictures: %8.1f ms) ratio %.2f\n",
                     n, r.turn, base.turn, r.turn / base.turn);
     }
+
+    const QList<QByteArray> png = runChild(self, {QStringLiteral("--measure-png")});
+    if (png.size() != 6 || png.at(5).toInt() != kPngCount) {
+        std::printf("the folder of %d PNG pictures could not be measured\n", kPngCount);
+        return 1;
+    }
+    const double pngFirst = png.at(0).toDouble();
+    const double pngFilled = png.at(1).toDouble();
+    const double pngStall = png.at(2).toDouble();
+    const double decode = png.at(3).toDouble();
+    const int workers = png.at(4).toInt();
+    const double expected = decode * 8 / workers;
+    std::printf("library first page painted, %d PNGs without thumbnails: %8.1f ms (10 pictures with: %8.1f ms) ratio %.2f\n",
+                kPngCount, pngFirst, base.first, pngFirst / base.first);
+    std::printf("library first page filled,  %d PNGs without thumbnails: %8.1f ms (one read %.1f ms x 8 tiles / %d workers: %8.1f ms) ratio %.2f\n",
+                kPngCount, pngFilled, decode, workers, expected, pngFilled / expected);
+    std::printf("library longest GUI stall while filling, %d PNGs:        %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
+                kPngCount, pngStall, kStallGoalMs, pngStall / kStallGoalMs);
+
+    const int big = kCounts[2];
+    const QList<QByteArray> turns = runChild(self, {QStringLiteral("--measure-turns"), QString::number(big)});
+    if (turns.size() != 3 || turns.at(2).toInt() != kPageTurns) {
+        std::printf("the page turns could not be measured\n");
+        return 1;
+    }
+    const double firstMb = turns.at(0).toDouble() / 1024.0;
+    const double turnsMb = turns.at(1).toDouble() / 1024.0;
+    std::printf("library peak memory after %d page turns, %5d pictures: %8.1f MB (after the first page: %8.1f MB) ratio %.2f\n",
+                kPageTurns, big, turnsMb, firstMb, turnsMb / firstMb);
     return 0;
 }

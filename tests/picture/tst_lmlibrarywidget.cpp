@@ -11,6 +11,7 @@
 #include "picture/lmthumbmanager.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/filetesthelpers.h"
+#include "widgets/lmtablewidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ private slots:
     void newFolder();
     void listing();
     void openAndBack();
+    void refreshAfterOverwrite();
     void deleteFirst();
     void deleteKept();
     void renameToLeaf();
@@ -167,6 +169,31 @@ void tst_LmLibraryWidget::openAndBack()
     QCOMPARE(page.stackWidget->currentWidget(), page.thumbWidget);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!view);
+}
+
+// A picture saved over from the picture view shows its new look once back in the grid.
+void tst_LmLibraryWidget::refreshAfterOverwrite()
+{
+    const QString path = folder() + "/IMG_1.jpg";
+    writeFile(path, jpeg(Qt::blue));
+    LmLibraryWidget page(nullptr);
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    LmThumbImage* tile = itemAt(page, 0)->thumbImage;
+    auto* side = static_cast<LmThumbImage*>(page.thumbWidget->sideStrip->widgetAt(0));
+    QCOMPARE(QColor(tile->image.pixel(10, 10)).blue() > 200, true);
+    QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(page.displayWidget);
+    writeFile(path, jpeg(Qt::green, QSize(400, 300)));
+    setAge(path, -5);
+    QTest::mouseClick(page.rightBtn, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    for (LmThumbImage* shown : QList<LmThumbImage*>{tile, side}) {
+        const QColor colour(shown->image.pixel(10, 10));
+        QVERIFY2(colour.green() > 200 && colour.blue() < 60, qPrintable(colour.name()));
+    }
 }
 
 void tst_LmLibraryWidget::deleteFirst()
@@ -328,6 +355,7 @@ void tst_LmLibraryWidget::hostileFolder()
         page.thumbWidget->setPageIndex(p);
         QVERIFY(!page.grab().isNull());
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
     int pictures = 0;
     for (int i = 0; i < page.thumbWidget->itemCount; ++i) {
         auto* item = itemAt(page, i);

@@ -1,5 +1,7 @@
 #include "picture/lmpicturefolder.h"
 
+#include "picture/lmexiffile.h"
+
 #include "tests/picture/filetesthelpers.h"
 
 #include <QtTest>
@@ -57,6 +59,8 @@ void tst_LmPictureFolder::listing_data()
     QTest::newRow(".png") << "IMG_4.png" << "file" << true;
     QTest::newRow(".bmp") << "IMG_5.bmp" << "file" << true;
     QTest::newRow(".tiff") << "IMG_6.tiff" << "file" << true;
+    // Shown up to the first dot.
+    QTest::newRow("two dots") << "sand.grains.jpg" << "file" << true;
     QTest::newRow(".gif") << "IMG_7.gif" << "file" << false;
     QTest::newRow(".webp") << "IMG_8.webp" << "file" << false;
     QTest::newRow("no suffix") << "IMG_9" << "file" << false;
@@ -136,6 +140,9 @@ void tst_LmPictureFolder::rename()
     QFile file(newPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("picture"));
+    // Another file that is no picture does not hold a caption.
+    writeFile(dir.filePath("notes.txt"), "text");
+    QVERIFY(LmPictureFolder::renamePicture(newPath, "notes", &newPath));
 }
 
 void tst_LmPictureFolder::refusedRename_data()
@@ -153,6 +160,8 @@ void tst_LmPictureFolder::refusedRename_data()
     QTest::newRow("a folder's name") << "album";
     QTest::newRow("a link's name") << "link";
     QTest::newRow("its own name") << "IMG_1";
+    QTest::newRow("another picture's shown name") << "tall view";
+    QTest::newRow("shown like another picture") << "tall view.x";
     QTest::newRow("too long") << QString(300, 'n');
 }
 
@@ -165,6 +174,7 @@ void tst_LmPictureFolder::refusedRename()
     const QString path = folder + "/IMG_1.JPG";
     writeFile(path, "one");
     writeFile(folder + "/leaf.JPG", "two");
+    writeFile(folder + "/tall view.jpg", "three");
     QVERIFY(QDir(folder).mkdir("album.JPG"));
     QVERIFY(QFile::link(folder + "/absent.JPG", folder + "/link.JPG"));
     const auto inside = snapshot(folder);
@@ -202,6 +212,14 @@ void tst_LmPictureFolder::readPicture()
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600), 0);
     QVERIFY(LmPictureFolder::readPicture(dir.filePath("pipe.png")).isNull());
     QVERIFY(LmPictureFolder::readPicture(dir.path()).isNull());
+
+    // A file beyond the size limit is not decoded, even when it starts as a picture.
+    const QString huge = dir.filePath("huge.jpg");
+    QVERIFY(image.save(huge, "JPG"));
+    QVERIFY(!LmPictureFolder::readPicture(huge).isNull());
+    QFile file(huge);
+    QVERIFY(file.resize(LmExifFile::kMaxFileSize + 1));
+    QVERIFY(LmPictureFolder::readPicture(huge).isNull());
 }
 
 QTEST_MAIN(tst_LmPictureFolder)

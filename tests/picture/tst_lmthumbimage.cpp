@@ -123,6 +123,11 @@ void tst_LmThumbImage::fittedRect_data()
                                 << QRectF(0, 0, 160, 90);
     QTest::newRow("square in a wide item") << QSizeF(200, 100) << QSizeF(50, 50)
                                            << QRectF(50, 0, 100, 100);
+    // Items that are not square: the drawn height follows the item's width.
+    QTest::newRow("wide picture in a library tile") << QSizeF(200, 150) << QSizeF(1920, 1080)
+                                                    << QRectF(0, 18.75, 200, 112.5);
+    QTest::newRow("wide picture in a tall item") << QSizeF(100, 200) << QSizeF(1920, 1080)
+                                                 << QRectF(0, 71.875, 100, 56.25);
 }
 
 void tst_LmThumbImage::fittedRect()

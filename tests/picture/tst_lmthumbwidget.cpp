@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
+#include "picture/lmthumbloader.h"
 #include "picture/lmthumblabel.h"
 #include "widgets/lmlistwidget.h"
 #include "widgets/lmtablewidget.h"
@@ -15,7 +16,28 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+
+// Reading runs on worker threads, slow under the sanitizers on a busy machine.
+constexpr int kReadTimeout = 60000;
+
+// count PNGs of one colour each, hue i * hueStep.
+QStringList writePictures(const QTemporaryDir& dir, const QString& prefix, int count, const QSize& size,
+                          int hueStep, int saturation)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * hueStep, saturation, saturation));
+        const QString path = dir.filePath(QString("%1%2.png").arg(prefix).arg(i));
+        if (!image.save(path))
+            return QStringList();
+        paths << path;
+    }
+    return paths;
+}
 
 int filled(const LmListWidget* page)
 {
@@ -43,23 +65,28 @@ private slots:
     void rename();
     void deleteKey();
     void refusedRemoval();
+    void removeOutsideIgnored_data();
+    void removeOutsideIgnored();
+    void reflowIntoBuiltPage();
+    void eachPictureReadOnce();
+    void farPagesLetGo();
+    void workWhileReading();
 
 private:
     void fill(LmThumbWidget& grid, int count);
     QTemporaryDir m_dir;
     QStringList m_files;
+    // Pictures big enough to be still reading while the test acts.
+    QStringList m_large;
 };
 
 void tst_LmThumbWidget::initTestCase()
 {
     g_windowRatio = 1.0f;
-    for (int i = 0; i < 20; ++i) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor::fromHsv(i * 17, 200, 200));
-        const QString path = m_dir.filePath(QString("pic%1.png").arg(i));
-        QVERIFY(image.save(path));
-        m_files << path;
-    }
+    m_files = writePictures(m_dir, "pic", 20, QSize(64, 48), 17, 200);
+    m_large = writePictures(m_dir, "large", 24, QSize(1600, 1200), 15, 255);
+    QCOMPARE(m_files.size(), 20);
+    QCOMPARE(m_large.size(), 24);
 }
 
 void tst_LmThumbWidget::fill(LmThumbWidget& grid, int count)
@@ -69,6 +96,43 @@ void tst_LmThumbWidget::fill(LmThumbWidget& grid, int count)
         grid.addItem(tagLM_FInfo{m_files.at(i), QString("pic%1").arg(i)});
     grid.setPageIndex(0);
 }
+
+namespace {
+
+QStringList captions(LmThumbWidget& grid, int page)
+{
+    QStringList out;
+    LmListWidget* list = grid.pages.at(page);
+    for (int i = 0; i <= list->curRow * list->columnCount() + list->curCol; ++i) {
+        QLayoutItem* item = list->cellWidget(i / grid.cols, i % grid.cols)->layout()->itemAt(0);
+        out << static_cast<LmThumbItem*>(item->widget())->thumbLabel->label->text();
+    }
+    return out;
+}
+
+QStringList picNames(int first, int end)
+{
+    QStringList out;
+    for (int i = first; i < end; ++i)
+        out << QString("pic%1").arg(i);
+    return out;
+}
+
+// Sends the key as the keyboard does while it is held: first press, then repeats.
+void pressDelete(QWidget* w, bool repeat)
+{
+    QTest::simulateEvent(w, true, Qt::Key_Delete, Qt::NoModifier, QString(), repeat);
+}
+
+void hover(LmThumbImage* image)
+{
+    QTest::mouseMove(image, QPoint(20, 20));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(image, &enter);
+    QTRY_VERIFY(image->underMouse());
+}
+
+} // namespace
 
 void tst_LmThumbWidget::emptyGrid()
 {
@@ -126,6 +190,7 @@ void tst_LmThumbWidget::removal()
         grid.nextPageBtn->click();
     QCOMPARE(grid.currentPage(), shown);
     QCOMPARE(grid.sideStrip->rowCount(), qMin(items, 16));
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
 
     QSignalSpy removedSpy(&grid, &LmThumbWidget::thumbRemoved);
     QPointer<LmThumbItem> item = itemAt(grid, removed);
@@ -159,6 +224,7 @@ void tst_LmThumbWidget::removal()
         QCOMPARE(grid.pages.at(0)->cellWidget(i / 4, i % 4)->layout()->itemAt(0)->widget(), itemAt(grid, i));
     }
     QCOMPARE(shownFirst, firstPage);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
     for (int i = 0; i < grid.sideStrip->rowCount(); ++i) {
         const auto* side = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(i));
         QCOMPARE(side->image, itemAt(grid, i) ? itemAt(grid, i)->thumbImage->image : side->image);
@@ -189,7 +255,7 @@ void tst_LmThumbWidget::sideClick()
     const auto* side = static_cast<LmThumbImage*>(fifth);
     QVERIFY(!side->keepAspect);
     QCOMPARE(side->size(), QSize(120, 120));
-    QCOMPARE(side->image.width(), 216);
+    QTRY_COMPARE_WITH_TIMEOUT(side->image.width(), 216, kReadTimeout);
 }
 
 // The side column makes its rows as it is scrolled down to them, until every picture
@@ -215,7 +281,7 @@ void tst_LmThumbWidget::sideColumnReachesEveryItem()
     QSignalSpy clicked(&grid, &LmThumbWidget::thumbClicked);
     auto* last = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(count - 1));
     QVERIFY(last);
-    QVERIFY(!last->image.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!last->image.isNull(), kReadTimeout);
     QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), count - 1);
@@ -285,6 +351,16 @@ void tst_LmThumbWidget::deleteKey()
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.at(0).at(0).toInt(), 2);
     QCOMPARE(grid.itemCount, 4);
+
+    // Holding the key removes one picture, however long it is held.
+    hover(itemAt(grid, 1)->thumbImage);
+    pressDelete(&grid, false);
+    QCOMPARE(removed.size(), 2);
+    hover(itemAt(grid, 1)->thumbImage);
+    for (int i = 0; i < 10; ++i)
+        pressDelete(&grid, true);
+    QCOMPARE(removed.size(), 2);
+    QCOMPARE(grid.itemCount, 3);
 }
 
 void tst_LmThumbWidget::refusedRemoval()
@@ -303,6 +379,136 @@ void tst_LmThumbWidget::refusedRemoval()
     QCOMPARE(grid.itemCount, 3);
     QCOMPARE(filled(grid.pages.at(0)), 3);
     QCOMPARE(grid.sideStrip->rowCount(), 3);
+}
+
+void tst_LmThumbWidget::removeOutsideIgnored_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("before the first") << -1;
+    QTest::newRow("the count") << 9;
+    QTest::newRow("beyond") << 12;
+}
+
+void tst_LmThumbWidget::removeOutsideIgnored()
+{
+    QFETCH(int, index);
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 9);
+    grid.removeItemAt(index);
+    QCOMPARE(grid.itemCount, 9);
+    QCOMPARE(grid.pageCount(), 2);
+    QCOMPARE(grid.sideStrip->rowCount(), 9);
+    QCOMPARE(captions(grid, 0), picNames(0, 8));
+    grid.setPageIndex(1);
+    QCOMPARE(captions(grid, 1), picNames(8, 9));
+}
+
+// A removal on page 0 while page 1 is built: page 1 passes its first item back and takes
+// the first of page 2, which was never built.
+void tst_LmThumbWidget::reflowIntoBuiltPage()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 17);
+    grid.nextPageBtn->click();
+    grid.prevPageBtn->click();
+    QVERIFY(grid.pages.at(1));
+    QVERIFY(!grid.pages.at(2));
+    itemAt(grid, 3)->thumbImage->removeBtn->click();
+    QCOMPARE(grid.pageCount(), 2);
+    QCOMPARE(captions(grid, 0), picNames(0, 3) + picNames(4, 9));
+    QCOMPARE(captions(grid, 1), picNames(9, 17));
+    QCOMPARE(grid.currentPage(), 0);
+    QVERIFY(!grid.prevPageBtn->isEnabled());
+    QVERIFY(grid.nextPageBtn->isEnabled());
+}
+
+// The side column and the pages share one read of each picture.
+void tst_LmThumbWidget::eachPictureReadOnce()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 16);
+    QCOMPARE(grid.sideStrip->rowCount(), 16);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
+    QCOMPARE(grid.loader->readCount(), 16);
+    grid.nextPageBtn->click();
+    // Known already: no empty tile in between.
+    QVERIFY(!itemAt(grid, 8)->thumbImage->image.isNull());
+    QVERIFY(!grid.thumbnailsPending());
+    QCOMPARE(grid.loader->readCount(), 16);
+    QCOMPARE(itemAt(grid, 8)->thumbImage->image,
+             static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(8))->image);
+}
+
+// However many pages are visited, only those next to the shown one stay built.
+void tst_LmThumbWidget::farPagesLetGo()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    grid.setPageSize(2, 4);
+    for (int i = 0; i < 60; ++i)
+        grid.addItem(tagLM_FInfo{m_files.at(i % m_files.size()), QString("pic%1").arg(i)});
+    grid.setPageIndex(0);
+    for (int p = 1; p < grid.pageCount(); ++p) {
+        grid.nextPageBtn->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(grid.pageStack->count() <= 2 * LmThumbWidget::kKeptPages + 1);
+        QVERIFY(std::count_if(grid.thumbItems.cbegin(), grid.thumbItems.cend(), [](QWidget* w) { return w; })
+                <= (2 * LmThumbWidget::kKeptPages + 1) * 8);
+    }
+    QCOMPARE(grid.findChildren<LmThumbItem*>().size(), 12);
+    // A page let go is built again when it is shown.
+    grid.setPageIndex(0);
+    QCOMPARE(captions(grid, 0), picNames(0, 8));
+    QCOMPARE(grid.currentPage(), 0);
+}
+
+// Removing, renaming, turning pages and closing the grid while pictures are still
+// being read: every tile ends with its own picture, and nothing freed is touched.
+void tst_LmThumbWidget::workWhileReading()
+{
+    auto* grid = new LmThumbWidget(true, "MY LIBRARY", nullptr);
+    grid->setPageSize(2, 4);
+    for (int i = 0; i < m_large.size(); ++i)
+        grid->addItem(tagLM_FInfo{m_large.at(i), QString("large%1").arg(i)});
+    grid->setPageIndex(0);
+    grid->resize(1400, 900);
+    grid->show();
+    // Results come back through the event loop, which has not run yet.
+    QVERIFY(grid->thumbnailsPending());
+    QVERIFY(itemAt(*grid, 0)->thumbImage->image.isNull());
+
+    itemAt(*grid, 0)->thumbImage->removeBtn->click();
+    LmThumbLabel* label = itemAt(*grid, 1)->thumbLabel;
+    label->lineEdit->setText("renamed");
+    label->onEditFinished();
+    grid->nextPageBtn->click();
+    grid->nextPageBtn->click();
+    grid->prevPageBtn->click();
+    itemAt(*grid, 9)->thumbImage->removeBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
+    QCOMPARE(grid->itemCount, 22);
+    // Item i shows file i + 1 up to the second removal, file i + 2 after it.
+    for (int i = 8; i < 16; ++i) {
+        const QImage& image = itemAt(*grid, i)->thumbImage->image;
+        QVERIFY2(!image.isNull(), qPrintable(QString::number(i)));
+        const int file = i < 9 ? i + 1 : i + 2;
+        QCOMPARE(image.pixel(5, 5), QColor::fromHsv(file * 15, 255, 255).rgb());
+    }
+    grid->setPageIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
+    QCOMPARE(itemAt(*grid, 0)->thumbImage->image.pixel(5, 5), QColor::fromHsv(15, 255, 255).rgb());
+
+    delete grid;
+
+    // Closed with reading under way; what finishes later goes nowhere.
+    grid = new LmThumbWidget(true, "MY LIBRARY", nullptr);
+    grid->setPageSize(2, 4);
+    for (int i = 0; i < m_large.size(); ++i)
+        grid->addItem(tagLM_FInfo{m_large.at(i), QString("large%1").arg(i)});
+    grid->setPageIndex(0);
+    QVERIFY(grid->thumbnailsPending());
+    QTest::qWait(20);
+    delete grid;
+    QTest::qWait(500);
 }
 
 QTEST_MAIN(tst_LmThumbWidget)

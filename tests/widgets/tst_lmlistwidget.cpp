@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QLayout>
 #include <QPointer>
 #include <QSignalSpy>
@@ -49,6 +51,7 @@ private slots:
     void addAtCell();
     void fullGridIgnoresMore();
     void spacingMargins();
+    void clickTakesNoFocus();
 };
 
 void tst_LmListWidget::construction()
@@ -222,6 +225,31 @@ void tst_LmListWidget::spacingMargins()
     list.vSpacing = 6;
     delete list.takeAt(0, 0);
     QCOMPARE(list.cellWidget(0, 0)->layout()->contentsMargins(), QMargins(4, 3, 4, 3));
+}
+
+// A click on an empty cell leaves the keyboard focus where it was, so no focus frame
+// appears around the page.
+void tst_LmListWidget::clickTakesNoFocus()
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* list = new LmListWidget(2, 4, &window);
+    auto* box = new QVBoxLayout(&window);
+    box->addWidget(edit);
+    box->addWidget(list);
+    fill(*list, 1);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QWidget* empty = list->cellWidget(1, 3);
+    QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier, empty->rect().center());
+    QVERIFY(!list->hasFocus());
+    QVERIFY(edit->hasFocus());
+    // Nor does the focus chain stop at it.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!list->hasFocus());
 }
 
 QTEST_MAIN(tst_LmListWidget)
