@@ -1,6 +1,6 @@
 #include "app/maploader.h"
 
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -20,7 +20,8 @@ const QStringList kFolders = {QStringLiteral("app"),      QStringLiteral("widget
                               QStringLiteral("metadata"), QStringLiteral("tools")};
 
 // The process-wide services every folder uses live in app beside the composition root;
-// they count as a node of their own, which may include nothing but itself.
+// they count as a node of their own, which may include nothing but itself and the
+// metadata codecs, which include no other folder.
 const QString kServices = QStringLiteral("app services");
 const QStringList kServiceFiles = {
     QStringLiteral("app/globals.h"),    QStringLiteral("app/lmfont.h"),
@@ -176,8 +177,13 @@ void tst_IncludeGraph::backEdgesStillThere()
 
 void tst_IncludeGraph::servicesIncludeOnlyThemselves()
 {
-    const QHash<QString, QString> out = readGraph().edges.value(kServices);
+    const Graph graph = readGraph();
+    QHash<QString, QString> out = graph.edges.value(kServices);
+    out.remove(QStringLiteral("metadata"));
     QVERIFY2(out.isEmpty(), qPrintable(QStringList(out.values()).join(QLatin1String(", "))));
+    const QHash<QString, QString> fromMetadata = graph.edges.value(QStringLiteral("metadata"));
+    QVERIFY2(fromMetadata.isEmpty(),
+             qPrintable(QStringList(fromMetadata.values()).join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(tst_IncludeGraph)

@@ -1,6 +1,6 @@
 #include "picture/lmpicturefolder.h"
 
-#include "picture/lmexiffile.h"
+#include "metadata/lmexiffile.h"
 
 #include "tests/picture/filetesthelpers.h"
 
