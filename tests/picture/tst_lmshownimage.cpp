@@ -62,6 +62,8 @@ class tst_LmShownImage : public QObject
 private slots:
     void sameAsToolkit_data();
     void sameAsToolkit();
+    void paintedIntoTheSurface_data();
+    void paintedIntoTheSurface();
     void followsThePicture();
     void othersAreLeftToTheToolkit();
 };
@@ -134,6 +136,40 @@ void tst_LmShownImage::sameAsToolkit()
         std::memcpy(exact.data() + size_t(y) * rowBytes, padded.constScanLine(y), size_t(rowBytes));
     const QImage packed(exact.data(), picture.width(), picture.height(), rowBytes, QImage::Format_RGB888);
     QCOMPARE(drawnSampled(packed, target, canvas, clip), wanted);
+}
+
+void tst_LmShownImage::paintedIntoTheSurface_data()
+{
+    sameAsToolkit_data();
+}
+
+// Straight into the surface, inside the painted region only: at a picture's first paint
+// (sampled in place) and at the paints after it (copied from the kept sampling), the
+// same pixels as the sampled copy drawn there.
+void tst_LmShownImage::paintedIntoTheSurface()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QRectF, target);
+    QFETCH(QRegion, clip);
+    QFETCH(int, format);
+    surface = QImage::Format(format);
+    const QSize canvas(1280, 960);
+    const QRegion region = clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), canvas)) : clip;
+    for (const QImage::Format kind : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const QImage source = noise(picture, kind);
+        const QImage wanted = drawnSampled(source, target, canvas, clip);
+        LmShownImage shown;
+        for (int paint = 0; paint < 3; ++paint) {
+            QImage out(canvas, surface);
+            out.fill(QColor(1, 2, 3));
+            QVERIFY(shown.paintInto(source, target, out, region));
+            QCOMPARE(out, wanted);
+        }
+    }
+    // Surfaces of other kinds are drawn by the toolkit.
+    LmShownImage shown;
+    QImage other(canvas, QImage::Format_RGB888);
+    QVERIFY(!shown.paintInto(noise(picture, QImage::Format_RGB888), target, other, region));
 }
 
 void tst_LmShownImage::followsThePicture()
