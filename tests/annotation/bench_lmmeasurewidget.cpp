@@ -118,6 +118,9 @@ int main(int argc, char** argv)
     QPicture recorded;
     {
         QPainter p(&recorded);
+        // Recorded with the canvas's own smoothing: a picture keeps the hints it was
+        // recorded with, and replays unsmoothed (much cheaper, other pixels) without it.
+        p.setRenderHint(QPainter::Antialiasing, true);
         for (LmShape* s : qAsConst(canvas.shapes))
             s->paintShape(p);
     }
