@@ -54,6 +54,26 @@ QImage drawnSampled(const QImage& picture, const QRectF& target, const QSize& ca
     return out;
 }
 
+// A row of the table below; sets the surface format it names.
+struct Case
+{
+    QSize picture;
+    QRectF target;
+    QRegion clip;
+};
+
+template <typename T>
+T fetched(const char* column)
+{
+    return *static_cast<const T*>(QTest::qData(column, qMetaTypeId<T>()));
+}
+
+Case fetchCase()
+{
+    surface = QImage::Format(fetched<int>("format"));
+    return {fetched<QSize>("picture"), fetched<QRectF>("target"), fetched<QRegion>("clip")};
+}
+
 } // namespace
 
 class tst_LmShownImage : public QObject
@@ -105,11 +125,10 @@ void tst_LmShownImage::sameAsToolkit_data()
 
 void tst_LmShownImage::sameAsToolkit()
 {
-    QFETCH(QSize, picture);
-    QFETCH(QRectF, target);
-    QFETCH(QRegion, clip);
-    QFETCH(int, format);
-    surface = QImage::Format(format);
+    const Case c = fetchCase();
+    const QSize& picture = c.picture;
+    const QRectF& target = c.target;
+    const QRegion& clip = c.clip;
     const QSize canvas(1280, 960);
     const QImage rgb32 = noise(picture, QImage::Format_RGB32);
     // A rectangle clip is what the toolkit's scaled drawing knows; compare with that.
@@ -148,28 +167,24 @@ void tst_LmShownImage::paintedIntoTheSurface_data()
 // same pixels as the sampled copy drawn there.
 void tst_LmShownImage::paintedIntoTheSurface()
 {
-    QFETCH(QSize, picture);
-    QFETCH(QRectF, target);
-    QFETCH(QRegion, clip);
-    QFETCH(int, format);
-    surface = QImage::Format(format);
-    const QSize canvas(1280, 960);
-    const QRegion region = clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), canvas)) : clip;
+    const Case c = fetchCase();
+    const QRect canvas(0, 0, 1280, 960);
+    const QRegion region = c.clip.isEmpty() ? QRegion(canvas) : c.clip;
     for (const QImage::Format kind : {QImage::Format_RGB888, QImage::Format_RGB32}) {
-        const QImage source = noise(picture, kind);
-        const QImage wanted = drawnSampled(source, target, canvas, clip);
+        const QImage source = noise(c.picture, kind);
+        const QImage wanted = drawnSampled(source, c.target, canvas.size(), c.clip);
         LmShownImage shown;
         for (int paint = 0; paint < 3; ++paint) {
-            QImage out(canvas, surface);
+            QImage out(canvas.size(), surface);
             out.fill(QColor(1, 2, 3));
-            QVERIFY(shown.paintInto(source, target, out, region));
+            QVERIFY(shown.paintInto(source, c.target, out, region));
             QCOMPARE(out, wanted);
         }
     }
     // Surfaces of other kinds are drawn by the toolkit.
     LmShownImage shown;
-    QImage other(canvas, QImage::Format_RGB888);
-    QVERIFY(!shown.paintInto(noise(picture, QImage::Format_RGB888), target, other, region));
+    QImage other(canvas.size(), QImage::Format_RGB888);
+    QVERIFY(!shown.paintInto(noise(c.picture, QImage::Format_RGB888), c.target, other, region));
 }
 
 void tst_LmShownImage::followsThePicture()
