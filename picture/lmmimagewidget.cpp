@@ -5,6 +5,7 @@
 #include "picture/lmimagewriter.h"
 
 #include <QHBoxLayout>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -58,6 +59,19 @@ void LmMImageWidget::paintEvent(QPaintEvent* event)
                              && device.dy() == std::floor(device.dy());
     if (wholeOffset) {
         const QRectF deviceTarget(device.map(target.topLeft()), device.map(target.bottomRight()));
+        // Painting into a picture (the window's surface, a grab): the shown pixels go
+        // straight into it, inside the part being painted.
+        QPaintEngine* engine = painter.paintEngine();
+        QPaintDevice* surface = engine ? engine->paintDevice() : nullptr;
+        if (surface && surface->devType() == QInternal::Image && engine->type() == QPaintEngine::Raster
+            && !painter.hasClipping() && painter.opacity() == 1.0
+            && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+            auto* target32 = static_cast<QImage*>(surface);
+            const QRegion clip = engine->systemClip();
+            const QRegion region = clip.isEmpty() ? QRegion(target32->rect()) : clip;
+            if (shownImage.paintInto(image, deviceTarget, *target32, region))
+                return;
+        }
         if (shownImage.prepare(image, deviceTarget)) {
             if (!shownImage.pixels().isNull())
                 painter.drawImage(shownImage.origin() - QPoint(int(device.dx()), int(device.dy())),

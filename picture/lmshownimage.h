@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
+#include <QRegion>
+
+#include <vector>
 
 // A picture as the screen shows it: the pixels that the toolkit's unsmoothed scaled
 // drawing of it into a target rectangle gives, sampled once into a picture of the drawn
@@ -21,6 +24,13 @@ public:
     // beyond what the toolkit scales this way; the caller then draws the picture itself.
     bool prepare(const QImage& picture, const QRectF& target);
 
+    // The same shown pixels written straight into an opaque 32-bit device picture,
+    // inside region (device pixels) only, as an unscaled drawing of pixels() would
+    // write them. A picture painted once, as a live frame is, is sampled into the device
+    // without the copy in between; one painted again is kept sampled and copied from.
+    // False when prepare() would be false or the device is of another kind.
+    bool paintInto(const QImage& picture, const QRectF& target, QImage& device, const QRegion& region);
+
     // The sampled pixels and the device pixel where their top-left corner goes.
     const QImage& pixels() const { return shown; }
     QPoint origin() const { return at; }
@@ -28,10 +38,28 @@ public:
     void clear();
 
 private:
+    // The sampling of picture into target: where it goes and the source columns.
+    bool place(const QImage& picture, const QRectF& target);
+    // Samples the part (in shown pixels) of the placed picture to rows of 32-bit pixels.
+    void sample(const QImage& picture, const QRect& part, uchar* to, qsizetype toLine) const;
+
     QImage shown;
     QPoint at;
     qint64 sourceKey = 0;
     QRectF sourceTarget;
+    // The placing last made, for the picture size, format and target it was made for.
+    QSize placedSource;
+    QImage::Format placedFormat = QImage::Format_Invalid;
+    QRectF placedTarget;
+    QSize placedSize; // of the shown pixels
+    quint32 rowStart = 0;
+    int rowStep = 0;
+    std::vector<int> columns;
+    int wide = 0;
+    bool packed = false;
+    // The picture last sampled straight into a device.
+    qint64 directKey = 0;
+    QRectF directTarget;
 };
 
 #endif

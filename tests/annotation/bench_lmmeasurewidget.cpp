@@ -11,6 +11,7 @@
 #include "annotation/lmstamp.h"
 #include "annotation/shapeproperty.h"
 #include "app/lmfont.h"
+#include "tests/benchcores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,6 +91,9 @@ struct PaintCounter : QObject
 
 int main(int argc, char** argv)
 {
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
     QApplication app(argc, argv);
     LmFont::instance().initFonts();
     const double scale = double(kShownW) / kPictureW;
@@ -114,6 +118,9 @@ int main(int argc, char** argv)
     QPicture recorded;
     {
         QPainter p(&recorded);
+        // Recorded with the canvas's own smoothing: a picture keeps the hints it was
+        // recorded with, and replays unsmoothed (much cheaper, other pixels) without it.
+        p.setRenderHint(QPainter::Antialiasing, true);
         for (LmShape* s : qAsConst(canvas.shapes))
             s->paintShape(p);
     }

@@ -7,6 +7,7 @@
 
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
+#include "tests/benchcores.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QApplication>
@@ -113,6 +114,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--launch") == 0)
         return runLaunch(argc, argv);
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
 
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();

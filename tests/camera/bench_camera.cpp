@@ -4,6 +4,7 @@
 
 #include "camera/lmcamera.h"
 #include "camera/lmlibloader.h"
+#include "tests/benchcores.h"
 #include "tests/camera/cameratestsettings.h"
 #include "tools/nexicam/nexicam_sim.h"
 
@@ -91,6 +92,9 @@ void runSize(int width, int height)
 
 int main(int argc, char** argv)
 {
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const auto settingsDir = cameraTestSettings(); // the camera stores its settings at close

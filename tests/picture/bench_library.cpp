@@ -16,6 +16,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
+#include "tests/benchcores.h"
 
 #include <QApplication>
 #include <QDir>
@@ -285,6 +286,9 @@ bool run(const QString& self, int n, Result* r)
 
 int main(int argc, char** argv)
 {
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return measure(QByteArray(argv[2]).toInt());

@@ -9,6 +9,7 @@
 #include "camera/lmlibloader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "tests/benchcores.h"
 #include "tests/camera/cameratestsettings.h"
 #include "tools/nexicam/nexicam_sim.h"
 
@@ -211,6 +212,9 @@ void runSlowPainter(int width, int height)
 
 int main(int argc, char** argv)
 {
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
     QApplication app(argc, argv);
     const auto settingsDir = cameraTestSettings(); // the camera stores its settings at close
     g_windowRatio = 1.0f;

@@ -1,6 +1,6 @@
 // Saving from the live view: a 2592 x 1944 picture with 100 shapes burned in, written at
 // quality 100 with its Exif thumbnail, beside a bare QImage::save at quality 100 of the
-// same picture. Reported, not judged.
+// same picture, and beside the same bare save synced to disk. Reported, not judged.
 
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
@@ -9,10 +9,14 @@
 #include "picture/lmmimagewidget.h"
 #include "metadata/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
+#include "tests/benchcores.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +63,9 @@ void addShapes(LmMeasureWidget* canvas)
 
 int main(int argc, char** argv)
 {
+    const int both = benchcores::runOnAllAndTwoCores(argv);
+    if (both >= 0)
+        return both;
     QApplication app(argc, argv);
     g_windowRatio = 1.0f;
     QTemporaryDir dir;
@@ -75,7 +82,7 @@ int main(int argc, char** argv)
     view.askSaveName = [&](QWidget*, const QString&) {
         return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
     };
-    std::vector<qint64> saveCost, bareCost, thumbCost, memoryThumbCost;
+    std::vector<qint64> saveCost, bareCost, syncedCost, thumbCost, memoryThumbCost;
     QElapsedTimer t;
     int burned = 0;
     for (n = 0; n < 5; ++n) {
@@ -90,6 +97,16 @@ int main(int argc, char** argv)
         const QString bare = dir.filePath(QStringLiteral("bare_%1.jpg").arg(n));
         picture.save(bare, "JPG", 100);
         bareCost.push_back(t.nsecsElapsed());
+
+        // The same bare save made durable: flushed and synced to the disk, as a safe
+        // write of a picture must be.
+        t.start();
+        {
+            QFile synced(dir.filePath(QStringLiteral("synced_%1.jpg").arg(n)));
+            if (synced.open(QIODevice::WriteOnly) && picture.save(&synced, "JPG", 100) && synced.flush())
+                ::fsync(synced.handle());
+        }
+        syncedCost.push_back(t.nsecsElapsed());
 
         // The thumbnail alone: it reads the written file back to make it.
         t.start();
@@ -107,6 +124,10 @@ int main(int argc, char** argv)
     std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail: %.1f ms, "
                 "bare QImage::save at quality 100: %.1f ms, ratio %.2f\n",
                 kW, kH, burned, s, b, b > 0 ? s / b : 0.0);
+    const double sy = median(syncedCost) / 1e6;
+    std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail, written "
+                "safely: %.1f ms, bare QImage::save at quality 100 flushed and synced to disk: "
+                "%.1f ms, ratio %.2f\n", kW, kH, burned, s, sy, sy > 0 ? s / sy : 0.0);
     const double th = median(thumbCost) / 1e6;
     std::printf("embedding the thumbnail into a written file, read back from it: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);

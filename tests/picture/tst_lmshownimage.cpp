@@ -54,6 +54,26 @@ QImage drawnSampled(const QImage& picture, const QRectF& target, const QSize& ca
     return out;
 }
 
+// A row of the table below; sets the surface format it names.
+struct Case
+{
+    QSize picture;
+    QRectF target;
+    QRegion clip;
+};
+
+template <typename T>
+T fetched(const char* column)
+{
+    return *static_cast<const T*>(QTest::qData(column, qMetaTypeId<T>()));
+}
+
+Case fetchCase()
+{
+    surface = QImage::Format(fetched<int>("format"));
+    return {fetched<QSize>("picture"), fetched<QRectF>("target"), fetched<QRegion>("clip")};
+}
+
 } // namespace
 
 class tst_LmShownImage : public QObject
@@ -62,6 +82,8 @@ class tst_LmShownImage : public QObject
 private slots:
     void sameAsToolkit_data();
     void sameAsToolkit();
+    void paintedIntoTheSurface_data();
+    void paintedIntoTheSurface();
     void followsThePicture();
     void othersAreLeftToTheToolkit();
 };
@@ -103,11 +125,10 @@ void tst_LmShownImage::sameAsToolkit_data()
 
 void tst_LmShownImage::sameAsToolkit()
 {
-    QFETCH(QSize, picture);
-    QFETCH(QRectF, target);
-    QFETCH(QRegion, clip);
-    QFETCH(int, format);
-    surface = QImage::Format(format);
+    const Case c = fetchCase();
+    const QSize& picture = c.picture;
+    const QRectF& target = c.target;
+    const QRegion& clip = c.clip;
     const QSize canvas(1280, 960);
     const QImage rgb32 = noise(picture, QImage::Format_RGB32);
     // A rectangle clip is what the toolkit's scaled drawing knows; compare with that.
@@ -134,6 +155,36 @@ void tst_LmShownImage::sameAsToolkit()
         std::memcpy(exact.data() + size_t(y) * rowBytes, padded.constScanLine(y), size_t(rowBytes));
     const QImage packed(exact.data(), picture.width(), picture.height(), rowBytes, QImage::Format_RGB888);
     QCOMPARE(drawnSampled(packed, target, canvas, clip), wanted);
+}
+
+void tst_LmShownImage::paintedIntoTheSurface_data()
+{
+    sameAsToolkit_data();
+}
+
+// Straight into the surface, inside the painted region only: at a picture's first paint
+// (sampled in place) and at the paints after it (copied from the kept sampling), the
+// same pixels as the sampled copy drawn there.
+void tst_LmShownImage::paintedIntoTheSurface()
+{
+    const Case c = fetchCase();
+    const QRect canvas(0, 0, 1280, 960);
+    const QRegion region = c.clip.isEmpty() ? QRegion(canvas) : c.clip;
+    for (const QImage::Format kind : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+        const QImage source = noise(c.picture, kind);
+        const QImage wanted = drawnSampled(source, c.target, canvas.size(), c.clip);
+        LmShownImage shown;
+        for (int paint = 0; paint < 3; ++paint) {
+            QImage out(canvas.size(), surface);
+            out.fill(QColor(1, 2, 3));
+            QVERIFY(shown.paintInto(source, c.target, out, region));
+            QCOMPARE(out, wanted);
+        }
+    }
+    // Surfaces of other kinds are drawn by the toolkit.
+    LmShownImage shown;
+    QImage other(canvas.size(), QImage::Format_RGB888);
+    QVERIFY(!shown.paintInto(noise(c.picture, QImage::Format_RGB888), c.target, other, region));
 }
 
 void tst_LmShownImage::followsThePicture()
