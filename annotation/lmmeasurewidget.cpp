@@ -41,24 +41,6 @@ constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
 // tolerance, an arrow head's wings, antialiasing.
 constexpr double kPaintReach = 6 + 3 + 2 * 12 + 2;
 
-// Exact comparison: QPointF's own is fuzzy, and a step must not be skipped for a change
-// that is there in the stored bytes.
-bool samePoint(const QPointF& a, const QPointF& b)
-{
-    return a.x() == b.x() && a.y() == b.y();
-}
-
-bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (!samePoint(a.at(i), b.at(i)))
-            return false;
-    }
-    return true;
-}
-
 // Buttons that take part in gestures: every one but the right, which opens the menu.
 bool gestureButtonsDown(Qt::MouseButtons buttons)
 {
@@ -954,17 +936,18 @@ void LmMeasureWidget::finishGesture()
         }
     }
 
-    // Only a gesture that really changed something is an undo step; one that came back
-    // leaves the shape exactly as it was.
+    // Only a gesture that really changed something is an undo step. One that came back
+    // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
+    // values go back exactly, so the history's states stay what they were.
     if (owner && owner != selection) {
         if (labelChanged) {
-            if (!samePoint(owner->labelOffset, owner->labelOffsetBackup))
+            if (owner->labelOffset != owner->labelOffsetBackup)
                 push(new CommandSetLabelOffset(this, owner, owner->labelOffset, nullptr));
             else
                 owner->labelOffset = owner->labelOffsetBackup;
         }
         if (changed && backedUp) {
-            if (!samePoints(owner->pts, owner->savedPts))
+            if (owner->pts != owner->savedPts)
                 push(new CommandSetPts(this, owner, owner->pts, nullptr));
             else
                 owner->setPts(owner->savedPts);

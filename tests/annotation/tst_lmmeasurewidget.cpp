@@ -424,15 +424,17 @@ void tst_LmMeasureWidget::wanderingDragRestoresExactly()
 {
     CanvasWindow w;
     QVERIFY(w.exposed);
-    w.canvas.displayRect.moveTopLeft(QPointF(100.3, 50.7));
-    w.canvas.createShape(eShapeRect, nullptr);
+    w.canvas.scale = 0.6;
+    w.canvas.displayRect = QRectF(100.3, 50.7, 1600 * 0.6, 1200 * 0.6);
+    w.canvas.createShape(eShapeRect, nullptr); // (600, 500)-(1000, 700)
     LmShape* s = w.canvas.curShape;
     const QByteArray before = exactBytes(s->pts);
-    const QPoint start(450, 350);
+    const QPoint start(514, 381); // picture (689.5, 550.5)
     QTest::mousePress(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
-    for (const QPoint& by : {QPoint(37, 11), QPoint(-13, 29), QPoint(71, -43), QPoint(-3, 7),
-                              QPoint(19, 23)})
-        QTest::mouseMove(&w.canvas, start + by);
+    // Summed up, these moves leave the right edge at 999.9999999999999.
+    for (const QPoint& at : {QPoint(487, 349), QPoint(496, 379), QPoint(558, 418),
+                              QPoint(529, 341), QPoint(530, 384)})
+        QTest::mouseMove(&w.canvas, at);
     QTest::mouseMove(&w.canvas, start);
     QTest::mouseRelease(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
     QCOMPARE(w.canvas.undoStack->index(), 1);
