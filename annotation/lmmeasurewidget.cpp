@@ -141,12 +141,7 @@ void LmMeasureWidget::makeCurrent(LmShape* shape)
     if (pressed && gestureShape && shape != gestureShape) {
         // Reached only from inside a step, where no other step may be pushed: the drag
         // stops here, and its buttons do nothing more.
-        handle = -1;
-        moving = false;
-        labelMoving = false;
-        gestureShape = nullptr;
-        ptsBackedUp = false;
-        pressed = false;
+        clearGesture();
         gestureCut = true;
     }
     if (curShape)
@@ -732,15 +727,11 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         return; // the first button's gesture is over; this one starts none
 
     lastPt = pt;
+    clearGesture();
     pressed = true;
-    handle = -1;
-    moving = false;
-    labelMoving = false;
     // Each gesture judges its own undo step.
     changed = false;
     labelChanged = false;
-    ptsBackedUp = false;
-    gestureShape = nullptr;
 
     if (penMode) {
         if (pen && curShape != pen) {
@@ -901,6 +892,16 @@ void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
     finishGesture();
 }
 
+void LmMeasureWidget::clearGesture()
+{
+    pressed = false;
+    handle = -1;
+    moving = false;
+    labelMoving = false;
+    ptsBackedUp = false;
+    gestureShape = nullptr;
+}
+
 void LmMeasureWidget::endGesture()
 {
     if (!pressed)
@@ -913,12 +914,7 @@ void LmMeasureWidget::finishGesture()
 {
     LmShape* owner = gestureShape;
     const bool backedUp = ptsBackedUp;
-    pressed = false;
-    handle = -1;
-    moving = false;
-    labelMoving = false;
-    ptsBackedUp = false;
-    gestureShape = nullptr;
+    clearGesture();
 
     if (pen) {
         LmPen* stroke = pen;

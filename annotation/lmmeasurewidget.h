@@ -159,6 +159,8 @@ private:
     // What a release does for the gesture in progress: its step for the shape the press
     // took hold of, or that shape's points put back exactly.
     void finishGesture();
+    // No button held, nothing dragged.
+    void clearGesture();
     bool hasPicture() const;
     // What painting shape can touch, in picture pixels; null when that is not known
     // closely enough to repaint only there.

@@ -89,6 +89,19 @@ double paintedPixels(LmShape& shape, double scale)
     return paintedText(shape, scale).pixels;
 }
 
+// A new text box on a canvas drawn at scale, with the shapes' zoom factor screen2img.
+LmShape* newText(CanvasWindow& w, double scale, double screen2img, int fontSize,
+                 const QString& text)
+{
+    w.canvas.scale = scale;
+    LmMeasureBuffer::instance().setScreen2img(screen2img);
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* shape = w.canvas.curShape;
+    shape->fontSize = fontSize;
+    shape->text = text;
+    return shape;
+}
+
 } // namespace
 
 class tst_LmTextEditPanel : public QObject
@@ -291,12 +304,7 @@ void tst_LmTextEditPanel::editorSizeFollowsPaint()
     QFETCH(int, newSize);
     g_windowRatio = ratio;
     CanvasWindow w;
-    w.canvas.scale = scale;
-    LmMeasureBuffer::instance().setScreen2img(screen2img);
-    w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
-    shape->fontSize = fontSize;
-    shape->text = QStringLiteral("Cells");
+    LmShape* shape = newText(w, scale, screen2img, fontSize, QStringLiteral("Cells"));
     const double before = paintedPixels(*shape, scale);
     QVERIFY(before > 0);
 
@@ -408,12 +416,7 @@ void tst_LmTextEditPanel::textStaysPutWhenEditEnds()
     QFETCH(int, fontSize);
     QFETCH(QString, text);
     CanvasWindow w;
-    w.canvas.scale = scale;
-    LmMeasureBuffer::instance().setScreen2img(scale);
-    w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
-    shape->fontSize = fontSize;
-    shape->text = text;
+    LmShape* shape = newText(w, scale, scale, fontSize, text);
     const PaintedText painted = paintedText(*shape, scale, w.canvas.displayRect.topLeft());
     QVERIFY(painted.pixels > 0);
 
