@@ -11,10 +11,11 @@ CommandRemoveShape::~CommandRemoveShape() = default;
 
 void CommandRemoveShape::undo()
 {
-    canvas->_addShape(shape);
+    canvas->_insertShape(shape, index);
 }
 
 void CommandRemoveShape::redo()
 {
+    index = canvas->shapes.indexOf(shape);
     canvas->_removeShape(shape);
 }

@@ -3,7 +3,8 @@
 
 #include "annotation/lmundocommand.h"
 
-// Takes a listed shape out of the canvas; undo puts it back on top.
+// Takes a listed shape out of the canvas; undo puts it back where it was in the
+// painting order.
 class CommandRemoveShape : public LmUndoCommand
 {
 public:
@@ -12,6 +13,9 @@ public:
 
     void undo() override;
     void redo() override;
+
+private:
+    int index = -1; // the shape's place in the list when it was taken out
 };
 
 #endif

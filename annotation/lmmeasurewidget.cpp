@@ -36,11 +36,16 @@
 
 namespace {
 
-constexpr int kEditorMargin = 5;      // canvas pixels between the text box and its editor
 constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
 // Screen pixels beyond a shape's points that its painting may reach: handle dots and hit
 // tolerance, an arrow head's wings, antialiasing.
 constexpr double kPaintReach = 6 + 3 + 2 * 12 + 2;
+
+// Buttons that take part in gestures: every one but the right, which opens the menu.
+bool gestureButtonsDown(Qt::MouseButtons buttons)
+{
+    return (buttons & ~Qt::MouseButtons(Qt::RightButton)) != 0;
+}
 
 } // namespace
 
@@ -107,6 +112,10 @@ void LmMeasureWidget::releaseShape(LmShape* shape)
 
 void LmMeasureWidget::dropShape(LmShape* shape)
 {
+    if (shape && shape == gestureShape) {
+        gestureShape = nullptr;
+        ptsBackedUp = false;
+    }
     if (!shape || commandRefs.contains(shape))
         return; // the last command naming it frees it
     delete shape;
@@ -118,12 +127,23 @@ bool LmMeasureWidget::ownsShape(const LmShape* shape) const
            shapes.contains(const_cast<LmShape*>(shape));
 }
 
+bool LmMeasureWidget::holdsShape(const LmShape* shape) const
+{
+    return ownsShape(shape) || commandRefs.contains(const_cast<LmShape*>(shape));
+}
+
 // --- Selection -------------------------------------------------------------------------
 
 void LmMeasureWidget::makeCurrent(LmShape* shape)
 {
     if (shape == curShape)
         return;
+    if (pressed && gestureShape && shape != gestureShape) {
+        // Reached only from inside a step, where no other step may be pushed: the drag
+        // stops here, and its buttons do nothing more.
+        clearGesture();
+        gestureCut = true;
+    }
     if (curShape)
         curShape->selected = false;
     curShape = shape;
@@ -142,12 +162,16 @@ void LmMeasureWidget::deselect()
 
 void LmMeasureWidget::setCurShape(LmShape* shape)
 {
+    if (shape != curShape)
+        endGesture();
     editText(false);
     makeCurrent(shape);
 }
 
 void LmMeasureWidget::clearFocus()
 {
+    if (curShape)
+        endGesture();
     editText(false);
     if (!curShape)
         return;
@@ -168,14 +192,16 @@ void LmMeasureWidget::createShape(eShapeType type, ShapeProperty* prop)
     LmShape* shape = LmShapeFactory::createShape(type, prop);
     if (!shape)
         return;
+    endGesture();
     editText(false);
     push(new CommandAddShape(this, shape, nullptr));
 }
 
 void LmMeasureWidget::addShape(LmShape* shape)
 {
-    if (!shape || ownsShape(shape))
+    if (!shape || holdsShape(shape))
         return;
+    endGesture();
     editText(false);
     push(new CommandAddShape(this, shape, nullptr));
 }
@@ -185,6 +211,7 @@ void LmMeasureWidget::removeShape(LmShape* shape)
     // Only listed shapes: a command would otherwise end up owning a shape that is not ours.
     if (!shape || !shapes.contains(shape))
         return;
+    endGesture();
     editText(false);
     push(new CommandRemoveShape(this, shape, nullptr));
 }
@@ -206,7 +233,8 @@ void LmMeasureWidget::addExifShapes(QList<LmShape*> list)
     LmBorder* newBorder = nullptr;
     QList<LmShape*> incoming;
     for (LmShape* shape : list) {
-        if (!shape || incoming.contains(shape) || shape == newBorder || ownsShape(shape))
+        // A shape in use here, even only by a step, is not the caller's to give.
+        if (!shape || incoming.contains(shape) || shape == newBorder || holdsShape(shape))
             continue;
         if (!newBorder && shape->shapeType == eShapeBorder) {
             newBorder = dynamic_cast<LmBorder*>(shape);
@@ -217,10 +245,11 @@ void LmMeasureWidget::addExifShapes(QList<LmShape*> list)
     }
     if (!newBorder && incoming.isEmpty())
         return;
-    // The history names the shapes being replaced: it goes first, with the selection.
+    endGesture();
     editText(false);
     deselect();
-    undoStack->clear();
+    // The new shapes are in place before the history goes, so clearing it frees only
+    // shapes that nothing lists any more.
     if (newBorder) {
         LmBorder* old = border;
         border = newBorder;
@@ -232,17 +261,25 @@ void LmMeasureWidget::addExifShapes(QList<LmShape*> list)
         for (LmShape* shape : old)
             dropShape(shape);
     }
+    undoStack->clear();
 }
 
 // --- Undo-side setters -----------------------------------------------------------------
 
 void LmMeasureWidget::_addShape(LmShape* shape)
 {
+    _insertShape(shape, shapes.size());
+}
+
+void LmMeasureWidget::_insertShape(LmShape* shape, int index)
+{
     if (!shape)
         return;
     // Callers end editing before building a command; never commit from inside one.
     closeEditor();
-    shapes.append(shape);
+    if (index < 0 || index > shapes.size())
+        index = shapes.size();
+    shapes.insert(index, shape);
     makeCurrent(shape);
     update();
 }
@@ -400,14 +437,25 @@ void LmMeasureWidget::setBorder(const int& style)
 
 void LmMeasureWidget::setPts(const QList<QPointF>& pts)
 {
-    if (curShape)
-        push(new CommandSetPts(this, curShape, pts, nullptr));
+    if (!curShape)
+        return;
+    endGesture();
+    if (!curShape)
+        return;
+    // The step's old points are the shape's points now, not those of some earlier press.
+    curShape->backupPts();
+    push(new CommandSetPts(this, curShape, pts, nullptr));
 }
 
 void LmMeasureWidget::setLabelOffset(const QPointF& offset)
 {
-    if (curShape)
-        push(new CommandSetLabelOffset(this, curShape, offset, nullptr));
+    if (!curShape)
+        return;
+    endGesture();
+    if (!curShape)
+        return;
+    curShape->labelOffsetBackup = curShape->labelOffset;
+    push(new CommandSetLabelOffset(this, curShape, offset, nullptr));
 }
 
 // --- Modes -----------------------------------------------------------------------------
@@ -416,6 +464,7 @@ void LmMeasureWidget::undo()
 {
     if (!undoStack->canUndo())
         return;
+    endGesture();
     editText(false);
     deselect();
     undoStack->undo();
@@ -423,6 +472,10 @@ void LmMeasureWidget::undo()
 
 void LmMeasureWidget::redo()
 {
+    if (!undoStack->canRedo())
+        return;
+    // The drag's own step, if any, is a new edit: nothing is left to redo then.
+    endGesture();
     if (!undoStack->canRedo())
         return;
     editText(false);
@@ -434,6 +487,7 @@ void LmMeasureWidget::setPening(const bool& on)
 {
     if (on == penMode)
         return;
+    endGesture();
     penMode = on;
     if (on) {
         editText(false);
@@ -453,6 +507,7 @@ void LmMeasureWidget::setPening(const bool& on)
 
 void LmMeasureWidget::setSelection(const bool& on)
 {
+    endGesture();
     editText(false);
     if (on) {
         if (!selection)
@@ -471,6 +526,7 @@ void LmMeasureWidget::setSelection(const bool& on)
 
 void LmMeasureWidget::reset(const eResetState& how)
 {
+    endGesture();
     editText(false);
     deselect();
     if (how == eResetRemoveAll) {
@@ -517,12 +573,11 @@ void LmMeasureWidget::editText(const bool& on)
     editPanel->setFont(LmTextEditPanel::shapeFont(text->fontFamily,
                                                   editorPixelSize(text->fontFamily,
                                                                   text->fontSize)));
-    const QRectF r = text->boundingRect();
+    // On the area the shape paints its text in, so the text stays put when the edit ends.
+    const QRectF r = text->textArea();
     const double s = hasPicture() ? scale : 0.0;
-    const QRectF placed(r.x() * s + displayRect.x() + kEditorMargin,
-                        r.y() * s + displayRect.y() + kEditorMargin,
-                        qMax(0.0, r.width() * s - 2 * kEditorMargin),
-                        qMax(0.0, r.height() * s - 2 * kEditorMargin));
+    const QRectF placed(r.x() * s + displayRect.x(), r.y() * s + displayRect.y(),
+                        qMax(0.0, r.width() * s), qMax(0.0, r.height() * s));
     const QRect box = placed.toRect();
     editPanel->setFixedSize(box.size());
     editPanel->move(box.topLeft());
@@ -652,6 +707,15 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
     QPointF pt = event->pos();
     screenMapToImage(pt);
 
+    // A second button, the menu's included, ends the drag of the first as its release
+    // would; so does a press after a release the canvas never got.
+    const bool othersDown =
+        gestureButtonsDown(event->buttons() & ~Qt::MouseButtons(event->button()));
+    if (pressed)
+        endGesture();
+    if (!othersDown)
+        gestureCut = false;
+
     if (event->button() == Qt::RightButton) {
         const QList<QAction*> actions = menu->actions();
         actions.at(0)->setEnabled(selection != nullptr);
@@ -659,18 +723,24 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         menu->exec(QCursor::pos());
         return;
     }
+    if (othersDown)
+        return; // the first button's gesture is over; this one starts none
 
     lastPt = pt;
+    clearGesture();
     pressed = true;
-    handle = -1;
-    moving = false;
-    labelMoving = false;
     // Each gesture judges its own undo step.
     changed = false;
     labelChanged = false;
-    ptsBackedUp = false;
 
     if (penMode) {
+        if (pen && curShape != pen) {
+            // An undo deselected the stroke waiting for this press: draw into a new one,
+            // as when none waits.
+            LmPen* old = pen;
+            pen = nullptr;
+            dropShape(old);
+        }
         if (!pen) {
             LmPen* stroke = new LmPen;
             if (curShape) {
@@ -693,6 +763,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         if (index != -1) {
             handle = index;
             curShape->backupPts();
+            gestureShape = curShape;
             ptsBackedUp = true;
             editText(false);
             return;
@@ -700,6 +771,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         if (curShape->isLabelMoved(pt)) {
             labelMoving = true;
             curShape->labelOffsetBackup = curShape->labelOffset;
+            gestureShape = curShape;
             editText(false);
             return;
         }
@@ -712,14 +784,16 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
             editText(false);
             makeCurrent(selection);
             moving = true;
+            gestureShape = selection;
         }
         return;
     }
 
     if (border->isMoved(pt)) {
-        moving = true;
         editText(false);
         makeCurrent(border);
+        moving = true;
+        gestureShape = border;
         return;
     }
 
@@ -733,16 +807,19 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
     if (!hit)
         return;
 
-    moving = true;
     if (hit->shapeType == eShapeText && hit == curShape) {
         LmText* text = static_cast<LmText*>(hit);
         if (!text->editing && text->canEdit(pt)) {
+            moving = true;
+            gestureShape = hit;
             editText(true);
             return;
         }
     }
     editText(false);
     makeCurrent(hit);
+    moving = true;
+    gestureShape = hit;
     hit->backupPts();
     ptsBackedUp = true;
 }
@@ -750,6 +827,15 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
 void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
+    if (!gestureButtonsDown(event->buttons())) {
+        // The release went elsewhere (a pop-up's grab, the editor): this move is the
+        // first sign of it.
+        if (pressed)
+            finishGesture();
+        gestureCut = false;
+    }
+    if (gestureShape && gestureShape != curShape)
+        endGesture();
     if (!curShape)
         return;
     QPointF pt = event->pos();
@@ -793,16 +879,42 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    if (gestureCut) {
+        // The gesture of this press was ended already.
+        if (!gestureButtonsDown(event->buttons()))
+            gestureCut = false;
+        return;
+    }
     if (!selection && !pen && handle == -1 && !moving && !labelMoving) {
         editText(false);
         deselect();
     }
-    const bool backedUp = ptsBackedUp;
+    finishGesture();
+}
+
+void LmMeasureWidget::clearGesture()
+{
     pressed = false;
     handle = -1;
     moving = false;
     labelMoving = false;
     ptsBackedUp = false;
+    gestureShape = nullptr;
+}
+
+void LmMeasureWidget::endGesture()
+{
+    if (!pressed)
+        return;
+    finishGesture();
+    gestureCut = true;
+}
+
+void LmMeasureWidget::finishGesture()
+{
+    LmShape* owner = gestureShape;
+    const bool backedUp = ptsBackedUp;
+    clearGesture();
 
     if (pen) {
         LmPen* stroke = pen;
@@ -820,12 +932,22 @@ void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
         }
     }
 
-    if (curShape && curShape != selection) {
-        // Only a gesture that really changed something is an undo step.
-        if (labelChanged && curShape->labelOffset != curShape->labelOffsetBackup)
-            push(new CommandSetLabelOffset(this, curShape, curShape->labelOffset, nullptr));
-        if (changed && backedUp && curShape->pts != curShape->savedPts)
-            setPts(curShape->pts);
+    // Only a gesture that really changed something is an undo step. One that came back
+    // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
+    // values go back exactly, so the history's states stay what they were.
+    if (owner && owner != selection) {
+        if (labelChanged) {
+            if (owner->labelOffset != owner->labelOffsetBackup)
+                push(new CommandSetLabelOffset(this, owner, owner->labelOffset, nullptr));
+            else
+                owner->labelOffset = owner->labelOffsetBackup;
+        }
+        if (changed && backedUp) {
+            if (owner->pts != owner->savedPts)
+                push(new CommandSetPts(this, owner, owner->pts, nullptr));
+            else
+                owner->setPts(owner->savedPts);
+        }
     }
     changed = false;
     labelChanged = false;
@@ -841,6 +963,7 @@ void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
         onPasteAction();
     } else if (event->key() == Qt::Key_Backspace) {
         if (curShape && shapes.contains(curShape)) {
+            endGesture();
             editText(false);
             push(new CommandRemoveShape(this, curShape, nullptr));
         }

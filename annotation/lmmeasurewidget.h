@@ -74,6 +74,8 @@ public:
 
     // Undo-side setters, called by the commands and the canvas itself.
     void _addShape(LmShape* shape);
+    // Puts shape back at index of the list (on top when index is out of range).
+    void _insertShape(LmShape* shape, int index);
     void _removeShape(LmShape* shape);
     void _removeAll();
     void _setColor(LmShape* shape, const QColor& color);
@@ -148,6 +150,17 @@ private:
     // Closes the editor without committing what it holds.
     void closeEditor();
     void push(LmUndoCommand* command);
+    // A shape the canvas lists or uses, or that a command names.
+    bool holdsShape(const LmShape* shape) const;
+
+    // The drag in progress ends here as its release would, with its own step; the
+    // buttons still held then do nothing until all are up.
+    void endGesture();
+    // What a release does for the gesture in progress: its step for the shape the press
+    // took hold of, or that shape's points put back exactly.
+    void finishGesture();
+    // No button held, nothing dragged.
+    void clearGesture();
     bool hasPicture() const;
     // What painting shape can touch, in picture pixels; null when that is not known
     // closely enough to repaint only there.
@@ -158,8 +171,12 @@ private:
     void updatePictureRect(const QRectF& r);
 
     QHash<LmShape*, int> commandRefs;
-    // The press of this gesture saved the current shape's points for an undo step.
+    // The shape the gesture in progress drags: the one current after its press.
+    LmShape* gestureShape = nullptr;
+    // The press of this gesture saved gestureShape's points for an undo step.
     bool ptsBackedUp = false;
+    // A gesture was ended before its release: the buttons still down do nothing.
+    bool gestureCut = false;
 };
 
 Q_DECLARE_METATYPE(LmShape*)

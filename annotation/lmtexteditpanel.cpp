@@ -2,7 +2,10 @@
 
 #include "app/lmfont.h"
 
+#include <QKeyEvent>
 #include <QPalette>
+#include <QTextDocument>
+#include <QTextOption>
 
 LmTextEditPanel::LmTextEditPanel(const QString& text, QWidget* parent) : QTextEdit(parent)
 {
@@ -10,6 +13,11 @@ LmTextEditPanel::LmTextEditPanel(const QString& text, QWidget* parent) : QTextEd
     setLineWrapMode(QTextEdit::NoWrap);
     setStyleSheet(QStringLiteral(
         "background-color:rgba(255, 255, 255, 0.6);border:none;border-radius:5px;"));
+    // The text starts at the editor's top edge and is centred, as the shape paints it.
+    document()->setDocumentMargin(0);
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    document()->setDefaultTextOption(option);
     // Plain text: a text that looks like markup must come back exactly as it was.
     setPlainText(text);
     setFocus(Qt::OtherFocusReason);
@@ -26,6 +34,12 @@ QFont LmTextEditPanel::shapeFont(int family, int px)
         font = fonts.getFont(eFontType(family), 1);
     font.setPixelSize(qMax(1, px));
     return font;
+}
+
+void LmTextEditPanel::keyPressEvent(QKeyEvent* event)
+{
+    QTextEdit::keyPressEvent(event);
+    event->accept();
 }
 
 void LmTextEditPanel::setColor(const QColor& color)

@@ -4,7 +4,9 @@
 #include <QTextEdit>
 
 // The translucent editor laid over a text shape while its text is edited in place.
-// Plain text only: whatever the text looks like, it comes back as typed.
+// Plain text only: whatever the text looks like, it comes back as typed. It lies on the
+// shape's text area and shows the text centred at its top, as the shape paints it, so
+// nothing moves when the edit ends.
 class LmTextEditPanel : public QTextEdit
 {
     Q_OBJECT
@@ -21,6 +23,11 @@ public:
 
     // The font a text shape of family paints with, at pixel size px.
     static QFont shapeFont(int family, int px);
+
+protected:
+    // Every key stops here, used or not: the canvas behind must not act on a key typed
+    // into the editor.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 #endif

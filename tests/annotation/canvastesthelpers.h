@@ -16,6 +16,8 @@
 #include "annotation/lmtexteditpanel.h"
 
 #include <QClipboard>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QtTest>
 
 #include <functional>
@@ -37,6 +39,10 @@ struct CanvasWindow
         canvas.displayRect = QRectF(100, 50, kPictureW * kScale, kPictureH * kScale);
         canvas.scale = kScale;
         canvas.resize(1000, 700);
+        // The tool bar's undo and redo are window shortcuts: they fire while a button
+        // is held on the canvas.
+        QObject::connect(&undoKey, &QShortcut::activated, &canvas, &LmMeasureWidget::undo);
+        QObject::connect(&redoKey, &QShortcut::activated, &canvas, &LmMeasureWidget::redo);
         canvas.show();
         exposed = QTest::qWaitForWindowExposed(&canvas);
     }
@@ -48,6 +54,16 @@ struct CanvasWindow
     void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
     {
         QTest::mousePress(&canvas, b, Qt::NoModifier, at(p));
+    }
+    // The release goes to a pop-up that took the mouse: the canvas never gets it.
+    void loseRelease(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QWidget popup;
+        popup.resize(20, 20);
+        popup.show();
+        popup.grabMouse();
+        QTest::mouseRelease(&canvas, b, Qt::NoModifier, at(p));
+        popup.releaseMouse();
     }
     void move(const QPointF& p) { QTest::mouseMove(&canvas, at(p)); }
     void release(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
@@ -75,9 +91,10 @@ struct CanvasWindow
     // Runs a script of steps separated by ';', positions in picture pixels, calling
     // afterStep after each step:
     //   new KIND | pen on/off | sel on/off | cur INDEX | none | click X Y | press X Y |
-    //   move X Y | release X Y | drag X1 Y1 X2 Y2 | bs | undo | redo | color NAME |
-    //   style N | width N | family N | size N | border N | label X Y | type TEXT |
-    //   paste W H | copy
+    //   move X Y | release X Y | lose X Y | drag X1 Y1 X2 Y2 | bs | undo | redo |
+    //   color NAME | style N | width N | family N | size N | border N | label X Y |
+    //   type TEXT | paste W H | copy | key SEQUENCE (a real key, e.g. Ctrl+Shift+Z)
+    // press, release and lose take the left button, or the one named after X Y.
     void run(const QString& script, const std::function<void()>& afterStep = {})
     {
         static const QHash<QString, eShapeType> kinds = {
@@ -89,6 +106,9 @@ struct CanvasWindow
             const QStringList t = step.simplified().split(' ');
             const QString& op = t.at(0);
             auto num = [&t](int i) { return t.value(i).toDouble(); };
+            const Qt::MouseButton button = t.value(3) == "middle" ? Qt::MiddleButton
+                                           : t.value(3) == "right" ? Qt::RightButton
+                                                                   : Qt::LeftButton;
             if (op == "new") {
                 QVERIFY2(kinds.contains(t.value(1)), qPrintable(step));
                 canvas.createShape(kinds.value(t.value(1)), nullptr);
@@ -103,11 +123,13 @@ struct CanvasWindow
             } else if (op == "click") {
                 click({num(1), num(2)});
             } else if (op == "press") {
-                press({num(1), num(2)});
+                press({num(1), num(2)}, button);
             } else if (op == "move") {
                 move({num(1), num(2)});
             } else if (op == "release") {
-                release({num(1), num(2)});
+                release({num(1), num(2)}, button);
+            } else if (op == "lose") {
+                loseRelease({num(1), num(2)}, button);
             } else if (op == "drag") {
                 drag({num(1), num(2)}, {num(3), num(4)});
             } else if (op == "bs") {
@@ -140,6 +162,11 @@ struct CanvasWindow
                 key(Qt::Key_V, Qt::ControlModifier);
             } else if (op == "copy") {
                 key(Qt::Key_C, Qt::ControlModifier);
+            } else if (op == "key") {
+                const QKeySequence seq = QKeySequence::fromString(t.value(1));
+                QVERIFY2(seq.count() == 1, qPrintable(step));
+                key(Qt::Key(seq[0] & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(seq[0] & Qt::KeyboardModifierMask));
             } else {
                 QFAIL(qPrintable("unknown step " + step));
             }
@@ -165,6 +192,8 @@ struct CanvasWindow
     }
 
     LmMeasureWidget canvas;
+    QShortcut undoKey{QKeySequence(QStringLiteral("Ctrl+Z")), &canvas};
+    QShortcut redoKey{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), &canvas};
     bool exposed = false;
 };
 

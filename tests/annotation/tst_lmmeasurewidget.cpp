@@ -1,6 +1,7 @@
 #include "canvastesthelpers.h"
 
 #include "annotation/commandsetlabeloffset.h"
+#include "annotation/lmundocommand.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcircle.h"
 #include "annotation/lmexifmanager.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QBackingStore>
+#include <QDataStream>
 #include <QUndoStack>
 
 #include <cmath>
@@ -67,6 +69,8 @@ private slots:
     void mapping_data();
     void mapping();
     void moveStopsAtEdge();
+    void wanderingDragRestoresExactly();
+    void settersTakeTheirOwnBackup();
     void labelDrag_data();
     void labelDrag();
     void dragRepaintLeavesNoTrace_data();
@@ -83,6 +87,8 @@ private slots:
     void destructionEmitsNothing();
     void getExifShapes();
     void addExifShapesResetsHistory();
+    void addExifShapesRefusesShapesInUse_data();
+    void addExifShapesRefusesShapesInUse();
     void noPictureYet();
 };
 
@@ -161,6 +167,41 @@ void tst_LmMeasureWidget::gestures_data()
         << "pen on; bs" << 0 << "pen" << 0 << 1 << false << QRectF();
     QTest::newRow("undo of a move, redo")
         << "new rect; drag 700 600 800 650; undo" << 1 << "none" << 1 << 2 << false << box;
+    QTest::newRow("a drag that comes back is no step")
+        << "new rect; press 700 600; move 800 650; move 700 600; release 700 600" << 1 << "0"
+        << 1 << 1 << false << box;
+
+    // Input that arrives while a button is held ends the drag as its release would: the
+    // drag is its own step, for the shape the press took hold of, and what follows
+    // until the buttons are up does nothing.
+    const QString drag = "press 700 600; move 750 620; ";
+    const QString rest = "; move 800 650; release 800 650";
+    QTest::newRow("backspace during a drag")
+        << "new rect; new circle; press 800 600; move 850 620; key Backspace; move 900 650;"
+           "release 900 650"
+        << 1 << "0" << 4 << 3 << false << box;
+    QTest::newRow("paste during a drag")
+        << "new rect; " + drag + "paste 40 30" + rest << 2 << "1" << 3 << 3 << false
+        << box.translated(50, 20);
+    QTest::newRow("undo key during a drag")
+        << "new line; new rect; " + drag + "key Ctrl+Z" + rest << 2 << "none" << 2 << 3 << false
+        << QRectF();
+    QTest::newRow("redo key during a drag")
+        << "new rect; new circle; undo; " + drag + "key Ctrl+Shift+Z" + rest << 1 << "0" << 2 << 4
+        << false << box.translated(50, 20);
+    QTest::newRow("colour change, then a drag cut by the undo key")
+        << "new rect; color blue; " + drag + "key Ctrl+Z" + rest << 1 << "none" << 2 << 2
+        << false << box;
+    QTest::newRow("second button during a drag")
+        << "new rect; " + drag + "press 750 620 middle; move 800 650; release 800 650 middle;"
+           "move 850 680; release 850 680; undo"
+        << 1 << "none" << 1 << 2 << false << box;
+    QTest::newRow("a move with no button after a lost release")
+        << "new rect; " + drag + "lose 750 620; move 800 650; move 850 680" << 1 << "0" << 2 << 1
+        << false << box.translated(50, 20);
+    QTest::newRow("pen on, undo, then a stroke")
+        << "new rect; pen on; undo; drag 400 400 500 450" << 1 << "0" << 1 << 4 << false
+        << QRectF(400, 400, 100, 50);
 }
 
 void tst_LmMeasureWidget::gestures()
@@ -193,14 +234,25 @@ void tst_LmMeasureWidget::gestures()
                  qPrintable(QString("box %1,%2 %3x%4").arg(b.x()).arg(b.y()).arg(b.width())
                                 .arg(b.height())));
     }
-    // Whatever the gesture, every step undoes and redoes cleanly.
-    while (w.canvas.undoStack->canUndo())
+    // Whatever the gesture, every step undoes and redoes cleanly, and no listed shape is
+    // ever left without points (invisible, out of reach of the mouse).
+    auto allDrawn = [&w] {
+        for (LmShape* s : qAsConst(w.canvas.shapes)) {
+            if (s->pts.isEmpty())
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(allDrawn());
+    while (w.canvas.undoStack->canUndo()) {
         w.canvas.undo();
-    while (w.canvas.undoStack->canRedo())
+        QVERIFY2(allDrawn(), qPrintable(QString("undone to %1").arg(w.canvas.undoStack->index())));
+    }
+    while (w.canvas.undoStack->canRedo()) {
         w.canvas.redo();
+        QVERIFY2(allDrawn(), qPrintable(QString("redone to %1").arg(w.canvas.undoStack->index())));
+    }
     QCOMPARE(w.canvas.shapes.size(), shapeCount);
-    for (LmShape* s : qAsConst(w.canvas.shapes))
-        QVERIFY(!s->pts.isEmpty());
 }
 
 void tst_LmMeasureWidget::everyKindByMouseAndKeys_data()
@@ -351,6 +403,69 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     w.release({1400, 600});
     QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1400.0);
     QCOMPARE(w.canvas.undoStack->index(), 2);
+}
+
+namespace {
+
+QByteArray exactBytes(const QList<QPointF>& pts)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << pts;
+    return out;
+}
+
+} // namespace
+
+// Over a picture whose place in the canvas is not a whole pixel, the moves of a drag
+// that wanders and comes back do not add up to exactly nothing; the release finds no
+// change and puts the points back exactly as they were.
+void tst_LmMeasureWidget::wanderingDragRestoresExactly()
+{
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    w.canvas.scale = 0.6;
+    w.canvas.displayRect = QRectF(100.3, 50.7, 1600 * 0.6, 1200 * 0.6);
+    w.canvas.createShape(eShapeRect, nullptr); // (600, 500)-(1000, 700)
+    LmShape* s = w.canvas.curShape;
+    const QByteArray before = exactBytes(s->pts);
+    const QPoint start(514, 381); // picture (689.5, 550.5)
+    QTest::mousePress(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
+    // Summed up, these moves leave the right edge at 999.9999999999999.
+    for (const QPoint& at : {QPoint(487, 349), QPoint(496, 379), QPoint(558, 418),
+                              QPoint(529, 341), QPoint(530, 384)})
+        QTest::mouseMove(&w.canvas, at);
+    QTest::mouseMove(&w.canvas, start);
+    QTest::mouseRelease(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
+    QCOMPARE(w.canvas.undoStack->index(), 1);
+    QCOMPARE(exactBytes(s->pts), before);
+}
+
+// setPts and setLabelOffset outside a gesture: undo goes back to what the shape had just
+// before, not to what some earlier press saved.
+void tst_LmMeasureWidget::settersTakeTheirOwnBackup()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeRect, nullptr);
+    LmShape* s = w.canvas.curShape;
+    const QList<QPointF> made = s->pts;
+    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    w.canvas.undo();
+    QCOMPARE(s->pts, made);
+
+    w.canvas.setCurShape(s);
+    w.drag({700, 600}, {800, 650}); // a press saves the points it started from
+    const QList<QPointF> dragged = s->pts;
+    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    w.canvas.setLabelOffset({30, 40});
+    w.canvas.setLabelOffset({50, 60});
+    QCOMPARE(w.canvas.undoStack->index(), 5);
+    w.canvas.undo();
+    QCOMPARE(s->labelOffset, QPointF(30, 40));
+    w.canvas.undo();
+    QCOMPARE(s->labelOffset, QPointF(0, 0));
+    w.canvas.undo();
+    QCOMPARE(s->pts, dragged);
 }
 
 void tst_LmMeasureWidget::labelDrag_data()
@@ -780,6 +895,40 @@ void tst_LmMeasureWidget::addExifShapesResetsHistory()
     QCOMPARE(band->borderStyle, int(eBorderSolid));
     w.canvas.undo();
     QCOMPARE(band->borderStyle, int(eBorderDense4));
+}
+
+void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("removed by backspace") << "new rect; new circle; cur 0; bs";
+    QTest::newRow("an undone addition") << "new rect; new circle; undo";
+    QTest::newRow("a stroke that only a colour step names")
+        << "new rect; pen on; color blue; pen off";
+}
+
+// A shape that only a step still names is the canvas's, not the caller's: taking it in
+// would leave the list holding it when clearing the history frees it.
+void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse()
+{
+    QFETCH(QString, script);
+    CanvasWindow w;
+    w.run(script);
+    LmShape* named = nullptr;
+    for (int i = 0; i < w.canvas.undoStack->count(); ++i) {
+        auto* c = dynamic_cast<const LmUndoCommand*>(w.canvas.undoStack->command(i));
+        if (c && !w.canvas.shapes.contains(c->target()))
+            named = c->target();
+    }
+    QVERIFY(named);
+    LmShape* loaded = LmShapeFactory::createShape(eShapeLine, nullptr);
+    w.canvas.addExifShapes({named, loaded, w.canvas.shapes.at(0)});
+    QCOMPARE(w.canvas.shapes, QList<LmShape*>({loaded}));
+    QCOMPARE(w.canvas.undoStack->count(), 0);
+    w.canvas.grab(); // paints every listed shape: the sanitizer build checks each is alive
+    w.canvas.setCurShape(loaded);
+    w.drag({700, 600}, {750, 650});
+    w.canvas.undo();
+    QCOMPARE(w.canvas.shapes, QList<LmShape*>({loaded}));
 }
 
 void tst_LmMeasureWidget::noPictureYet()

@@ -8,8 +8,12 @@
 
 #include <QPaintEngine>
 #include <QPaintDevice>
+#include <QFontMetricsF>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUndoStack>
+
+#include <cmath>
 
 namespace {
 
@@ -30,14 +34,16 @@ public:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
         {
             screenPixels.append(item.font().pixelSize() * transform.m11());
+            baselines.append(transform.map(p));
         }
         Type type() const override { return QPaintEngine::User; }
 
         QTransform transform;
         QList<double> screenPixels;
+        QList<QPointF> baselines; // where each text starts, on its baseline
     };
 
     QPaintEngine* paintEngine() const override { return &engine; }
@@ -56,19 +62,44 @@ public:
     mutable Engine engine;
 };
 
-// The size on screen at which the canvas paints the text of shape.
-double paintedPixels(LmShape& shape, double scale)
+// What the canvas paints of the text of shape: its size on screen and where it starts.
+struct PaintedText
+{
+    double pixels = -1;
+    QPointF baseline; // canvas pixels
+};
+
+PaintedText paintedText(LmShape& shape, double scale, const QPointF& origin = QPointF())
 {
     const bool wasSelected = shape.selected;
     shape.selected = false;
     TextRecorder recorder;
     {
         QPainter painter(&recorder);
+        painter.translate(origin);
         painter.scale(scale, scale);
         shape.paintShape(painter);
     }
     shape.selected = wasSelected;
-    return recorder.engine.screenPixels.value(0, -1);
+    return {recorder.engine.screenPixels.value(0, -1), recorder.engine.baselines.value(0)};
+}
+
+double paintedPixels(LmShape& shape, double scale)
+{
+    return paintedText(shape, scale).pixels;
+}
+
+// A new text box on a canvas drawn at scale, with the shapes' zoom factor screen2img.
+LmShape* newText(CanvasWindow& w, double scale, double screen2img, int fontSize,
+                 const QString& text)
+{
+    w.canvas.scale = scale;
+    LmMeasureBuffer::instance().setScreen2img(screen2img);
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* shape = w.canvas.curShape;
+    shape->fontSize = fontSize;
+    shape->text = text;
+    return shape;
 }
 
 } // namespace
@@ -92,6 +123,10 @@ private slots:
     void editorSizeFollowsPaint();
     void propertiesWhileEditing();
     void keysStayInEditor();
+    void ignoredKeysStopInEditor_data();
+    void ignoredKeysStopInEditor();
+    void textStaysPutWhenEditEnds_data();
+    void textStaysPutWhenEditEnds();
     void placementAndLook();
 };
 
@@ -269,12 +304,7 @@ void tst_LmTextEditPanel::editorSizeFollowsPaint()
     QFETCH(int, newSize);
     g_windowRatio = ratio;
     CanvasWindow w;
-    w.canvas.scale = scale;
-    LmMeasureBuffer::instance().setScreen2img(screen2img);
-    w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
-    shape->fontSize = fontSize;
-    shape->text = QStringLiteral("Cells");
+    LmShape* shape = newText(w, scale, screen2img, fontSize, QStringLiteral("Cells"));
     const double before = paintedPixels(*shape, scale);
     QVERIFY(before > 0);
 
@@ -340,6 +370,70 @@ void tst_LmTextEditPanel::keysStayInEditor()
     QCOMPARE(w.canvas.undoStack->count(), 1);
 }
 
+void tst_LmTextEditPanel::ignoredKeysStopInEditor_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Shift+Backspace")
+        << int(Qt::Key_Backspace) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Alt+Shift+Backspace")
+        << int(Qt::Key_Backspace) << int(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// A key the editor has no use for goes no further: the canvas behind it would remove the
+// text box on a Backspace.
+void tst_LmTextEditPanel::ignoredKeysStopInEditor()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    w.canvas.curShape->text = QStringLiteral("ab");
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel);
+    QTest::keyClick(w.canvas.editPanel, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.canvas.shapes.size(), 1);
+    QVERIFY(w.canvas.editPanel);
+    QCOMPARE(w.canvas.undoStack->count(), 1);
+}
+
+void tst_LmTextEditPanel::textStaysPutWhenEditEnds_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half size") << 0.5 << 12 << "Cells";
+    QTest::newRow("half size, large font") << 0.5 << 30 << "Onion skin";
+    QTest::newRow("small scale") << 0.3 << 20 << "x";
+}
+
+// The editor shows the text where the shape paints it: the first character starts at the
+// same spot on the same baseline, so closing the editor moves nothing.
+void tst_LmTextEditPanel::textStaysPutWhenEditEnds()
+{
+    QFETCH(double, scale);
+    QFETCH(int, fontSize);
+    QFETCH(QString, text);
+    CanvasWindow w;
+    LmShape* shape = newText(w, scale, scale, fontSize, text);
+    const PaintedText painted = paintedText(*shape, scale, w.canvas.displayRect.topLeft());
+    QVERIFY(painted.pixels > 0);
+
+    w.canvas.editText(true);
+    LmTextEditPanel* panel = w.canvas.editPanel;
+    QVERIFY(panel);
+    QTextCursor start(panel->document());
+    const QRect caret = panel->cursorRect(start);
+    const QPointF shown(panel->viewport()->mapTo(&w.canvas, caret.topLeft()));
+    const double baseline = shown.y() + QFontMetricsF(panel->font()).ascent();
+    const QString where = QString("editor (%1, %2), painted (%3, %4)")
+                              .arg(shown.x()).arg(baseline)
+                              .arg(painted.baseline.x()).arg(painted.baseline.y());
+    QVERIFY2(std::fabs(shown.x() - painted.baseline.x()) <= 1.5, qPrintable(where));
+    QVERIFY2(std::fabs(baseline - painted.baseline.y()) <= 1.5, qPrintable(where));
+}
+
 void tst_LmTextEditPanel::placementAndLook()
 {
     CanvasWindow w;
@@ -347,7 +441,8 @@ void tst_LmTextEditPanel::placementAndLook()
     w.canvas.editText(true);
     QPointer<LmTextEditPanel> panel = w.canvas.editPanel;
     QVERIFY(panel);
-    QCOMPARE(panel->geometry(), QRect(405, 305, 190, 90));
+    // On the shape's text area: the box less the hit tolerance, 3 screen pixels.
+    QCOMPARE(panel->geometry(), QRect(403, 303, 194, 94));
     QCOMPARE(panel->lineWrapMode(), QTextEdit::NoWrap);
     QVERIFY(panel->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(panel->isVisible());

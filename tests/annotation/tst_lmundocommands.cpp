@@ -22,7 +22,6 @@
 #include <QSet>
 #include <QUndoStack>
 
-#include <algorithm>
 
 namespace {
 
@@ -50,18 +49,33 @@ QByteArray snapshot(const LmMeasureWidget& canvas)
     return out;
 }
 
-// The same content regardless of painting order: a removal that is undone puts the shape
-// back on top, so the order of the steps in between may differ.
-QList<QByteArray> contents(const LmMeasureWidget& canvas)
+// Which step the stack stands on. Each command gets a serial number the moment it is
+// pushed, so a new step is told from an earlier one even at the same address.
+class StepNames : public QObject
 {
-    QList<QByteArray> parts;
-    for (const LmShape* shape : canvas.shapes)
-        parts << LmExifManager::instance().getMeasureData({const_cast<LmShape*>(shape)}) +
-                     exactState(*shape);
-    parts << exactState(*canvas.border) + QByteArray::number(canvas.border->borderStyle);
-    std::sort(parts.begin(), parts.end());
-    return parts;
-}
+public:
+    explicit StepNames(QUndoStack& stack) : stack(stack)
+    {
+        connect(&stack, &QUndoStack::indexChanged, this, [this](int index) {
+            moved = true;
+            if (index == 0)
+                return;
+            auto* command = const_cast<QUndoCommand*>(this->stack.command(index - 1));
+            if (command->text().isEmpty())
+                command->setText(QString::number(++serial));
+        });
+    }
+
+    QString current() const
+    {
+        const int index = stack.index();
+        return index == 0 ? QStringLiteral("start") : stack.command(index - 1)->text();
+    }
+
+    QUndoStack& stack;
+    int serial = 0;
+    bool moved = false; // the stack's step changed since this was last cleared
+};
 
 // The kinds of the commands on the stack.
 QSet<QString> commandKinds(const QUndoStack& stack)
@@ -95,7 +109,7 @@ private slots:
     void history_data();
     void history();
     void colourTwiceThenUndo();
-    void removedShapeComesBackOnTop();
+    void removedShapeComesBackInPlace();
     void borderKeepsItsIdentity();
     void newEditDropsRedo();
     void commandsKeepTheirShapes();
@@ -134,51 +148,84 @@ void tst_LmUndoCommands::history_data()
         << "new rect; new circle; sel on; undo; drag 800 600 900 650; sel off" << -1;
     QTest::newRow("paste over a selection")
         << "new rect; sel on; drag 800 600 850 600; paste 30 30; bs; undo" << -1;
+    QTest::newRow("remove from under others, undo, redo, undo")
+        << "new rect; new circle; new square; cur 0; bs; undo; redo; undo" << -1;
+
+    // Keys, a second button and lost releases while a button is held.
+    QTest::newRow("backspace and paste during drags")
+        << "new rect; new circle; press 800 600; move 850 620; key Backspace; move 900 650;"
+           "release 900 650; undo; press 700 600; move 720 640; paste 40 30; move 760 660;"
+           "release 760 660; undo; undo; redo" << -1;
+    QTest::newRow("undo and redo keys during drags")
+        << "new line; new rect; press 700 600; move 750 620; key Ctrl+Z; move 800 650;"
+           "release 800 650; key Ctrl+Shift+Z; press 700 600; move 650 580; key Ctrl+Shift+Z;"
+           "release 650 580; color blue; press 700 600; move 720 610; key Ctrl+Z;"
+           "release 720 610; undo; redo" << -1;
+    QTest::newRow("second button and lost releases during drags")
+        << "new rect; press 700 600; move 750 620; press 750 620 middle; move 800 650;"
+           "release 800 650 middle; release 800 650; new circle; press 800 600; move 820 630;"
+           "lose 820 630; move 900 650; drag 900 600 950 600; press 1000 600; move 1050 600;"
+           "lose 1050 600; press 1050 600; move 1100 620; release 1100 620" << -1;
+    QTest::newRow("pen strokes cut by keys")
+        << "new rect; pen on; press 300 300; move 350 350; key Ctrl+Z; move 400 400;"
+           "release 400 400; drag 300 300 400 400; press 500 500; move 550 520; key Ctrl+Z;"
+           "move 600 600; release 600 600; key Ctrl+Shift+Z; pen off" << -1;
+    QTest::newRow("handle drag cut by a removal, then undone")
+        << "new rect; new circle; cur 0; press 600 500; move 550 450; key Backspace;"
+           "move 500 400; release 500 400; undo; undo; drag 600 500 650 520" << -1;
 }
 
-// After every step the canvas is serialised. Undoing everything gives the first state and
-// redoing everything the last, byte for byte; every step in between has the same shapes.
+// After every step the canvas is serialised. Whenever the history comes back to a step,
+// the canvas is what it was when that step was first reached, byte for byte, in painting
+// order too; so it is after undoing everything and after redoing everything.
 void tst_LmUndoCommands::history()
 {
     QFETCH(QString, script);
     QFETCH(int, kinds);
     CanvasWindow w;
     QVERIFY(w.exposed);
-    const QByteArray first = snapshot(w.canvas);
-    QMap<int, QList<QByteArray>> steps;
-    steps.insert(0, contents(w.canvas));
-    w.run(script, [&] {
-        const int index = w.canvas.undoStack->index();
-        // Steps past the stack's end were dropped by a push.
-        while (!steps.isEmpty() && steps.lastKey() > w.canvas.undoStack->count()) {
-            const int dropped = steps.lastKey();
-            steps.remove(dropped);
-        }
-        steps.insert(index, contents(w.canvas));
-    });
     QUndoStack* stack = w.canvas.undoStack;
+    StepNames names(*stack);
+    const QByteArray first = snapshot(w.canvas);
+    QMap<int, QPair<QString, QByteArray>> steps;
+    steps.insert(0, {names.current(), first});
+    // A step seen before must look as it did; a new one is recorded.
+    auto visit = [&](const QString& where) {
+        const int index = stack->index();
+        const QString name = names.current();
+        if (steps.contains(index) && steps.value(index).first == name) {
+            QVERIFY2(snapshot(w.canvas) == steps.value(index).second,
+                     qPrintable(QString("%1: step %2").arg(where).arg(index)));
+        } else {
+            steps.insert(index, {name, snapshot(w.canvas)});
+        }
+    };
+    QString done;
+    w.run(script, [&] {
+        done += '.';
+        // Within a step, or while a drag is under way, the canvas may differ from its step.
+        if (names.moved)
+            visit(QStringLiteral("after %1 script steps").arg(done.size()));
+        names.moved = false;
+    });
     QVERIFY(stack->count() > 0);
     if (kinds > 0)
         QCOMPARE(commandKinds(*stack).size(), kinds);
     // Walk forward to the newest state first, so that it is known.
     while (stack->canRedo()) {
         w.canvas.redo();
-        if (steps.contains(stack->index()))
-            QCOMPARE(contents(w.canvas), steps.value(stack->index()));
-        steps.insert(stack->index(), contents(w.canvas));
+        visit(QStringLiteral("redo"));
     }
     const QByteArray last = snapshot(w.canvas);
 
     while (stack->canUndo()) {
         w.canvas.undo();
-        QVERIFY2(contents(w.canvas) == steps.value(stack->index()),
-                 qPrintable(QString("after undo to step %1").arg(stack->index())));
+        visit(QStringLiteral("undo"));
     }
     QCOMPARE(snapshot(w.canvas), first);
     while (stack->canRedo()) {
         w.canvas.redo();
-        QVERIFY2(contents(w.canvas) == steps.value(stack->index()),
-                 qPrintable(QString("after redo to step %1").arg(stack->index())));
+        visit(QStringLiteral("redo"));
     }
     QCOMPARE(snapshot(w.canvas), last);
 }
@@ -202,7 +249,9 @@ void tst_LmUndoCommands::colourTwiceThenUndo()
     QVERIFY(!w.canvas.curShape);
 }
 
-void tst_LmUndoCommands::removedShapeComesBackOnTop()
+// Undo puts a removed shape back where it lay in the painting order, so undoing and
+// redoing never reorders the picture.
+void tst_LmUndoCommands::removedShapeComesBackInPlace()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeRect, nullptr);
@@ -216,11 +265,15 @@ void tst_LmUndoCommands::removedShapeComesBackOnTop()
     QCOMPARE(w.canvas.shapes.size(), 2);
     QCOMPARE(w.canvas.curShape, third);
     QCOMPARE(selected.last().at(0).value<LmShape*>(), third);
+    const QList<LmShape*> order = {first, w.canvas.shapes.at(0), third};
     w.canvas.undo();
-    QCOMPARE(w.canvas.shapes.last(), first);
+    QCOMPARE(w.canvas.shapes, order);
     QCOMPARE(w.canvas.curShape, first);
     QVERIFY(first->selected);
     QVERIFY(!third->selected);
+    w.canvas.redo();
+    w.canvas.undo();
+    QCOMPARE(w.canvas.shapes, order);
 }
 
 void tst_LmUndoCommands::borderKeepsItsIdentity()
