@@ -306,6 +306,8 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
     if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > bufferSize / 3)
         return;
     frameWhole = w == frame.width() && h == frame.height();
+    if (frameWhole)
+        emit frameShared(frame);
     emit eventImage(frameBuffer, w, h);
 }
 

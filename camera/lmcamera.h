@@ -83,6 +83,9 @@ signals:
     // handle and buffer released), so isOpen() is false. The owner may delete the camera
     // (deleteLater() from the handler), enumerate again and open the device anew.
     void deviceLost();
+    // Just before eventImage, when the pull filled the whole buffer: the frame as
+    // frameImage() gives it, for a receiver that keeps it instead of copying.
+    void frameShared(const QImage& frame);
 
 public:
     NexicamDevice device;

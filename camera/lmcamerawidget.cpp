@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 constexpr QColor kCameraAccent = kLmGreen;
 constexpr int kOptionTrigger = NEXICAM_OPTION_TRIGGER;
@@ -96,6 +98,7 @@ void LmCameraWidget::openDevice(const NexicamDevice& record)
     }
     displayWidget->ctrlPanel->initParams(curCamera->params);
     displayWidget->measureBar->enableMeasureBar(true);
+    connect(curCamera, &LmCamera::frameShared, this, &LmCameraWidget::onFrameShared);
     connect(curCamera, &LmCamera::eventImage, this, &LmCameraWidget::onEventImage);
     connect(curCamera, &LmCamera::deviceLost, this, &LmCameraWidget::onDeviceLost);
     LmCtrlPanel* panel = displayWidget->ctrlPanel;
@@ -116,6 +119,7 @@ void LmCameraWidget::releaseCamera(bool deferred)
         return;
     LmCamera* camera = curCamera;
     curCamera = nullptr;
+    frameTaken = false;
     disconnect(camera, nullptr, this, nullptr);
     disconnect(displayWidget->ctrlPanel, nullptr, camera, nullptr);
     displayWidget->ctrlPanel->enableCtrlPanel(false);
@@ -152,14 +156,19 @@ void LmCameraWidget::onEventHotPlug()
     openDevice(record);
 }
 
+void LmCameraWidget::onFrameShared(const QImage& frame)
+{
+    // The camera's own picture of the frame is kept shared, which spares a copy; the
+    // eventImage that follows for the same frame then has nothing left to do.
+    displayWidget->presentFrame(frame);
+    frameTaken = true;
+}
+
 void LmCameraWidget::onEventImage(void* data, int w, int h)
 {
-    // The camera's own picture of the frame is handed on shared, which spares a copy.
-    const QImage frame = curCamera ? curCamera->frameImage() : QImage();
-    if (!frame.isNull() && frame.constBits() == data && frame.width() == w && frame.height() == h)
-        displayWidget->presentFrame(frame);
-    else
-        displayWidget->present(data, w, h);
+    if (std::exchange(frameTaken, false))
+        return;
+    displayWidget->present(data, w, h);
 }
 
 void LmCameraWidget::onDeviceLost()

@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class LmCtrlPanel;
+class LmDisplayChoosers;
 class LmImageWidget;
 class LmMImageWidget;
 class LmMeasureBar;
@@ -30,7 +32,9 @@ class QVBoxLayout;
 // The picture view: one picture (live camera frames, or one saved picture) with the
 // annotation canvas over it, the tool bar above, the side column with the adjustment
 // and tool panels, and SAVE and CANCEL below. The view is frozen exactly while SAVE is
-// shown; a frozen live view drops the camera's frames.
+// shown; a frozen live view drops the camera's frames. The choosers live in
+// LmDisplayChoosers, saving, printing and copying in LmPictureExport; the view lays them
+// out and dispatches the tool bar's acts.
 class LmDisplayWidget : public QWidget
 {
     Q_OBJECT
@@ -102,6 +106,10 @@ public slots:
     void onLibraryItemClicked();
     void onRemoveCompareWidget();
 
+private:
+    // Made first: the chooser members below are its state, read through the view.
+    std::unique_ptr<LmDisplayChoosers> choosers;
+
 public:
     bool live = false;
     QLabel* captionLabel = nullptr;
@@ -118,41 +126,35 @@ public:
     LmPanel* toolPanel = nullptr;
     LmMeasurePropWidget* propWidget = nullptr;
     QWidget* curActiveWidget = nullptr;
-    LmTableWidget* shapeWidget = nullptr;
-    LmTableWidget* stampWidget = nullptr;
-    LmTableWidget* borderWidget = nullptr;
-    LmThumbImage* curBorderItem = nullptr;
-    QWidget* compareWidget = nullptr;
-    LmThumbImage* curCompareItem = nullptr;
+    LmTableWidget*& shapeWidget;
+    LmTableWidget*& stampWidget;
+    LmTableWidget*& borderWidget;
+    LmThumbImage*& curBorderItem;
+    QWidget*& compareWidget;
+    LmThumbImage*& curCompareItem;
     QHBoxLayout* imageLayout = nullptr;
-    QList<tagLM_FInfo> stampList;
-    QList<tagLM_FInfo> sampleList;
-    QList<tagLM_FInfo> libraryList;
+    QList<tagLM_FInfo>& stampList;
+    QList<tagLM_FInfo>& sampleList;
+    QList<tagLM_FInfo>& libraryList;
     // The comparison column and what it shows; null while no comparison is shown.
-    QVBoxLayout* compareLayout = nullptr;
-    LmImageWidget* compareImageWidget = nullptr;
-    QLabel* compareLabel = nullptr;
+    QVBoxLayout*& compareLayout;
+    LmImageWidget*& compareImageWidget;
+    QLabel*& compareLabel;
     // Where the comparison chooser lists from; set before it is first opened (tests
     // point them elsewhere). By default "sample" beside the program and the picture folder.
-    QString sampleFolder;
-    QString libraryFolder;
+    QString& sampleFolder;
+    QString& libraryFolder;
 
 private:
+    friend class LmDisplayChoosers;
+
     void freeze();
     void unfreeze();
     void removeActiveWidget();
     // Shows the property panel with the sub-panels that apply.
     void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
-    QString saveName();
     void showSaveFailure();
     void clearSaveFailure();
-    LmTableWidget* newTable(int rowSpacing);
-    LmThumbImage* newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)());
-    // The part of the comparison chooser for one list: its caption over its table.
-    QVBoxLayout* comparePart(const char* captionId, LmTableWidget* table, const QList<tagLM_FInfo>& list,
-                             void (LmDisplayWidget::*slot)());
-    void onCompareItemClicked(const QList<tagLM_FInfo>& list);
-    static QString dialogSaveName(QWidget* parent, const QString& suggestion);
 };
 
 #endif

@@ -23,8 +23,12 @@ void LmMImageWidget::setFrame(const QImage& frame)
 {
     if (frame.isNull())
         return;
+    // Frames of one stream keep their size: the fit, the canvas's scale and the shared
+    // measure buffer only change with it (a resize refits on its own).
+    const bool refit = image.size() != frame.size();
     image = frame;
-    setInitSize();
+    if (refit)
+        setInitSize();
     update();
 }
 

@@ -99,6 +99,7 @@ private slots:
     void scenarios_data();
     void scenarios();
     void failedOpenWaitsForHotplug();
+    void liveFramesAreKeptShared();
     void revisitShowsStoredValues();
     void notificationAfterPageIsGone();
     void resetRaceWhilePagesAreRemade();
@@ -286,6 +287,18 @@ void tst_LmCameraWidget::failedOpenWaitsForHotplug()
     QTRY_VERIFY(notifications.count() >= 1);
     QTRY_COMPARE(openId(page), QString::fromLatin1(kA.id)); // the first listed, tried again
     QVERIFY(panelEnabled(page));
+}
+
+// A whole frame is shown as the camera's own picture of it, not as a copy.
+void tst_LmCameraWidget::liveFramesAreKeptShared()
+{
+    QVERIFY(plug(kA));
+    LmCameraWidget page(nullptr);
+    QVERIFY(page.curCamera);
+    QVERIFY(live(page));
+    const QImage frame = page.curCamera->frameImage();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(static_cast<const void*>(shown(page).constBits()), static_cast<const void*>(frame.constBits()));
 }
 
 void tst_LmCameraWidget::revisitShowsStoredValues()

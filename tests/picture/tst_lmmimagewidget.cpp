@@ -30,6 +30,7 @@ private slots:
     void fitReachesCanvasAndBuffer();
     void framesKeepEveryPixel_data();
     void framesKeepEveryPixel();
+    void framesRefitOnlyOnNewSize();
     void saveCurrentImage();
     void framesShowAsTheToolkitDrawsThem_data();
     void framesShowAsTheToolkitDrawsThem();
@@ -116,6 +117,36 @@ void tst_LmMImageWidget::framesKeepEveryPixel()
     view.setImage(nullptr, width, height);
     view.setImage(makeFrame(1, 1, 0).data(), 0, 1);
     QCOMPARE(view.image, before);
+}
+
+// The buffer is shared with every canvas: a frame of the same size leaves what it holds.
+void tst_LmMImageWidget::framesRefitOnlyOnNewSize()
+{
+    LmMImageWidget view(nullptr);
+    view.resize(400, 400);
+    QImage wide(800, 400, QImage::Format_RGB888);
+    wide.fill(Qt::green);
+    view.setFrame(wide);
+    QCOMPARE(view.measureWidget->scale, 0.5);
+    LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
+    QCOMPARE(buffer.imgW, 800);
+
+    buffer.imgW = 1;
+    view.measureWidget->scale = 9;
+    QImage next(wide.size(), QImage::Format_RGB888);
+    next.fill(Qt::blue);
+    view.setFrame(next);
+    QCOMPARE(view.image.pixel(0, 0), QColor(Qt::blue).rgb());
+    QCOMPARE(buffer.imgW, 1);
+    QCOMPARE(view.measureWidget->scale, 9.0);
+
+    QImage tall(100, 200, QImage::Format_RGB888);
+    tall.fill(Qt::red);
+    view.setFrame(tall);
+    QCOMPARE(buffer.imgW, 100);
+    QCOMPARE(buffer.imgH, 200);
+    QCOMPARE(view.measureWidget->scale, 2.0);
+    QCOMPARE(view.measureWidget->displayRect, QRectF(100, 0, 200, 400));
 }
 
 void tst_LmMImageWidget::saveCurrentImage()

@@ -1,0 +1,144 @@
+#include "picture/lmpictureexport.h"
+
+#include "annotation/lmexifmanager.h"
+#include "annotation/lmmeasurewidget.h"
+#include "picture/lmimagewriter.h"
+#include "picture/lmmimagewidget.h"
+#include "picture/lmpicturefolder.h"
+#include "picture/lmthumbmanager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral("*.JPG");
+const QString kDefaultSuffix = QStringLiteral("JPG");
+
+} // namespace
+
+QImage LmPictureExport::annotated(const LmMImageWidget& imageWidget)
+{
+    QImage copy = imageWidget.fullImage();
+    if (!copy.isNull())
+        LmExifManager::instance().burn(copy, imageWidget.measureWidget->getExifShapes());
+    return copy;
+}
+
+QString LmPictureExport::pictureFolder()
+{
+    return LmPictureFolder::libraryPath();
+}
+
+QString LmPictureExport::suggestedName()
+{
+    return QStringLiteral("%1/IMG_%2")
+        .arg(pictureFolder(), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")));
+}
+
+QString LmPictureExport::withDefaultSuffix(const QString& name)
+{
+    if (name.isEmpty())
+        return name;
+    // "leaf.cells" names no picture format, so it is a name with a dot in it, not a suffix.
+    const QByteArray suffix = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix))
+        return name;
+    return name + QLatin1Char('.') + kDefaultSuffix;
+}
+
+QString LmPictureExport::dialogSaveName(QWidget* parent, const QString& suggestion)
+{
+    QFileDialog dialog(parent, QString(), suggestion, kSaveFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.selectNameFilter(kSaveFilter);
+    // Some platform dialogs return the name as typed; JPEG is what the filter offers.
+    dialog.setDefaultSuffix(kDefaultSuffix);
+    dialog.selectFile(suggestion);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+QString LmPictureExport::askSaveName(QWidget* parent, const AskName& ask)
+{
+    const QString folder = pictureFolder();
+    if (!QDir().mkpath(folder))
+        qWarning() << "Picture folder cannot be made:" << folder;
+    const QString suggestion = suggestedName();
+    const QString name = ask ? ask(parent, suggestion) : dialogSaveName(parent, suggestion);
+    return withDefaultSuffix(name);
+}
+
+bool LmPictureExport::save(const QImage& burned, const QString& name, bool withThumbnail)
+{
+    // The thumbnail goes into the encoded bytes, so the file is written once.
+    QByteArray encoded = LmImageWriter::encode(burned, name);
+    const bool thumbnail =
+        withThumbnail && !encoded.isEmpty() && LmThumbManager::instance().addThumbnail(&encoded, burned);
+    errno = 0;
+    if (!LmImageWriter::writeBytes(encoded, name)) {
+        const int reason = errno;
+        qWarning().nospace() << "Save failed; the drawing stays: " << name << " ("
+                             << (reason ? std::strerror(reason) : "no system error") << ")";
+        return false;
+    }
+    if (withThumbnail && !thumbnail)
+        qWarning() << "Saved without a thumbnail:" << name;
+    return true;
+}
+
+QRectF LmPictureExport::printRect(const QSizeF& page, const QSizeF& picture)
+{
+    const double W = page.width();
+    const double H = page.height();
+    if (W <= 0 || H <= 0 || picture.width() <= 0 || picture.height() <= 0)
+        return QRectF();
+    const QSizeF drawn = picture.scaled(page, Qt::KeepAspectRatio);
+    const double w = drawn.width();
+    const double h = drawn.height();
+    return QRectF((W - w) * 0.5, (H - h) * 0.5, w, h);
+}
+
+void LmPictureExport::paintPage(QPrinter* printer, const QImage& picture)
+{
+    QPainter painter;
+    if (!printer || !painter.begin(printer)) {
+        qWarning() << "Printing failed: the printer cannot be painted on";
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect viewport = painter.viewport();
+    painter.drawImage(printRect(viewport.size(), picture.size()), picture);
+    painter.end();
+}
+
+void LmPictureExport::print(QWidget* parent, const QImage& picture)
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [picture](QPrinter* target) { paintPage(target, picture); });
+    dialog.exec();
+}
+
+void LmPictureExport::copy(const QImage& burned, const QRect& rect)
+{
+    const QRect region = rect.intersected(burned.rect());
+    if (region.isEmpty())
+        return;
+    QApplication::clipboard()->setImage(burned.copy(region), QClipboard::Clipboard);
+}

@@ -1,0 +1,50 @@
+#ifndef LMPICTUREEXPORT_H
+#define LMPICTUREEXPORT_H
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class LmMImageWidget;
+class QPrinter;
+class QRect;
+class QWidget;
+
+// Where the annotated picture leaves the picture view: saved to a file, printed, or
+// copied to the clipboard, always with the annotations burned in.
+class LmPictureExport
+{
+public:
+    using AskName = std::function<QString(QWidget* parent, const QString& suggestion)>;
+
+    // The shown picture with the canvas's annotations burned in; null without a picture.
+    static QImage annotated(const LmMImageWidget& imageWidget);
+
+    // The folder and the name the live save proposes.
+    static QString pictureFolder();
+    static QString suggestedName();
+    // A name from the save dialog: one without a suffix is a JPEG.
+    static QString withDefaultSuffix(const QString& name);
+    // The live save's file name, asked through ask (the save dialog when it is empty)
+    // after the picture folder is made; empty means cancelled.
+    static QString askSaveName(QWidget* parent, const AskName& ask);
+    static QString dialogSaveName(QWidget* parent, const QString& suggestion);
+    // Writes burned to name, the thumbnail embedded when withThumbnail; false when the
+    // file did not reach the disk (the file is then as it was).
+    static bool save(const QImage& burned, const QString& name, bool withThumbnail);
+
+    // Where a picture of size picture lies on a page of size page: as large as fits,
+    // centred, aspect kept.
+    static QRectF printRect(const QSizeF& page, const QSizeF& picture);
+    // Paints picture onto one page of printer.
+    static void paintPage(QPrinter* printer, const QImage& picture);
+    // The print preview of picture, modal over parent.
+    static void print(QWidget* parent, const QImage& picture);
+
+    // Puts the part of burned inside rect on the clipboard; nothing when they miss.
+    static void copy(const QImage& burned, const QRect& rect);
+};
+
+#endif
