@@ -13,22 +13,11 @@ int patternOf(LmShape* shape)
 
 } // namespace
 
+// The setter always works on the canvas's own band, whatever shape the command names.
 CommandSetBorder::CommandSetBorder(LmMeasureWidget* canvas, LmShape* shape, int value,
                                    QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(patternOf(shape)),
-      newValue(value)
+    : LmValueCommand(canvas, shape, patternOf(shape), value,
+                     [](LmMeasureWidget* c, LmShape*, const int& v) { c->_setBorder(v); },
+                     parent)
 {
-}
-
-CommandSetBorder::~CommandSetBorder() = default;
-
-void CommandSetBorder::undo()
-{
-    canvas->_setBorder(oldValue);
-}
-
-void CommandSetBorder::redo()
-{
-    canvas->_setBorder(newValue);
 }

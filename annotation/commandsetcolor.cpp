@@ -5,20 +5,10 @@
 
 CommandSetColor::CommandSetColor(LmMeasureWidget* canvas, LmShape* shape, QColor value,
                                  QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->color : QColor()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->color : QColor(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const QColor& v) {
+                         c->_setColor(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetColor::~CommandSetColor() = default;
-
-void CommandSetColor::undo()
-{
-    canvas->_setColor(shape, oldValue);
-}
-
-void CommandSetColor::redo()
-{
-    canvas->_setColor(shape, newValue);
 }

@@ -1,23 +1,15 @@
 #ifndef COMMANDSETCOLOR_H
 #define COMMANDSETCOLOR_H
 
-#include "annotation/lmundocommand.h"
+#include "annotation/lmvaluecommand.h"
 
 #include <QColor>
 
 // Changes a shape's colour.
-class CommandSetColor : public LmUndoCommand
+class CommandSetColor : public LmValueCommand<QColor>
 {
 public:
     CommandSetColor(LmMeasureWidget* canvas, LmShape* shape, QColor value, QUndoCommand* parent);
-    ~CommandSetColor() override;
-
-    void undo() override;
-    void redo() override;
-
-private:
-    QColor oldValue;
-    QColor newValue;
 };
 
 #endif

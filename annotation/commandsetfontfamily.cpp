@@ -5,20 +5,10 @@
 
 CommandSetFontFamily::CommandSetFontFamily(LmMeasureWidget* canvas, LmShape* shape, int value,
                                            QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->fontFamily : int()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->fontFamily : int(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const int& v) {
+                         c->_setFontFamily(s, eFontType(v));
+                     },
+                     parent)
 {
-}
-
-CommandSetFontFamily::~CommandSetFontFamily() = default;
-
-void CommandSetFontFamily::undo()
-{
-    canvas->_setFontFamily(shape, eFontType(oldValue));
-}
-
-void CommandSetFontFamily::redo()
-{
-    canvas->_setFontFamily(shape, eFontType(newValue));
 }

@@ -1,21 +1,13 @@
 #ifndef COMMANDSETFONTFAMILY_H
 #define COMMANDSETFONTFAMILY_H
 
-#include "annotation/lmundocommand.h"
+#include "annotation/lmvaluecommand.h"
 
 // Changes a text's font family (eFontType).
-class CommandSetFontFamily : public LmUndoCommand
+class CommandSetFontFamily : public LmValueCommand<int>
 {
 public:
     CommandSetFontFamily(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
-    ~CommandSetFontFamily() override;
-
-    void undo() override;
-    void redo() override;
-
-private:
-    int oldValue;
-    int newValue;
 };
 
 #endif

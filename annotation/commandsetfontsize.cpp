@@ -5,20 +5,10 @@
 
 CommandSetFontSize::CommandSetFontSize(LmMeasureWidget* canvas, LmShape* shape, int value,
                                        QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->fontSize : int()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->fontSize : int(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const int& v) {
+                         c->_setFontSize(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetFontSize::~CommandSetFontSize() = default;
-
-void CommandSetFontSize::undo()
-{
-    canvas->_setFontSize(shape, oldValue);
-}
-
-void CommandSetFontSize::redo()
-{
-    canvas->_setFontSize(shape, newValue);
 }

@@ -1,21 +1,13 @@
 #ifndef COMMANDSETFONTSIZE_H
 #define COMMANDSETFONTSIZE_H
 
-#include "annotation/lmundocommand.h"
+#include "annotation/lmvaluecommand.h"
 
 // Changes a text's font size.
-class CommandSetFontSize : public LmUndoCommand
+class CommandSetFontSize : public LmValueCommand<int>
 {
 public:
     CommandSetFontSize(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
-    ~CommandSetFontSize() override;
-
-    void undo() override;
-    void redo() override;
-
-private:
-    int oldValue;
-    int newValue;
 };
 
 #endif

@@ -5,20 +5,10 @@
 
 CommandSetLabelOffset::CommandSetLabelOffset(LmMeasureWidget* canvas, LmShape* shape, QPointF value,
                                              QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->labelOffsetBackup : QPointF()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->labelOffsetBackup : QPointF(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const QPointF& v) {
+                         c->_setLabelOffset(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetLabelOffset::~CommandSetLabelOffset() = default;
-
-void CommandSetLabelOffset::undo()
-{
-    canvas->_setLabelOffset(shape, oldValue);
-}
-
-void CommandSetLabelOffset::redo()
-{
-    canvas->_setLabelOffset(shape, newValue);
 }

@@ -5,20 +5,10 @@
 
 CommandSetLineStyle::CommandSetLineStyle(LmMeasureWidget* canvas, LmShape* shape, int value,
                                          QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->lineStyle : int()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->lineStyle : int(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const int& v) {
+                         c->_setLineStyle(s, eLineStyle(v));
+                     },
+                     parent)
 {
-}
-
-CommandSetLineStyle::~CommandSetLineStyle() = default;
-
-void CommandSetLineStyle::undo()
-{
-    canvas->_setLineStyle(shape, eLineStyle(oldValue));
-}
-
-void CommandSetLineStyle::redo()
-{
-    canvas->_setLineStyle(shape, eLineStyle(newValue));
 }

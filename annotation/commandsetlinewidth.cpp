@@ -5,20 +5,10 @@
 
 CommandSetLineWidth::CommandSetLineWidth(LmMeasureWidget* canvas, LmShape* shape, int value,
                                          QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->lineWidth : int()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->lineWidth : int(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const int& v) {
+                         c->_setLineWidth(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetLineWidth::~CommandSetLineWidth() = default;
-
-void CommandSetLineWidth::undo()
-{
-    canvas->_setLineWidth(shape, oldValue);
-}
-
-void CommandSetLineWidth::redo()
-{
-    canvas->_setLineWidth(shape, newValue);
 }

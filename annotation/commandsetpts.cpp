@@ -5,20 +5,10 @@
 
 CommandSetPts::CommandSetPts(LmMeasureWidget* canvas, LmShape* shape, QList<QPointF> value,
                              QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->savedPts : QList<QPointF>()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->savedPts : QList<QPointF>(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const QList<QPointF>& v) {
+                         c->_setPts(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetPts::~CommandSetPts() = default;
-
-void CommandSetPts::undo()
-{
-    canvas->_setPts(shape, oldValue);
-}
-
-void CommandSetPts::redo()
-{
-    canvas->_setPts(shape, newValue);
 }

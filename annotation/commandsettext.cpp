@@ -5,20 +5,10 @@
 
 CommandSetText::CommandSetText(LmMeasureWidget* canvas, LmShape* shape, const QString& value,
                                QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent),
-      oldValue(shape ? shape->text : QString()),
-      newValue(value)
+    : LmValueCommand(canvas, shape, shape ? shape->text : QString(), value,
+                     [](LmMeasureWidget* c, LmShape* s, const QString& v) {
+                         c->_setText(s, v);
+                     },
+                     parent)
 {
-}
-
-CommandSetText::~CommandSetText() = default;
-
-void CommandSetText::undo()
-{
-    canvas->_setText(shape, oldValue);
-}
-
-void CommandSetText::redo()
-{
-    canvas->_setText(shape, newValue);
 }

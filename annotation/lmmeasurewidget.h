@@ -103,14 +103,7 @@ public:
     LmBorder* border = nullptr;
     LmSelection* selection = nullptr;
     LmTextEditPanel* editPanel = nullptr;
-    bool pressed = false;
-    int handle = -1;
-    bool moving = false;
-    bool labelMoving = false;
-    bool changed = false;
-    bool labelChanged = false;
     bool penMode = false;
-    QPointF lastPt;
     QUndoStack* undoStack = nullptr;
     QMenu* menu = nullptr;
 
@@ -169,6 +162,15 @@ private:
     // and the shape now; the whole canvas when either is not known.
     void updateShape(const QRectF& before, LmShape* shape);
     void updatePictureRect(const QRectF& r);
+
+    // The mouse gesture in progress; only the event handlers read it.
+    bool pressed = false;     // a button other than the right one is down
+    int handle = -1;          // the current shape's handle being dragged, -1 for none
+    bool moving = false;      // the press took hold of something the mouse now drags
+    bool labelMoving = false; // the press hit the current shape's measurement label
+    bool changed = false;     // the last move dragged a handle or the shape
+    bool labelChanged = false; // the last move dragged the label
+    QPointF lastPt;           // the last mouse position, picture pixels
 
     QHash<LmShape*, int> commandRefs;
     // The shape the gesture in progress drags: the one current after its press.
