@@ -235,7 +235,7 @@ void tst_LmScopeWidget::foldersListPlainFilesByName()
     QVERIFY(root.mkpath(QStringLiteral("0 folder")));
     QImage picture(60, 100, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    for (const QString& f : {"b.png", "B.png", "a.png", "C.png"})
+    for (const char* f : {"b.png", "B.png", "a.png", "C.png"})
         QVERIFY(picture.save(root.filePath(f)));
     QVERIFY(QFile::link(root.filePath("b.png"), root.filePath("0 link.png")));
     // Two thumbnails and two links to them: two tiles.
