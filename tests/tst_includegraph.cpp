@@ -38,7 +38,6 @@ struct BackEdge
 };
 const BackEdge kBackEdges[] = {
     {"picture", "camera", "the picture view builds the camera's adjustment panel"},
-    {"annotation", "picture", "the colour chooser's swatches are picture thumbnails"},
 };
 
 QString nodeOf(const QString& path)
