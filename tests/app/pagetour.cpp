@@ -565,6 +565,11 @@ int compare(const QString& a, const QString& b)
 
 int shootAll(const QString& self, const QString& folder)
 {
+    // Shots of an earlier walk would mix with these.
+    if (!shotsIn(folder).isEmpty()) {
+        say(QStringLiteral("pagetour: %1 already holds shots; give a new or empty folder").arg(folder));
+        return 2;
+    }
     for (const QString& size : {QStringLiteral("large"), QStringLiteral("small")}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
