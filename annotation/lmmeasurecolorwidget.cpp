@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/lmfont.h"
-#include "picture/lmthumbimage.h"
+#include "widgets/lmpicturecell.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,12 +28,12 @@ LmMeasureColorWidget::LmMeasureColorWidget(QWidget* parent)
         QStringLiteral("pink"),   QStringLiteral("black"),  QStringLiteral("white"),
         QStringLiteral("gray")};
     for (int i = 0; i < palette.size(); ++i) {
-        auto* swatch = new LmThumbImage(this);
+        auto* swatch = new LmPictureCell(this);
         swatch->setFixedSize(lmScaled(kSwatchSize), lmScaled(kSwatchSize));
         swatch->backgroundColor = QColor(palette.at(i));
         swatch->frameColor = Qt::white;
         swatch->selectable = true;
-        connect(swatch, &LmThumbImage::imageClicked, this, &LmMeasureColorWidget::onColorSelected);
+        connect(swatch, &LmPictureCell::imageClicked, this, &LmMeasureColorWidget::onColorSelected);
         swatches.append(swatch);
         grid->addWidget(swatch, i / kColumns, i % kColumns);
     }
@@ -60,7 +60,7 @@ void LmMeasureColorWidget::setCurColor(const QColor& color)
         curSwatch->setSelected(false);
         curSwatch = nullptr;
     }
-    for (LmThumbImage* swatch : qAsConst(swatches)) {
+    for (LmPictureCell* swatch : qAsConst(swatches)) {
         if (compareColors(swatch->backgroundColor, color)) {
             swatch->setSelected(true);
             curSwatch = swatch;
@@ -71,7 +71,7 @@ void LmMeasureColorWidget::setCurColor(const QColor& color)
 
 void LmMeasureColorWidget::onColorSelected()
 {
-    auto* swatch = qobject_cast<LmThumbImage*>(sender());
+    auto* swatch = qobject_cast<LmPictureCell*>(sender());
     if (!swatch || swatch == curSwatch)
         return;
     if (curSwatch)

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-class LmThumbImage;
+class LmPictureCell;
 
 // Ten colour swatches in two rows of five; the selected one is framed in black.
 class LmMeasureColorWidget : public QWidget
@@ -20,8 +20,8 @@ public:
     // Equal red, green and blue; alpha and the colour's internal form do not count.
     static bool compareColors(const QColor& a, const QColor& b);
 
-    QList<LmThumbImage*> swatches;
-    LmThumbImage* curSwatch = nullptr;
+    QList<LmPictureCell*> swatches;
+    LmPictureCell* curSwatch = nullptr;
 
 signals:
     void colorChanged(const QColor& color);

@@ -19,12 +19,17 @@
 namespace {
 constexpr QColor kCameraAccent = kLmGreen;
 constexpr int kOptionTrigger = NEXICAM_OPTION_TRIGGER;
+
+LmPanel* newAdjustPanel(QWidget* parent)
+{
+    return new LmCtrlPanel(parent);
+}
 } // namespace
 
 LmCameraWidget::LmCameraWidget(QWidget* parent)
     : LmContentWidget(eWidgetCamera, kCameraAccent, parent)
 {
-    displayWidget = new LmDisplayWidget(true, this);
+    displayWidget = new LmDisplayWidget(true, this, &newAdjustPanel);
     displayWidget->captionLabel->setText(MapLoader::instance().value("id_cv"));
     auto* layout = new QVBoxLayout(centerWidget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +58,12 @@ LmCameraWidget::~LmCameraWidget()
 void LmCameraWidget::hotplugCallback(unsigned arrived, void* ctx)
 {
     LmHotplugNotifier::hotplugCallback(arrived, ctx);
+}
+
+LmCtrlPanel* LmCameraWidget::adjustPanel() const
+{
+    // Built by newAdjustPanel, so it is an LmCtrlPanel.
+    return static_cast<LmCtrlPanel*>(displayWidget->ctrlPanel);
 }
 
 bool LmCameraWidget::matchVidPid(const unsigned short& vid, const unsigned short& pid)
@@ -96,12 +107,12 @@ void LmCameraWidget::openDevice(const NexicamDevice& record)
         closeCamera();
         return;
     }
-    displayWidget->ctrlPanel->initParams(curCamera->params);
+    adjustPanel()->initParams(curCamera->params);
     displayWidget->measureBar->enableMeasureBar(true);
     connect(curCamera, &LmCamera::frameShared, this, &LmCameraWidget::onFrameShared);
     connect(curCamera, &LmCamera::eventImage, this, &LmCameraWidget::onEventImage);
     connect(curCamera, &LmCamera::deviceLost, this, &LmCameraWidget::onDeviceLost);
-    LmCtrlPanel* panel = displayWidget->ctrlPanel;
+    LmCtrlPanel* panel = adjustPanel();
     connect(panel, &LmCtrlPanel::hueValueChanged, curCamera, &LmCamera::onHueChanged);
     connect(panel, &LmCtrlPanel::saturationValueChanged, curCamera, &LmCamera::onSaturationChanged);
     connect(panel, &LmCtrlPanel::brightValueChanged, curCamera, &LmCamera::onBrightChanged);
@@ -121,8 +132,8 @@ void LmCameraWidget::releaseCamera(bool deferred)
     curCamera = nullptr;
     frameTaken = false;
     disconnect(camera, nullptr, this, nullptr);
-    disconnect(displayWidget->ctrlPanel, nullptr, camera, nullptr);
-    displayWidget->ctrlPanel->enableCtrlPanel(false);
+    disconnect(adjustPanel(), nullptr, camera, nullptr);
+    adjustPanel()->enableCtrlPanel(false);
     LmCamera::dispose(camera, deferred);
 }
 
@@ -177,7 +188,7 @@ void LmCameraWidget::onDeviceLost()
     // back under the same id. Only that camera is opened again now; any other waits for
     // the hot-plug notification, which finds the lost one unlisted and lets it go.
     qDebug() << "Camera lost; looking for it again";
-    displayWidget->ctrlPanel->enableCtrlPanel(false);
+    adjustPanel()->enableCtrlPanel(false);
     enumCameraList(); // the lost camera is still the page's, so nothing else opens
     const NexicamDevice* listed = curCamera ? listedRecord(curCamera->device) : nullptr;
     if (!listed)

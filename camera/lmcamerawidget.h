@@ -5,6 +5,7 @@
 #include "widgets/lmcontentwidget.h"
 
 class LmCamera;
+class LmCtrlPanel;
 class LmDisplayWidget;
 class QImage;
 
@@ -25,6 +26,9 @@ public:
     // after it is gone.
     static void hotplugCallback(unsigned arrived, void* ctx);
     static bool matchVidPid(const unsigned short& vid, const unsigned short& pid);
+
+    // The adjustment panel of the live view, which this page builds for it.
+    LmCtrlPanel* adjustPanel() const;
 
     void enumCameraList();
     void openCamera();

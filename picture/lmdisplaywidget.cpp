@@ -12,7 +12,6 @@
 #include "app/lmfont.h"
 #include "app/lmpalette.h"
 #include "app/maploader.h"
-#include "camera/lmctrlpanel.h"
 #include "picture/lmdisplaychoosers.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpictureexport.h"
@@ -32,7 +31,7 @@ constexpr QColor kButtonColour = kLmTeal;
 
 } // namespace
 
-LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent)
+LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent, PanelBuilder buildAdjustPanel)
     : QWidget(parent)
     , choosers(std::make_unique<LmDisplayChoosers>(*this))
     , live(live)
@@ -68,8 +67,8 @@ LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent)
 
     auto* sideColumn = new LmPanelWidget(this);
     sideColumn->setFixedWidth(lmScaled(kSideWidth));
-    if (live) {
-        ctrlPanel = new LmCtrlPanel(this);
+    if (live && buildAdjustPanel) {
+        ctrlPanel = buildAdjustPanel(this);
         sideColumn->addPanel(ctrlPanel, 0);
     }
     sideColumn->addPanel(toolPanel, 1);

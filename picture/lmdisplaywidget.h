@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class LmCtrlPanel;
 class LmDisplayChoosers;
 class LmImageWidget;
 class LmMImageWidget;
@@ -39,7 +38,12 @@ class LmDisplayWidget : public QWidget
 {
     Q_OBJECT
 public:
-    LmDisplayWidget(bool live, QWidget* parent);
+    // Builds a live view's adjustment panel as a child of parent. The view knows it only
+    // as a panel of its side column; the camera page, which drives it, passes the builder.
+    using PanelBuilder = LmPanel* (*)(QWidget* parent);
+
+    // A live view builds its adjustment panel with buildAdjustPanel, when given one.
+    LmDisplayWidget(bool live, QWidget* parent, PanelBuilder buildAdjustPanel = nullptr);
     ~LmDisplayWidget() override;
 
     // One packed 24-bit RGB camera frame, copied before returning; dropped while frozen.
@@ -122,7 +126,8 @@ public:
     LmMeasureBar* measureBar = nullptr;
     QPushButton* saveBtn = nullptr;
     QPushButton* cancelBtn = nullptr;
-    LmCtrlPanel* ctrlPanel = nullptr;
+    // The adjustment panel: live mode only, first in the side column; null otherwise.
+    LmPanel* ctrlPanel = nullptr;
     LmPanel* toolPanel = nullptr;
     LmMeasurePropWidget* propWidget = nullptr;
     QWidget* curActiveWidget = nullptr;

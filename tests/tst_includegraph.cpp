@@ -28,19 +28,6 @@ const QStringList kServiceFiles = {
     QStringLiteral("app/lmfont.cpp"),   QStringLiteral("app/maploader.h"),
     QStringLiteral("app/maploader.cpp"), QStringLiteral("app/lmpalette.h")};
 
-// Includes that still close a circle, each to be cut by moving a class; the graph
-// without them must have none.
-struct BackEdge
-{
-    const char* from;
-    const char* to;
-    const char* why;
-};
-const BackEdge kBackEdges[] = {
-    {"picture", "camera", "the picture view builds the camera's adjustment panel"},
-    {"annotation", "picture", "the colour chooser's swatches are picture thumbnails"},
-};
-
 QString nodeOf(const QString& path)
 {
     if (kServiceFiles.contains(path))
@@ -136,8 +123,6 @@ class tst_IncludeGraph : public QObject
 private slots:
     void everyFolderRead();
     void noCircle();
-    void backEdgesStillThere_data();
-    void backEdgesStillThere();
     void servicesIncludeOnlyThemselves();
 };
 
@@ -151,28 +136,9 @@ void tst_IncludeGraph::everyFolderRead()
 
 void tst_IncludeGraph::noCircle()
 {
-    Graph graph = readGraph();
-    for (const BackEdge& e : kBackEdges)
-        graph.edges[QLatin1String(e.from)].remove(QLatin1String(e.to));
+    const Graph graph = readGraph();
     const QString circle = findCircle(graph.edges);
     QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("folder circle: ") + circle));
-}
-
-void tst_IncludeGraph::backEdgesStillThere_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    for (const BackEdge& e : kBackEdges)
-        QTest::newRow(e.why) << QString::fromLatin1(e.from) << QString::fromLatin1(e.to);
-}
-
-// A cut back edge leaves the list, so it cannot come back unnoticed.
-void tst_IncludeGraph::backEdgesStillThere()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QVERIFY2(readGraph().edges.value(from).contains(to),
-             qPrintable(QStringLiteral("%1 -> %2 is cut: drop it from kBackEdges").arg(from, to)));
 }
 
 void tst_IncludeGraph::servicesIncludeOnlyThemselves()

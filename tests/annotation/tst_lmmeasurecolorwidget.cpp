@@ -1,7 +1,7 @@
 #include "annotation/lmmeasurecolorwidget.h"
 #include "app/globals.h"
 #include "app/lmfont.h"
-#include "picture/lmthumbimage.h"
+#include "widgets/lmpicturecell.h"
 
 #include <QGridLayout>
 #include <QSignalSpy>
@@ -9,7 +9,7 @@
 
 namespace {
 
-void press(LmThumbImage* swatch)
+void press(LmPictureCell* swatch)
 {
     QTest::mousePress(swatch, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
 }
@@ -60,7 +60,7 @@ void tst_LmMeasureColorWidget::construction()
     auto* grid = chooser.findChild<QGridLayout*>();
     QVERIFY(grid);
     for (int i = 0; i < 10; ++i) {
-        LmThumbImage* swatch = chooser.swatches.at(i);
+        LmPictureCell* swatch = chooser.swatches.at(i);
         QCOMPARE(swatch->backgroundColor.rgb(), palette.at(i));
         QCOMPARE(swatch->frameColor, QColor(Qt::white));
         QCOMPARE(swatch->selectedFrameColor, QColor(Qt::black));
@@ -178,7 +178,7 @@ void tst_LmMeasureColorWidget::selectionReadsOnEverySwatch()
 {
     QFETCH(int, index);
     LmMeasureColorWidget chooser(nullptr);
-    LmThumbImage* swatch = chooser.swatches.at(index);
+    LmPictureCell* swatch = chooser.swatches.at(index);
     const QColor fill = swatch->backgroundColor;
     auto lightness = [&](int x) { return QColor(swatch->grab().toImage().pixel(x, 18)).lightness(); };
     QVERIFY(lightness(0) > 230);

@@ -5,7 +5,7 @@
 #include "annotation/lmmeasurepropwidget.h"
 #include "app/globals.h"
 #include "app/lmfont.h"
-#include "picture/lmthumbimage.h"
+#include "widgets/lmpicturecell.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

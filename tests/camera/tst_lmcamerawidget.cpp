@@ -12,11 +12,13 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/camera/cameratestsettings.h"
+#include "widgets/lmpanelwidget.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <atomic>
@@ -55,7 +57,7 @@ bool toolBarEnabled(const LmCameraWidget& page)
 
 bool panelEnabled(const LmCameraWidget& page)
 {
-    return page.displayWidget->ctrlPanel->hueSlider->isEnabled();
+    return page.adjustPanel()->hueSlider->isEnabled();
 }
 
 const QImage& shown(const LmCameraWidget& page)
@@ -215,7 +217,7 @@ void tst_LmCameraWidget::scenarios()
     const int hue = nextHue += 7;
     if (first) {
         QCOMPARE(NexicamSim_OpenHandles(), 1); // the second camera is never opened
-        page.displayWidget->ctrlPanel->hueSlider->setValue(hue);
+        page.adjustPanel()->hueSlider->setValue(hue);
         int64_t inLibrary = 0;
         QCOMPARE(Nexicam_get_Param(first->handle, NEXICAM_PARAM_HUE, &inLibrary), int64_t(0));
         QCOMPARE(inLibrary, int64_t(hue)); // the panel drives the camera
@@ -307,15 +309,15 @@ void tst_LmCameraWidget::revisitShowsStoredValues()
     {
         LmCameraWidget page(nullptr);
         QVERIFY(page.curCamera);
-        LmCtrlPanel* panel = page.displayWidget->ctrlPanel;
+        LmCtrlPanel* panel = page.adjustPanel();
         panel->hueSlider->setValue(42);
         QCOMPARE(page.curCamera->params.hue.value, 42L);
         panel->contrastSlider->setValue(150);
     }
     LmCameraWidget again(nullptr);
     QVERIFY(again.curCamera);
-    QCOMPARE(again.displayWidget->ctrlPanel->hueSlider->value(), 42);
-    QCOMPARE(again.displayWidget->ctrlPanel->contrastSlider->value(), 150);
+    QCOMPARE(again.adjustPanel()->hueSlider->value(), 42);
+    QCOMPARE(again.adjustPanel()->contrastSlider->value(), 150);
     QCOMPARE(again.curCamera->params.hue.value, 42L);
     int64_t inLibrary = 0;
     QCOMPARE(Nexicam_get_Param(again.curCamera->handle, NEXICAM_PARAM_CONTRAST, &inLibrary), int64_t(0));
@@ -409,6 +411,13 @@ void tst_LmCameraWidget::pageIsTabTwo()
     QVERIFY(page.rightBtn->isHidden());
     QCOMPARE(page.displayWidget->parentWidget(), page.centerWidget);
     QVERIFY(page.displayWidget->live);
+    // The page gives its view the adjustment panel, first in the side column.
+    auto* panel = qobject_cast<LmCtrlPanel*>(page.displayWidget->ctrlPanel);
+    QVERIFY(panel);
+    QCOMPARE(page.adjustPanel(), panel);
+    auto* column = qobject_cast<LmPanelWidget*>(panel->parentWidget());
+    QVERIFY(column);
+    QCOMPARE(column->panelLayout->indexOf(panel), 0);
 }
 
 QTEST_MAIN(tst_LmCameraWidget)

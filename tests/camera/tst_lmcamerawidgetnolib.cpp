@@ -44,7 +44,7 @@ void tst_LmCameraWidgetNoLib::pageWithoutLibrary()
     QVERIFY(!LmLibLoader::libs().isPresent());
     QVERIFY(!page.curCamera);
     QCOMPARE(page.cameraCount, 0u);
-    QVERIFY(!page.displayWidget->ctrlPanel->hueSlider->isEnabled());
+    QVERIFY(!page.adjustPanel()->hueSlider->isEnabled());
     QVERIFY(!page.displayWidget->measureBar->buttons.value(LmMeasureBar::eActLine)->isEnabled());
     emit page.eventHotPlug(); // enumerates nothing, opens nothing
     QVERIFY(!page.curCamera);

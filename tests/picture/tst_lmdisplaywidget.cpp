@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/maploader.h"
 #include "widgets/lmpanel.h"
+#include "widgets/lmpanelwidget.h"
 #include "widgets/lmtablewidget.h"
 #include "widgets/panelhead.h"
 #include "picture/lmdisplaywidget.h"
@@ -83,9 +84,17 @@ void rejectPreviewSoon()
 }
 
 // A view at the design size, shown, with one frame in it.
+// Stands in for the camera page's adjustment panel; keeps the last one it built.
+LmPanel* builtPanel = nullptr;
+LmPanel* newPanel(QWidget* parent)
+{
+    builtPanel = new LmPanel(QStringLiteral("ADJUST"), parent);
+    return builtPanel;
+}
+
 struct LiveView {
     explicit LiveView(bool live = true)
-        : view(live, nullptr)
+        : view(live, nullptr, &newPanel)
     {
         view.resize(1600, 900);
         view.show();
@@ -159,10 +168,21 @@ void tst_LmDisplayWidget::newViewIsLive()
     QVERIFY(!v.view.isFrozen());
     QVERIFY(v.view.saveBtn->isHidden());
     QVERIFY(v.view.cancelBtn->isHidden());
+    // The adjustment panel comes from the builder, first in the side column.
     QVERIFY(v.view.ctrlPanel);
+    QCOMPARE(v.view.ctrlPanel, builtPanel);
+    auto* column = qobject_cast<LmPanelWidget*>(v.view.ctrlPanel->parentWidget());
+    QVERIFY(column);
+    QCOMPARE(column->panelLayout->indexOf(v.view.ctrlPanel), 0);
+    QCOMPARE(column->panelLayout->indexOf(v.view.toolPanel), 1);
     QCOMPARE(v.view.imageWidget->image.pixel(5, 7), qRgb(6, 15, 40));
-    LmDisplayWidget picture(false, nullptr);
+    builtPanel = nullptr;
+    LmDisplayWidget picture(false, nullptr, &newPanel);
     QVERIFY(!picture.ctrlPanel);
+    QVERIFY(!builtPanel);
+    LmDisplayWidget unbuilt(true, nullptr);
+    QVERIFY(!unbuilt.ctrlPanel);
+    QCOMPARE(qobject_cast<LmPanelWidget*>(unbuilt.toolPanel->parentWidget())->panelLayout->indexOf(unbuilt.toolPanel), 0);
 }
 
 void tst_LmDisplayWidget::layoutSizes_data()
