@@ -18,6 +18,13 @@ namespace {
 constexpr int kPixmapCacheKb = 64 * 1024;
 } // namespace
 
+void LmStartup::prepareApplication()
+{
+    // The program draws no OpenGL: without it the windows need no GL-capable surface, and
+    // the X11 platform does not load the whole GL stack for the first window.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+}
+
 // The pictures start decoding first; they reach the cache only once they are done.
 LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
 {

@@ -16,6 +16,9 @@ public:
     // launch screen is polished.
     LmStartup();
 
+    // What has to be settled before the application object is made.
+    static void prepareApplication();
+
     const LmWindowGeometry& geometry() const { return windowGeometry; }
 
     // Fixed size, then centred at the top of the primary screen's available area.

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    LmStartup::prepareApplication();
     QApplication app(argc, argv);
 
     LmStartup startup;

@@ -1,5 +1,6 @@
 // The start-up benchmark's baseline: a bare Qt Widgets window of the given size, linked
-// against nothing but the toolkit, reporting once its first paint is over.
+// against nothing but the toolkit, reporting once its first paint is over. With
+// "--raster-only" its window asks for no GL-capable surface, as the program's do.
 
 #include <QApplication>
 #include <QEvent>
@@ -39,6 +40,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (argc > 3 && qstrcmp(argv[3], "--raster-only") == 0)
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3)

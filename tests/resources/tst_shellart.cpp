@@ -1,6 +1,9 @@
 // The shell's compiled-in pictures: each one the pages name is there, has the natural
 // size the layout relies on, and leaves free the places where text and tiles go.
 
+#include "tools/artgen/lmartmanifest.h"
+#include "tools/artgen/lmartrenderer.h"
+
 #include <QtTest>
 
 #include <QImage>
@@ -49,6 +52,8 @@ class tst_ShellArt : public QObject
 private slots:
     void rasters_data();
     void rasters();
+    void decodesAsRendered_data();
+    void decodesAsRendered();
     void icons_data();
     void icons();
     void backgroundsAreOpaque_data();
@@ -91,6 +96,37 @@ void tst_ShellArt::rasters()
     const QImage image = reader.read();
     QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(image.size(), size);
+}
+
+void tst_ShellArt::decodesAsRendered_data()
+{
+    QTest::addColumn<QString>("alias");
+
+    // The launch screen's pictures and the shell's full-window background.
+    QTest::newRow("launchbackground") << "images/main/launchbackground.png";
+    QTest::newRow("insert_camera") << "images/main/insert_camera.png";
+    QTest::newRow("insert_people") << "images/main/insert_people.png";
+    QTest::newRow("logo") << "images/main/logo.png";
+    QTest::newRow("background") << "images/main/background.png";
+}
+
+// However the build packs a picture, what the program decodes is exactly what its
+// drawing renders, in the form the toolkit decodes a PNG to.
+void tst_ShellArt::decodesAsRendered()
+{
+    QFETCH(QString, alias);
+    LmArtManifest manifest;
+    QVERIFY2(manifest.load(QStringLiteral(SCOPORA_ART_MANIFEST)), qPrintable(manifest.errorString()));
+    const LmArtEntry* entry = manifest.find(alias);
+    QVERIFY(entry);
+    QString error;
+    const QImage rendered = LmArtRenderer::render(
+        *entry, QFileInfo(QStringLiteral(SCOPORA_ART_MANIFEST)).absoluteDir().filePath(entry->source), &error);
+    QVERIFY2(!rendered.isNull(), qPrintable(error));
+
+    const QImage decoded = QImageReader(QLatin1String(":/") + alias).read();
+    QCOMPARE(decoded.format(), QImage::Format_ARGB32);
+    QVERIFY(decoded == rendered.convertToFormat(QImage::Format_ARGB32));
 }
 
 void tst_ShellArt::icons_data()

@@ -33,6 +33,8 @@ private slots:
     void init();
     void rendersPngAtNaturalSize();
     void rendersJpegOnWhite();
+    void pngKeepsEveryPixel_data();
+    void pngKeepsEveryPixel();
     void rejectsSource_data();
     void rejectsSource();
 
@@ -95,6 +97,44 @@ void tst_LmArtRenderer::rendersJpegOnWhite()
     QVERIFY(qRed(open) > 245 && qGreen(open) > 245 && qBlue(open) > 245);
     const QRgb blue = back.pixel(40, 50);
     QVERIFY(qAbs(qRed(blue) - 47) < 10 && qAbs(qBlue(blue) - 219) < 10);
+}
+
+void tst_LmArtRenderer::pngKeepsEveryPixel_data()
+{
+    QTest::addColumn<QImage>("image");
+
+    // Every channel takes many values, so a swapped, premultiplied or rounded channel shows.
+    QImage opaque(301, 7, QImage::Format_ARGB32);
+    QImage translucent(64, 64, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, qRgba(x & 0xff, (x * 3 + y * 40) & 0xff, (255 - x) & 0xff, 255));
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qPremultiply(qRgba(x * 4, y * 4, 200, (x + y * 64) & 0xff)));
+    opaque.setDotsPerMeterX(3937);
+    opaque.setDotsPerMeterY(2835);
+    QTest::newRow("opaque") << opaque;
+    QTest::newRow("translucent, premultiplied as rendered") << translucent;
+}
+
+// What is written decodes to the very picture, in the form the toolkit's own PNG writer
+// gave: not premultiplied, with the picture's resolution.
+void tst_LmArtRenderer::pngKeepsEveryPixel()
+{
+    QFETCH(QImage, image);
+    const QString out = dir->filePath(QStringLiteral("p.png"));
+    QString error;
+    QVERIFY2(LmArtRenderer::write(entry(QStringLiteral("images/p.png"), image.size()), image, out, &error),
+             qPrintable(error));
+    QImageReader reader(out);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage back = reader.read();
+    const QImage expected = image.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(back.format(), QImage::Format_ARGB32);
+    QCOMPARE(back, expected);
+    QCOMPARE(back.dotsPerMeterX(), image.dotsPerMeterX());
+    QCOMPARE(back.dotsPerMeterY(), image.dotsPerMeterY());
 }
 
 void tst_LmArtRenderer::rejectsSource_data()

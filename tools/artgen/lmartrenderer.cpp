@@ -13,6 +13,8 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <png.h>
+
 #include <cmath>
 
 namespace {
@@ -71,6 +73,69 @@ QString firstIgnoredElement(const QString& path)
 
 // A stretched source would distort the picture; a rounding difference is fine.
 constexpr double kAspectTolerance = 0.01;
+
+struct PngSink
+{
+    QIODevice* device;
+    bool failed;
+    char message[256];
+};
+
+void pngWrite(png_structp png, png_bytep data, size_t length)
+{
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (sink->device->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
+        sink->failed = true;
+}
+
+void pngFlush(png_structp) {}
+
+void pngError(png_structp png, png_const_charp message)
+{
+    auto* sink = static_cast<PngSink*>(png_get_error_ptr(png));
+    qstrncpy(sink->message, message, sizeof sink->message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// RGBA rows stored unfiltered at the strongest deflate level. The shell decodes its
+// full-screen pictures on every start, and undoing the rows' filters is most of what
+// decoding a filtered PNG costs; these drawings of flat areas and smooth gradients
+// pack smaller unfiltered as well. The chunks are the ones the toolkit's writer puts
+// in (header, resolution, data), so a reader gets the same picture.
+// No C++ object lives in this frame: libpng leaves it by longjmp on an error.
+bool writePng(const QImage& argb, PngSink* sink)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, pngError, pngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, sink, pngWrite, pngFlush);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(argb.width()), png_uint_32(argb.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    if (argb.dotsPerMeterX() > 0 || argb.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, png_uint_32(argb.dotsPerMeterX()), png_uint_32(argb.dotsPerMeterY()),
+                     PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    // QImage::Format_ARGB32 holds each pixel as one word: B, G, R, A in memory here.
+    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        png_set_bgr(png);
+    else
+        png_set_swap_alpha(png);
+    for (int y = 0; y < argb.height(); ++y)
+        png_write_row(png, argb.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !sink->failed;
+}
 
 } // namespace
 
@@ -143,15 +208,24 @@ bool LmArtRenderer::write(const LmArtEntry& entry, const QImage& image, const QS
         *error = QStringLiteral("%1: %2").arg(outputPath, file.errorString());
         return false;
     }
-    QImageWriter writer(&file, entry.isJpeg() ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
-    if (entry.quality() >= 0)
-        writer.setQuality(entry.quality());
-    const QImage out = entry.isJpeg() ? image.convertToFormat(QImage::Format_RGB32)
-                                      : image.convertToFormat(QImage::Format_ARGB32);
-    if (!writer.write(out)) {
-        *error = QStringLiteral("%1: %2").arg(outputPath, writer.errorString());
-        file.cancelWriting();
-        return false;
+    if (entry.isJpeg()) {
+        QImageWriter writer(&file, QByteArrayLiteral("jpeg"));
+        if (entry.quality() >= 0)
+            writer.setQuality(entry.quality());
+        if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+            *error = QStringLiteral("%1: %2").arg(outputPath, writer.errorString());
+            file.cancelWriting();
+            return false;
+        }
+    } else {
+        PngSink sink{&file, false, {}};
+        if (!writePng(image.convertToFormat(QImage::Format_ARGB32), &sink)) {
+            *error = QStringLiteral("%1: %2").arg(outputPath,
+                                                  sink.message[0] ? QString::fromLatin1(sink.message)
+                                                                  : file.errorString());
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit()) {
         *error = QStringLiteral("%1: %2").arg(outputPath, file.errorString());
