@@ -1,15 +1,9 @@
 #include "picture/lmshownimage.h"
 
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <QtEndian>
 #include <QtMath>
 
-#include <atomic>
 #include <cstring>
-#include <functional>
-#include <memory>
 
 
 namespace {
@@ -45,110 +39,6 @@ Axis scaleAxis(double left, double width, int source)
             --a.count;
     }
     return a;
-}
-
-// A 24-bit pixel (R, G, B bytes) read as four bytes, to a 32-bit one.
-inline quint32 fromFourBytes(const uchar* p)
-{
-    quint32 v;
-    std::memcpy(&v, p, sizeof v);
-    return 0xff000000u | (qFromBigEndian(v) >> 8); // R, G, B in the top bytes
-}
-
-// One shown row of 24-bit pixels: out[i] for i in [left, right) from line + column[i].
-// Columns below fast may read a fourth byte; the others take their three one by one.
-// (A vector form of this loop measured slower on frames fresh from the camera, which are
-// read from memory rather than the cache.)
-inline void packedRow(const uchar* line, const int* column, int left, int fast, int right, quint32* out)
-{
-    for (int i = left; i < fast; ++i)
-        out[i] = fromFourBytes(line + column[i]);
-    for (int i = qMax(left, fast); i < right; ++i) {
-        const uchar* p = line + column[i];
-        out[i] = 0xff000000u | (uint(p[0]) << 16) | (uint(p[1]) << 8) | uint(p[2]);
-    }
-}
-
-// The rows of a part to sample: where they come from and go to.
-struct Rows {
-    const uchar* source;
-    qsizetype sourceLine;
-    const int* column;
-    int left;
-    int fast;
-    int right; // one past
-    bool packed;
-    int step;
-    quint32 start; // of the part's first row
-    uchar* to;
-    qsizetype toLine;
-};
-
-void sampleRows(const Rows& rows, int first, int count)
-{
-    // Held in locals, which the pixels written below cannot alias.
-    const uchar* const source = rows.source;
-    const qsizetype sourceLine = rows.sourceLine;
-    const int* const column = rows.column;
-    const int left = rows.left;
-    const int fast = rows.fast;
-    const int right = rows.right;
-    const quint32 step = quint32(rows.step);
-    const qsizetype toLine = rows.toLine;
-    quint32 sy = rows.start + step * quint32(first);
-    uchar* to = rows.to + qsizetype(first) * toLine;
-    for (int row = 0; row < count; ++row, sy += step, to += toLine) {
-        const uchar* line = source + qsizetype(sy >> 16) * sourceLine;
-        auto* out = reinterpret_cast<quint32*>(to) - left;
-        if (rows.packed) {
-            packedRow(line, column, left, fast, right, out);
-        } else {
-            for (int i = left; i < right; ++i)
-                std::memcpy(out + i, line + column[i], sizeof(quint32));
-        }
-    }
-}
-
-// Below this many pixels a part is sampled by the calling thread alone.
-constexpr qint64 kShareFrom = 128 * 1024;
-constexpr int kBandRows = 32;
-// Beyond a few threads the memory, not the sampling, sets the pace.
-constexpr int kMostHelpers = 3;
-
-// Bands of rows shared out among the calling thread and pool threads that are free at
-// once. No band ever waits for a pool thread to come free: those that no thread has
-// taken when the caller is done with its own are taken by the caller.
-struct Bands {
-    explicit Bands(int count) : count(count) {}
-    const int count;
-    std::atomic<int> next{0};
-    QSemaphore doneByHelpers;
-    const std::function<void(int)>* work = nullptr;
-};
-
-void shareOut(int count, const std::function<void(int)>& work)
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int helpers = qBound(0, qMin(pool->maxThreadCount(), QThread::idealThreadCount()) - 1,
-                               kMostHelpers);
-    auto bands = std::make_shared<Bands>(count);
-    bands->work = &work;
-    // A helper that starts after every band is taken leaves at once, touching only the
-    // shared counters that it holds alive.
-    for (int h = 0; h < qMin(helpers, count - 1); ++h) {
-        const bool started = pool->tryStart([bands] {
-            for (int b = bands->next++; b < bands->count; b = bands->next++) {
-                (*bands->work)(b);
-                bands->doneByHelpers.release();
-            }
-        });
-        if (!started)
-            break;
-    }
-    int mine = 0;
-    for (int b = bands->next++; b < count; b = bands->next++, ++mine)
-        work(b);
-    bands->doneByHelpers.acquire(count - mine);
 }
 
 } // namespace
@@ -207,27 +97,31 @@ bool LmShownImage::place(const QImage& picture, const QRectF& target)
 
 void LmShownImage::sample(const QImage& picture, const QRect& part, uchar* to, qsizetype toLine) const
 {
-    Rows rows;
-    rows.source = picture.constBits();
-    rows.sourceLine = picture.bytesPerLine();
-    rows.column = columns.data();
-    rows.left = part.left();
-    rows.right = part.left() + part.width();
-    rows.fast = qMin(rows.right, wide);
-    rows.packed = packed;
-    rows.step = rowStep;
-    rows.start = rowStart + quint32(rowStep) * quint32(part.top());
-    rows.to = to;
-    rows.toLine = toLine;
-    if (qint64(part.width()) * part.height() < kShareFrom) {
-        sampleRows(rows, 0, part.height());
-        return;
+    const uchar* source = picture.constBits();
+    const qsizetype sourceLine = picture.bytesPerLine();
+    const int* column = columns.data();
+    const int left = part.left();
+    const int right = part.left() + part.width(); // one past
+    const int fast = qMin(right, wide);
+    quint32 sy = rowStart + quint32(rowStep) * quint32(part.top());
+    for (int row = 0; row < part.height(); ++row, sy += quint32(rowStep), to += toLine) {
+        const uchar* line = source + qsizetype(sy >> 16) * sourceLine;
+        auto* out = reinterpret_cast<quint32*>(to) - left;
+        if (packed) {
+            for (int i = left; i < fast; ++i) {
+                quint32 v;
+                std::memcpy(&v, line + column[i], sizeof v);
+                out[i] = 0xff000000u | (qFromBigEndian(v) >> 8); // R, G, B in the top bytes
+            }
+            for (int i = qMax(left, fast); i < right; ++i) {
+                const uchar* p = line + column[i];
+                out[i] = 0xff000000u | (uint(p[0]) << 16) | (uint(p[1]) << 8) | uint(p[2]);
+            }
+        } else {
+            for (int i = left; i < right; ++i)
+                std::memcpy(out + i, line + column[i], sizeof(quint32));
+        }
     }
-    const int height = part.height();
-    shareOut((height + kBandRows - 1) / kBandRows, [&rows, height](int band) {
-        const int first = band * kBandRows;
-        sampleRows(rows, first, qMin(kBandRows, height - first));
-    });
 }
 
 bool LmShownImage::prepare(const QImage& picture, const QRectF& target)

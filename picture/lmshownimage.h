@@ -40,8 +40,7 @@ public:
 private:
     // The sampling of picture into target: where it goes and the source columns.
     bool place(const QImage& picture, const QRectF& target);
-    // Samples the part (in shown pixels) of the placed picture to rows of 32-bit pixels;
-    // a large part in bands, some of them on pool threads that are free.
+    // Samples the part (in shown pixels) of the placed picture to rows of 32-bit pixels.
     void sample(const QImage& picture, const QRect& part, uchar* to, qsizetype toLine) const;
 
     QImage shown;

@@ -190,7 +190,7 @@ void tst_LmShownImage::paintedIntoTheSurface()
 }
 
 // Tiny pictures, widths that are no multiple of four, one-pixel rows and columns, up and
-// down, on both paths; the large rows are sampled by several threads at once.
+// down, on both paths.
 void tst_LmShownImage::oddSizes_data()
 {
     QTest::addColumn<QSize>("picture");
