@@ -126,7 +126,7 @@ void runSize(int width, int height)
     // by the baseline, a memcpy of the very frame just pulled (warm, as the frame is), so
     // both see the same load on a shared machine.
     std::vector<unsigned char> to(size_t(camera.bufferSize));
-    std::vector<qint64> cost, copyCost;
+    std::vector<qint64> cost, pullCost, paintCost, copyCost;
     for (int i = 0; i < 200 && cost.size() < 40; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a new frame is ready
@@ -134,11 +134,14 @@ void runSize(int width, int height)
         const int paintsBefore = painted.paints;
         t.start();
         camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
+        const qint64 pulledNs = t.nsecsElapsed();
         view.imageWidget->repaint();
         const qint64 ns = t.nsecsElapsed();
         if (frames == framesBefore || painted.paints == paintsBefore)
             continue;
         cost.push_back(ns);
+        pullCost.push_back(pulledNs);
+        paintCost.push_back(ns - pulledNs);
         const unsigned char* from = camera.frameBuffer;
         t.start();
         std::memcpy(to.data(), from, to.size());
@@ -163,6 +166,12 @@ void runSize(int width, int height)
                 "frames), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
                 width, height, view.imageWidget->width(), view.imageWidget->height(), f,
                 f > 0 ? 1000.0 / f : 0.0, cost.size(), c, c > 0 ? f / c : 0.0);
+    // The camera library's own copy of the frame into the camera's buffer, the part of the
+    // turn that no paint can shorten.
+    const double pull = median(pullCost) / 1e6;
+    std::printf("live view %dx%d: the pull of the frame from the camera library alone %.2f ms (the "
+                "paint after it %.2f ms), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
+                width, height, pull, median(paintCost) / 1e6, c, c > 0 ? pull / c : 0.0);
     std::printf("live view %dx%d: frame ready to painted %.2f ms, memcpy of the frame repeated back "
                 "to back %.2f ms, ratio %.2f\n", width, height, f, hot, hot > 0 ? f / hot : 0.0);
     camera.closeDevice();

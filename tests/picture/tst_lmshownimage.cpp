@@ -84,6 +84,8 @@ private slots:
     void sameAsToolkit();
     void paintedIntoTheSurface_data();
     void paintedIntoTheSurface();
+    void oddSizes_data();
+    void oddSizes();
     void followsThePicture();
     void othersAreLeftToTheToolkit();
 };
@@ -185,6 +187,38 @@ void tst_LmShownImage::paintedIntoTheSurface()
     LmShownImage shown;
     QImage other(canvas.size(), QImage::Format_RGB888);
     QVERIFY(!shown.paintInto(noise(c.picture, QImage::Format_RGB888), c.target, other, region));
+}
+
+// Tiny pictures, widths that are no multiple of four, one-pixel rows and columns, up and
+// down, on both paths.
+void tst_LmShownImage::oddSizes_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRectF>("target");
+    QTest::addColumn<QRegion>("clip");
+    QTest::addColumn<int>("format");
+    const int rgb32 = int(QImage::Format_RGB32);
+    QTest::newRow("1x1 to 1x1") << QSize(1, 1) << QRectF(3, 4, 1, 1) << QRegion() << rgb32;
+    QTest::newRow("1x1 magnified") << QSize(1, 1) << QRectF(0.5, 0.25, 37, 23) << QRegion() << rgb32;
+    QTest::newRow("3x2 to 1x1") << QSize(3, 2) << QRectF(7, 7, 1, 1) << QRegion() << rgb32;
+    QTest::newRow("5x3 magnified") << QSize(5, 3) << QRectF(1.3, 2.7, 13, 7) << QRegion() << rgb32;
+    QTest::newRow("one row") << QSize(999, 1) << QRectF(0, 10, 333, 1) << QRegion() << rgb32;
+    QTest::newRow("one column") << QSize(1, 777) << QRectF(10, 0.5, 5, 301) << QRegion() << rgb32;
+    QTest::newRow("7 wide, shrunk") << QSize(7, 9) << QRectF(2, 2, 6, 5) << QRegion() << rgb32;
+    QTest::newRow("tall, shrunk") << QSize(61, 1001) << QRectF(4.4, 0, 23, 377) << QRegion() << rgb32;
+    QTest::newRow("wide, grown") << QSize(203, 17) << QRectF(0, 30.1, 1237, 103) << QRegion() << rgb32;
+    QTest::newRow("odd 5 MP, odd part") << QSize(2591, 1943) << QRectF(1.7, 0.2, 1219, 913)
+                                        << QRegion(3, 5, 1201, 899) << rgb32;
+    QTest::newRow("odd full HD, alpha") << QSize(1919, 1081) << QRectF(0.6, 98.9, 1221, 687) << QRegion()
+                                        << int(QImage::Format_ARGB32_Premultiplied);
+}
+
+void tst_LmShownImage::oddSizes()
+{
+    sameAsToolkit();
+    if (QTest::currentTestFailed())
+        return;
+    paintedIntoTheSurface();
 }
 
 void tst_LmShownImage::followsThePicture()
