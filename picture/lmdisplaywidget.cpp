@@ -361,7 +361,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     LmMeasureWidget* canvas = imageWidget->measureWidget;
     if (!shape) {
         propWidget->hide();
-        if (!canvas->penMode)
+        if (!canvas->penMode())
             measureBar->checkAct(LmMeasureBar::kNoAct);
         toolPanel->setTitle(QString());
         removeActiveWidget();
@@ -393,7 +393,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     default:
         break;
     }
-    if (!canvas->penMode)
+    if (!canvas->penMode())
         measureBar->checkAct(LmMeasureBar::kNoAct);
     toolPanel->setTitle(shape->title);
     removeActiveWidget();

@@ -40,12 +40,12 @@ QByteArray exactState(const LmShape& shape)
 // The canvas as the shape store writes it, then the exact state of each shape.
 QByteArray snapshot(const LmMeasureWidget& canvas)
 {
-    QList<LmShape*> all = canvas.shapes;
-    all.append(canvas.border);
+    QList<LmShape*> all = canvas.shapes();
+    all.append(canvas.border());
     QByteArray out = LmExifManager::instance().getMeasureData(all);
     for (const LmShape* shape : qAsConst(all))
         out += exactState(*shape);
-    out += QByteArray::number(canvas.border->borderStyle);
+    out += QByteArray::number(canvas.border()->borderStyle);
     return out;
 }
 
@@ -184,7 +184,7 @@ void tst_LmUndoCommands::history()
     QFETCH(int, kinds);
     CanvasWindow w;
     QVERIFY(w.exposed);
-    QUndoStack* stack = w.canvas.undoStack;
+    QUndoStack* stack = w.canvas.undoStack();
     StepNames names(*stack);
     const QByteArray first = snapshot(w.canvas);
     QMap<int, QPair<QString, QByteArray>> steps;
@@ -234,19 +234,19 @@ void tst_LmUndoCommands::colourTwiceThenUndo()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeLine, nullptr);
-    LmShape* line = w.canvas.curShape;
+    LmShape* line = w.canvas.curShape();
     const QColor first = line->color;
     w.canvas.setColor(Qt::green);
     w.canvas.setColor(Qt::blue);
-    QCOMPARE(w.canvas.undoStack->count(), 3);
+    QCOMPARE(w.canvas.undoStack()->count(), 3);
     w.canvas.undo();
     QCOMPARE(line->color, QColor(Qt::green));
-    QVERIFY(!w.canvas.curShape); // undo leaves nothing selected
+    QVERIFY(!w.canvas.curShape()); // undo leaves nothing selected
     w.canvas.undo();
     QCOMPARE(line->color, first);
     w.canvas.undo();
-    QVERIFY(w.canvas.shapes.isEmpty());
-    QVERIFY(!w.canvas.curShape);
+    QVERIFY(w.canvas.shapes().isEmpty());
+    QVERIFY(!w.canvas.curShape());
 }
 
 // Undo puts a removed shape back where it lay in the painting order, so undoing and
@@ -257,33 +257,33 @@ void tst_LmUndoCommands::removedShapeComesBackInPlace()
     w.canvas.createShape(eShapeRect, nullptr);
     w.canvas.createShape(eShapeCircle, nullptr);
     w.canvas.createShape(eShapeLine, nullptr);
-    LmShape* first = w.canvas.shapes.at(0);
-    LmShape* third = w.canvas.shapes.at(2);
+    LmShape* first = w.canvas.shapes().at(0);
+    LmShape* third = w.canvas.shapes().at(2);
     w.canvas.setCurShape(first);
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
     w.key(Qt::Key_Backspace);
-    QCOMPARE(w.canvas.shapes.size(), 2);
-    QCOMPARE(w.canvas.curShape, third);
+    QCOMPARE(w.canvas.shapes().size(), 2);
+    QCOMPARE(w.canvas.curShape(), third);
     QCOMPARE(selected.last().at(0).value<LmShape*>(), third);
-    const QList<LmShape*> order = {first, w.canvas.shapes.at(0), third};
+    const QList<LmShape*> order = {first, w.canvas.shapes().at(0), third};
     w.canvas.undo();
-    QCOMPARE(w.canvas.shapes, order);
-    QCOMPARE(w.canvas.curShape, first);
+    QCOMPARE(w.canvas.shapes(), order);
+    QCOMPARE(w.canvas.curShape(), first);
     QVERIFY(first->selected);
     QVERIFY(!third->selected);
     w.canvas.redo();
     w.canvas.undo();
-    QCOMPARE(w.canvas.shapes, order);
+    QCOMPARE(w.canvas.shapes(), order);
 }
 
 void tst_LmUndoCommands::borderKeepsItsIdentity()
 {
     CanvasWindow w;
-    LmBorder* band = w.canvas.border;
+    LmBorder* band = w.canvas.border();
     w.canvas.setBorder(3);
     QCOMPARE(band->borderStyle, 3);
     w.canvas.undo();
-    QCOMPARE(w.canvas.border, band);
+    QCOMPARE(w.canvas.border(), band);
     QCOMPARE(band->borderStyle, 0);
     QCOMPARE(band->brushStyle, Qt::NoBrush);
     w.canvas.redo();
@@ -296,14 +296,14 @@ void tst_LmUndoCommands::newEditDropsRedo()
     QSignalSpy canRedo(&w.canvas, &LmMeasureWidget::canRedoChanged);
     w.canvas.createShape(eShapeRect, nullptr);
     w.canvas.undo();
-    QVERIFY(w.canvas.undoStack->canRedo());
+    QVERIFY(w.canvas.undoStack()->canRedo());
     QCOMPARE(canRedo.last().at(0).toBool(), true);
     w.canvas.createShape(eShapeCircle, nullptr);
-    QVERIFY(!w.canvas.undoStack->canRedo());
+    QVERIFY(!w.canvas.undoStack()->canRedo());
     QCOMPARE(canRedo.last().at(0).toBool(), false);
     w.canvas.redo();
-    QCOMPARE(w.canvas.shapes.size(), 1);
-    QCOMPARE(w.canvas.shapes.at(0)->shapeType, int(eShapeCircle));
+    QCOMPARE(w.canvas.shapes().size(), 1);
+    QCOMPARE(w.canvas.shapes().at(0)->shapeType, int(eShapeCircle));
 }
 
 // A command's shape outlives everything the canvas does with it: the command frees it
@@ -312,11 +312,11 @@ void tst_LmUndoCommands::commandsKeepTheirShapes()
 {
     CanvasWindow w;
     w.canvas.setPening(true);
-    LmShape* stroke = w.canvas.curShape;
+    LmShape* stroke = w.canvas.curShape();
     QVERIFY(stroke);
     w.canvas.setColor(Qt::blue);
     w.canvas.setPening(false); // the stroke leaves the canvas; the colour step still names it
-    QVERIFY(!w.canvas.pen);
+    QVERIFY(!w.canvas.pen());
     w.canvas.undo();
     QCOMPARE(stroke->color, LmPen().color); // still alive: the sanitizer build checks this
     w.canvas.redo();
@@ -325,13 +325,13 @@ void tst_LmUndoCommands::commandsKeepTheirShapes()
     // Added directly: the canvas lists it, the command does not free it.
     LmShape* circle = LmShapeFactory::createShape(eShapeCircle, nullptr);
     w.canvas.addShape(circle);
-    w.canvas.undoStack->clear();
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({circle}));
+    w.canvas.undoStack()->clear();
+    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({circle}));
     QCOMPARE(circle->shapeType, int(eShapeCircle));
     // A shape the canvas does not list cannot be removed through it.
     LmShape* stranger = LmShapeFactory::createShape(eShapeLine, nullptr);
     w.canvas.removeShape(stranger);
-    QCOMPARE(w.canvas.undoStack->count(), 0);
+    QCOMPARE(w.canvas.undoStack()->count(), 0);
     delete stranger;
 }
 
