@@ -46,6 +46,9 @@ struct CanvasWindow
         exposed = QTest::qWaitForWindowExposed(&canvas);
     }
 
+    // What the history checks edit.
+    LmMeasureWidget& target() { return canvas; }
+
     QPoint at(const QPointF& p) const
     {
         return (canvas.displayRect().topLeft() + p * canvas.scale()).toPoint();
