@@ -194,11 +194,11 @@ void tst_LmUndoCommands::history_data()
         "new rect; new circle; cur 0; press 600 500; move 550 450; key Backspace;"
         "move 500 400; release 500 400; undo; undo; drag 600 500 650 520", -1);
 
-    // The model alone: a stroke recoloured while drawn, committed, undone and dropped by
-    // a new step; the colour step before it still names it.
+    // A stroke restyled while drawn, committed, undone and dropped by a new step: the
+    // style steps before it still name it.
     row("stroke recoloured, committed, dropped by a new step",
-        "new rect; pen on; color blue; drag 300 300 400 400; undo; pen off; new star; undo;"
-        "undo; undo; redo; redo",
+        "new rect; pen on; color blue; width 5; drag 300 300 400 400; undo; pen off; new star;"
+        "undo; undo; undo; redo; redo",
         -1);
     row("selection recoloured, pasted over, undone",
         "new circle; sel on; color green; width 4; paste 20 20; undo; undo; sel off; redo",
