@@ -195,6 +195,8 @@ void LmAnnotationDocument::addExifShapes(QList<LmShape*> shapes)
     if (!newBorder && incoming.isEmpty())
         return;
     emit aboutToReplaceShapes();
+    // Nothing replaced stays current (a view has deselected already).
+    makeCurrent(nullptr);
     // The new shapes are in place before the history goes, so clearing it frees only
     // shapes that nothing lists any more.
     if (newBorder) {
