@@ -49,6 +49,7 @@ struct DocumentEditor
             doc.removeStep(shape);
     }
     void setCurShape(LmShape* shape) { doc.makeCurrent(shape); }
+    void addExifShapes(const QList<LmShape*>& list) { doc.addExifShapes(list); }
 
     template <class Command, class T, class M>
     void setValue(const T& value, M LmShape::*member)

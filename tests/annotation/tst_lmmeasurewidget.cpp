@@ -1,4 +1,5 @@
 #include "canvastesthelpers.h"
+#include "documenttesthelpers.h"
 
 #include "annotation/commandsetlabeloffset.h"
 #include "annotation/lmundocommand.h"
@@ -85,6 +86,7 @@ private slots:
     void resetRemoveAll();
     void resetUndoAll();
     void destructionEmitsNothing();
+    void documentDestructionEmitsNothing();
     void getExifShapes();
     void addExifShapesResetsHistory();
     void addExifShapesRefusesShapesInUse_data();
@@ -840,6 +842,27 @@ void tst_LmMeasureWidget::destructionEmitsNothing()
     QCOMPARE(roi.count(), 0);
 }
 
+// The document alone, torn down with steps that name shapes it no longer lists.
+void tst_LmMeasureWidget::documentDestructionEmitsNothing()
+{
+    auto d = std::make_unique<DocumentEditor>();
+    d->run(QStringLiteral("new rect; new line; undo; new text; pen on; width 7"));
+    d->doc.setSelectionShape(true);
+    QVERIFY(d->undoStack()->count() >= 3);
+
+    QSignalSpy canUndo(d->undoStack(), &QUndoStack::canUndoChanged);
+    QSignalSpy indexChanged(d->undoStack(), &QUndoStack::indexChanged);
+    QSignalSpy current(&d->doc, &LmAnnotationDocument::currentChanged);
+    QSignalSpy changed(&d->doc, &LmAnnotationDocument::changed);
+    QSignalSpy released(&d->doc, &LmAnnotationDocument::shapeReleased);
+    d.reset();
+    QCOMPARE(canUndo.count(), 0);
+    QCOMPARE(indexChanged.count(), 0);
+    QCOMPARE(current.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(released.count(), 0);
+}
+
 void tst_LmMeasureWidget::getExifShapes()
 {
     CanvasWindow w;
@@ -897,36 +920,71 @@ void tst_LmMeasureWidget::addExifShapesResetsHistory()
 
 void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse_data()
 {
+    QTest::addColumn<bool>("model"); // the document alone, without the canvas
     QTest::addColumn<QString>("script");
-    QTest::newRow("removed by backspace") << "new rect; new circle; cur 0; bs";
-    QTest::newRow("an undone addition") << "new rect; new circle; undo";
-    QTest::newRow("a stroke that only a colour step names")
-        << "new rect; pen on; color blue; pen off";
+    const auto row = [](const char* name, const QString& script) {
+        QTest::newRow(name) << false << script;
+        QTest::newRow(qPrintable(QStringLiteral("model: ") + name)) << true << script;
+    };
+    row("removed by backspace", "new rect; new circle; cur 0; bs");
+    row("an undone addition", "new rect; new circle; undo");
+    row("a stroke that only a colour step names", "new rect; pen on; color blue; pen off");
+}
+
+namespace {
+
+// Uses every listed shape after a load: the sanitizer build checks each is alive.
+void useLoaded(CanvasWindow& w, LmShape* loaded)
+{
+    w.canvas.grab(); // paints every listed shape
+    w.canvas.setCurShape(loaded);
+    w.drag({700, 600}, {750, 650});
+    w.canvas.undo();
+}
+
+void useLoaded(DocumentEditor& d, LmShape* loaded)
+{
+    QVERIFY(!LmExifManager::instance().getMeasureData(d.doc.getExifShapes()).isEmpty());
+    d.setCurShape(loaded);
+    d.setLineWidth(loaded->lineWidth + 3);
+    d.undo();
 }
 
 // A shape that only a step still names is the canvas's, not the caller's: taking it in
 // would leave the list holding it when clearing the history frees it.
-void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse()
+template <class Editor>
+void refuseShapesInUse(Editor& w, const QString& script)
 {
-    QFETCH(QString, script);
-    CanvasWindow w;
+    auto& c = w.target();
     w.run(script);
     LmShape* named = nullptr;
-    for (int i = 0; i < w.canvas.undoStack()->count(); ++i) {
-        auto* c = dynamic_cast<const LmUndoCommand*>(w.canvas.undoStack()->command(i));
-        if (c && !w.canvas.shapes().contains(c->target()))
-            named = c->target();
+    for (int i = 0; i < c.undoStack()->count(); ++i) {
+        auto* step = dynamic_cast<const LmUndoCommand*>(c.undoStack()->command(i));
+        if (step && !c.shapes().contains(step->target()))
+            named = step->target();
     }
     QVERIFY(named);
     LmShape* loaded = LmShapeFactory::createShape(eShapeLine, nullptr);
-    w.canvas.addExifShapes({named, loaded, w.canvas.shapes().at(0)});
-    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({loaded}));
-    QCOMPARE(w.canvas.undoStack()->count(), 0);
-    w.canvas.grab(); // paints every listed shape: the sanitizer build checks each is alive
-    w.canvas.setCurShape(loaded);
-    w.drag({700, 600}, {750, 650});
-    w.canvas.undo();
-    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({loaded}));
+    c.addExifShapes({named, loaded, c.shapes().at(0)});
+    QCOMPARE(c.shapes(), QList<LmShape*>({loaded}));
+    QCOMPARE(c.undoStack()->count(), 0);
+    useLoaded(w, loaded);
+    QCOMPARE(c.shapes(), QList<LmShape*>({loaded}));
+}
+
+} // namespace
+
+void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse()
+{
+    QFETCH(bool, model);
+    QFETCH(QString, script);
+    if (model) {
+        DocumentEditor d;
+        refuseShapesInUse(d, script);
+        return;
+    }
+    CanvasWindow w;
+    refuseShapesInUse(w, script);
 }
 
 void tst_LmMeasureWidget::noPictureYet()
