@@ -144,6 +144,18 @@ void LmAnnotationDocument::setPen(LmPen* newStroke)
         letGo(old);
 }
 
+void LmAnnotationDocument::beginStroke()
+{
+    auto* fresh = new LmPen;
+    if (current) {
+        fresh->color = current->color;
+        fresh->lineStyle = current->lineStyle;
+        fresh->lineWidth = current->lineWidth;
+    }
+    setPen(fresh);
+    makeCurrent(fresh);
+}
+
 LmPen* LmAnnotationDocument::takePen()
 {
     LmPen* out = stroke;

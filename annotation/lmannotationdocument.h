@@ -59,6 +59,9 @@ public:
 
     // The stroke in progress: a new one (the old one let go of), or none.
     void setPen(LmPen* newStroke);
+    // A new stroke in progress, in the current shape's colour, line style and width (the
+    // defaults without one), made current.
+    void beginStroke();
     // The stroke in progress, now the caller's; no stroke is in progress afterwards.
     LmPen* takePen();
     // Region selection on (made if missing) or off (let go of).

@@ -595,15 +595,8 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
             doc->setPen(nullptr);
         }
         if (!pen()) {
-            LmPen* stroke = new LmPen;
-            if (curShape()) {
-                stroke->color = curShape()->color;
-                stroke->lineStyle = curShape()->lineStyle;
-                stroke->lineWidth = curShape()->lineWidth;
-            }
             editText(false);
-            doc->setPen(stroke);
-            makeCurrent(pen());
+            doc->beginStroke();
         }
         pen()->selected = false;
         pen()->appendPt(pt);

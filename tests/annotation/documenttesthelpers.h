@@ -117,16 +117,8 @@ struct DocumentEditor
     {
         if (pen() && curShape() != pen())
             doc.setPen(nullptr);
-        if (!pen()) {
-            auto* fresh = new LmPen;
-            if (curShape()) {
-                fresh->color = curShape()->color;
-                fresh->lineStyle = curShape()->lineStyle;
-                fresh->lineWidth = curShape()->lineWidth;
-            }
-            doc.setPen(fresh);
-            doc.makeCurrent(fresh);
-        }
+        if (!pen())
+            doc.beginStroke();
         LmPen* done = doc.takePen();
         done->appendPt(from);
         done->appendPt(to);
