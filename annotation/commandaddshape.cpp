@@ -1,20 +1,34 @@
 #include "annotation/commandaddshape.h"
 
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
+#include "annotation/lmshape.h"
 
-CommandAddShape::CommandAddShape(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent)
+CommandAddShape::CommandAddShape(LmAnnotationDocument* document, LmShape* shape,
+                                 QUndoCommand* parent)
+    : LmUndoCommand(document, shape, parent)
 {
 }
 
-CommandAddShape::~CommandAddShape() = default;
+CommandAddShape::CommandAddShape(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
+    : CommandAddShape(canvas->document(), shape, parent)
+{
+}
+
+CommandAddShape::~CommandAddShape()
+{
+    if (!done && !document->keeps(shape))
+        delete shape;
+}
 
 void CommandAddShape::undo()
 {
-    canvas->_removeShape(shape);
+    document->_removeShape(shape);
+    done = false;
 }
 
 void CommandAddShape::redo()
 {
-    canvas->_addShape(shape);
+    document->_addShape(shape);
+    done = true;
 }

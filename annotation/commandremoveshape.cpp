@@ -1,21 +1,36 @@
 #include "annotation/commandremoveshape.h"
 
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
+#include "annotation/lmshape.h"
 
-CommandRemoveShape::CommandRemoveShape(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
-    : LmUndoCommand(canvas, shape, parent)
+CommandRemoveShape::CommandRemoveShape(LmAnnotationDocument* document, LmShape* shape,
+                                       QUndoCommand* parent)
+    : LmUndoCommand(document, shape, parent)
 {
 }
 
-CommandRemoveShape::~CommandRemoveShape() = default;
+CommandRemoveShape::CommandRemoveShape(LmMeasureWidget* canvas, LmShape* shape,
+                                       QUndoCommand* parent)
+    : CommandRemoveShape(canvas->document(), shape, parent)
+{
+}
+
+CommandRemoveShape::~CommandRemoveShape()
+{
+    if (done && !document->keeps(shape))
+        delete shape;
+}
 
 void CommandRemoveShape::undo()
 {
-    canvas->_insertShape(shape, index);
+    document->_insertShape(shape, index);
+    done = false;
 }
 
 void CommandRemoveShape::redo()
 {
-    index = canvas->shapes.indexOf(shape);
-    canvas->_removeShape(shape);
+    index = document->shapes().indexOf(shape);
+    document->_removeShape(shape);
+    done = true;
 }

@@ -1,6 +1,7 @@
 #include "annotation/commandsetborder.h"
 
 #include "annotation/lmborder.h"
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
 
 namespace {
@@ -14,10 +15,16 @@ int patternOf(LmShape* shape)
 } // namespace
 
 // The setter always works on the canvas's own band, whatever shape the command names.
+CommandSetBorder::CommandSetBorder(LmAnnotationDocument* document, LmShape* shape, int value,
+                                   QUndoCommand* parent)
+    : LmValueCommand(document, shape, patternOf(shape), value,
+                     [](LmAnnotationDocument* d, LmShape*, const int& v) { d->_setBorder(v); },
+                     parent)
+{
+}
+
 CommandSetBorder::CommandSetBorder(LmMeasureWidget* canvas, LmShape* shape, int value,
                                    QUndoCommand* parent)
-    : LmValueCommand(canvas, shape, patternOf(shape), value,
-                     [](LmMeasureWidget* c, LmShape*, const int& v) { c->_setBorder(v); },
-                     parent)
+    : CommandSetBorder(canvas->document(), shape, value, parent)
 {
 }

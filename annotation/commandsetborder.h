@@ -7,6 +7,8 @@
 class CommandSetBorder : public LmValueCommand<int>
 {
 public:
+    CommandSetBorder(LmAnnotationDocument* document, LmShape* shape, int value,
+        QUndoCommand* parent);
     CommandSetBorder(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
 };
 

@@ -1,14 +1,21 @@
 #include "annotation/commandsetcolor.h"
 
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 
-CommandSetColor::CommandSetColor(LmMeasureWidget* canvas, LmShape* shape, QColor value,
+CommandSetColor::CommandSetColor(LmAnnotationDocument* document, LmShape* shape, QColor value,
                                  QUndoCommand* parent)
-    : LmValueCommand(canvas, shape, shape ? shape->color : QColor(), value,
-                     [](LmMeasureWidget* c, LmShape* s, const QColor& v) {
-                         c->_setColor(s, v);
+    : LmValueCommand(document, shape, shape ? shape->color : QColor(), value,
+                     [](LmAnnotationDocument* d, LmShape* s, const QColor& v) {
+                         d->_setColor(s, v);
                      },
                      parent)
+{
+}
+
+CommandSetColor::CommandSetColor(LmMeasureWidget* canvas, LmShape* shape, QColor value,
+                                 QUndoCommand* parent)
+    : CommandSetColor(canvas->document(), shape, value, parent)
 {
 }

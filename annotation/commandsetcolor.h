@@ -9,6 +9,8 @@
 class CommandSetColor : public LmValueCommand<QColor>
 {
 public:
+    CommandSetColor(LmAnnotationDocument* document, LmShape* shape, QColor value,
+        QUndoCommand* parent);
     CommandSetColor(LmMeasureWidget* canvas, LmShape* shape, QColor value, QUndoCommand* parent);
 };
 

@@ -1,14 +1,22 @@
 #include "annotation/commandsetfontfamily.h"
 
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 
-CommandSetFontFamily::CommandSetFontFamily(LmMeasureWidget* canvas, LmShape* shape, int value,
+CommandSetFontFamily::CommandSetFontFamily(LmAnnotationDocument* document, LmShape* shape,
+                                           int value,
                                            QUndoCommand* parent)
-    : LmValueCommand(canvas, shape, shape ? shape->fontFamily : int(), value,
-                     [](LmMeasureWidget* c, LmShape* s, const int& v) {
-                         c->_setFontFamily(s, eFontType(v));
+    : LmValueCommand(document, shape, shape ? shape->fontFamily : int(), value,
+                     [](LmAnnotationDocument* d, LmShape* s, const int& v) {
+                         d->_setFontFamily(s, eFontType(v));
                      },
                      parent)
+{
+}
+
+CommandSetFontFamily::CommandSetFontFamily(LmMeasureWidget* canvas, LmShape* shape, int value,
+                                           QUndoCommand* parent)
+    : CommandSetFontFamily(canvas->document(), shape, value, parent)
 {
 }

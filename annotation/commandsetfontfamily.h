@@ -7,6 +7,8 @@
 class CommandSetFontFamily : public LmValueCommand<int>
 {
 public:
+    CommandSetFontFamily(LmAnnotationDocument* document, LmShape* shape, int value,
+        QUndoCommand* parent);
     CommandSetFontFamily(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
 };
 

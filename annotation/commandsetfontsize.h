@@ -7,6 +7,8 @@
 class CommandSetFontSize : public LmValueCommand<int>
 {
 public:
+    CommandSetFontSize(LmAnnotationDocument* document, LmShape* shape, int value,
+        QUndoCommand* parent);
     CommandSetFontSize(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
 };
 

@@ -9,6 +9,8 @@
 class CommandSetLabelOffset : public LmValueCommand<QPointF>
 {
 public:
+    CommandSetLabelOffset(LmAnnotationDocument* document, LmShape* shape, QPointF value,
+        QUndoCommand* parent);
     CommandSetLabelOffset(LmMeasureWidget* canvas, LmShape* shape, QPointF value,
         QUndoCommand* parent);
 };

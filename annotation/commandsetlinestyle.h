@@ -7,6 +7,8 @@
 class CommandSetLineStyle : public LmValueCommand<int>
 {
 public:
+    CommandSetLineStyle(LmAnnotationDocument* document, LmShape* shape, int value,
+        QUndoCommand* parent);
     CommandSetLineStyle(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
 };
 

@@ -7,6 +7,8 @@
 class CommandSetLineWidth : public LmValueCommand<int>
 {
 public:
+    CommandSetLineWidth(LmAnnotationDocument* document, LmShape* shape, int value,
+        QUndoCommand* parent);
     CommandSetLineWidth(LmMeasureWidget* canvas, LmShape* shape, int value, QUndoCommand* parent);
 };
 

@@ -10,6 +10,8 @@
 class CommandSetPts : public LmValueCommand<QList<QPointF>>
 {
 public:
+    CommandSetPts(LmAnnotationDocument* document, LmShape* shape, QList<QPointF> value,
+        QUndoCommand* parent);
     CommandSetPts(LmMeasureWidget* canvas, LmShape* shape, QList<QPointF> value,
         QUndoCommand* parent);
 };

@@ -9,6 +9,8 @@
 class CommandSetText : public LmValueCommand<QString>
 {
 public:
+    CommandSetText(LmAnnotationDocument* document, LmShape* shape, const QString& value,
+        QUndoCommand* parent);
     CommandSetText(LmMeasureWidget* canvas, LmShape* shape, const QString& value,
         QUndoCommand* parent);
 };

@@ -1,7 +1,5 @@
 #include "annotation/lmmeasurewidget.h"
 
-#include "annotation/commandaddshape.h"
-#include "annotation/commandremoveshape.h"
 #include "annotation/commandsetborder.h"
 #include "annotation/commandsetcolor.h"
 #include "annotation/commandsetfontfamily.h"
@@ -11,6 +9,7 @@
 #include "annotation/commandsetlinewidth.h"
 #include "annotation/commandsetpts.h"
 #include "annotation/commandsettext.h"
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmmeasurebuffer.h"
@@ -49,120 +48,116 @@ bool gestureButtonsDown(Qt::MouseButtons buttons)
 
 } // namespace
 
-LmMeasureWidget::LmMeasureWidget(QWidget* parent) : QWidget(parent), border(new LmBorder)
+LmMeasureWidget::LmMeasureWidget(QWidget* parent)
+    : QWidget(parent), doc(new LmAnnotationDocument(this))
 {
     qRegisterMetaType<LmShape*>();
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 
-    undoStack = new QUndoStack(this);
-    connect(undoStack, &QUndoStack::canUndoChanged, this, &LmMeasureWidget::canUndoChanged);
-    connect(undoStack, &QUndoStack::canRedoChanged, this, &LmMeasureWidget::canRedoChanged);
+    connect(doc->undoStack(), &QUndoStack::canUndoChanged, this, &LmMeasureWidget::canUndoChanged);
+    connect(doc->undoStack(), &QUndoStack::canRedoChanged, this, &LmMeasureWidget::canRedoChanged);
+    connect(doc, &LmAnnotationDocument::currentAboutToChange, this,
+            &LmMeasureWidget::currentAboutToChange);
+    connect(doc, &LmAnnotationDocument::currentChanged, this, &LmMeasureWidget::shapeSelected);
+    connect(doc, &LmAnnotationDocument::listAboutToChange, this, &LmMeasureWidget::closeEditor);
+    connect(doc, &LmAnnotationDocument::aboutToReplaceShapes, this,
+            &LmMeasureWidget::settleForLoad);
+    connect(doc, &LmAnnotationDocument::shapeReleased, this, &LmMeasureWidget::shapeReleased);
+    connect(doc, &LmAnnotationDocument::changed, this, QOverload<>::of(&QWidget::update));
+    // An open editor shows the colour and font the shape now has.
+    connect(doc, &LmAnnotationDocument::colorChanged, this, [this](LmShape* shape) {
+        if (editor && shape == curShape())
+            editor->setColor(shape->color);
+    });
+    connect(doc, &LmAnnotationDocument::fontFamilyChanged, this, [this](LmShape* shape) {
+        if (editor && shape == curShape())
+            editor->setFontFamily(shape->fontFamily);
+    });
+    connect(doc, &LmAnnotationDocument::fontSizeChanged, this, [this](LmShape* shape) {
+        if (editor && shape == curShape())
+            editor->setFontSize(editorPixelSize(shape->fontFamily, shape->fontSize));
+    });
 
-    menu = new QMenu(this);
+    contextMenu = new QMenu(this);
     QAction* copy = new QAction(QStringLiteral("Copy"), this);
     QAction* paste = new QAction(QStringLiteral("Paste"), this);
     connect(copy, &QAction::triggered, this, &LmMeasureWidget::onCopyAction);
     connect(paste, &QAction::triggered, this, &LmMeasureWidget::onPasteAction);
-    menu->addAction(copy);
-    menu->addAction(paste);
+    contextMenu->addAction(copy);
+    contextMenu->addAction(paste);
 }
 
 LmMeasureWidget::~LmMeasureWidget()
 {
     // Nobody listens any more: tearing down must not tell the view anything.
-    undoStack->disconnect(this);
-    if (editPanel) {
-        editPanel->close();
-        editPanel = nullptr;
+    doc->undoStack()->disconnect(this);
+    doc->disconnect(this);
+    if (editor) {
+        editor->close();
+        editor = nullptr;
     }
-    curShape = nullptr;
-    _removeAll();
-    // Commands release the shapes only they still name.
-    undoStack->clear();
-    delete undoStack;
-    undoStack = nullptr;
-    delete pen;
-    pen = nullptr;
-    delete border;
-    border = nullptr;
+    delete doc;
+    doc = nullptr;
 }
 
-// --- Ownership -------------------------------------------------------------------------
+// --- Document --------------------------------------------------------------------------
 
-void LmMeasureWidget::holdShape(LmShape* shape)
+const QList<LmShape*>& LmMeasureWidget::shapes() const { return doc->shapes(); }
+LmShape* LmMeasureWidget::curShape() const { return doc->curShape(); }
+LmPen* LmMeasureWidget::pen() const { return doc->pen(); }
+LmBorder* LmMeasureWidget::border() const { return doc->border(); }
+LmSelection* LmMeasureWidget::selection() const { return doc->selection(); }
+QUndoStack* LmMeasureWidget::undoStack() const { return doc->undoStack(); }
+
+void LmMeasureWidget::setPictureGeometry(double scale, const QRectF& displayRect)
 {
-    if (shape)
-        ++commandRefs[shape];
+    pictureScale = scale;
+    pictureRect = displayRect;
 }
 
-void LmMeasureWidget::releaseShape(LmShape* shape)
+void LmMeasureWidget::currentAboutToChange(LmShape* next)
 {
-    if (!shape)
-        return;
-    auto it = commandRefs.find(shape);
-    if (it == commandRefs.end())
-        return;
-    if (--it.value() > 0)
-        return;
-    commandRefs.erase(it);
-    if (!ownsShape(shape))
-        delete shape;
+    if (pressed && gestureShape && next != gestureShape) {
+        // Reached only from inside a step, where no other step may be pushed: the drag
+        // stops here, and its buttons do nothing more.
+        clearGesture();
+        gestureCut = true;
+    }
 }
 
-void LmMeasureWidget::dropShape(LmShape* shape)
+void LmMeasureWidget::shapeReleased(LmShape* shape)
 {
-    if (shape && shape == gestureShape) {
+    if (shape == gestureShape) {
         gestureShape = nullptr;
         ptsBackedUp = false;
     }
-    if (!shape || commandRefs.contains(shape))
-        return; // the last command naming it frees it
-    delete shape;
 }
 
-bool LmMeasureWidget::ownsShape(const LmShape* shape) const
+void LmMeasureWidget::settleForLoad()
 {
-    return shape == border || shape == pen || shape == selection ||
-           shapes.contains(const_cast<LmShape*>(shape));
-}
-
-bool LmMeasureWidget::holdsShape(const LmShape* shape) const
-{
-    return ownsShape(shape) || commandRefs.contains(const_cast<LmShape*>(shape));
+    endGesture();
+    editText(false);
+    deselect();
 }
 
 // --- Selection -------------------------------------------------------------------------
 
 void LmMeasureWidget::makeCurrent(LmShape* shape)
 {
-    if (shape == curShape)
-        return;
-    if (pressed && gestureShape && shape != gestureShape) {
-        // Reached only from inside a step, where no other step may be pushed: the drag
-        // stops here, and its buttons do nothing more.
-        clearGesture();
-        gestureCut = true;
-    }
-    if (curShape)
-        curShape->selected = false;
-    curShape = shape;
-    emit shapeSelected(shape);
-    if (shape)
-        shape->selected = true;
-    update();
+    doc->makeCurrent(shape);
 }
 
 void LmMeasureWidget::deselect()
 {
-    if (!curShape)
+    if (!curShape())
         return;
     makeCurrent(nullptr);
 }
 
 void LmMeasureWidget::setCurShape(LmShape* shape)
 {
-    if (shape != curShape)
+    if (shape != curShape())
         endGesture();
     editText(false);
     makeCurrent(shape);
@@ -170,13 +165,12 @@ void LmMeasureWidget::setCurShape(LmShape* shape)
 
 void LmMeasureWidget::clearFocus()
 {
-    if (curShape)
+    if (curShape())
         endGesture();
     editText(false);
-    if (!curShape)
+    if (!curShape())
         return;
-    curShape->selected = false;
-    curShape = nullptr;
+    doc->forgetCurrent();
     update();
 }
 
@@ -184,7 +178,7 @@ void LmMeasureWidget::clearFocus()
 
 void LmMeasureWidget::push(LmUndoCommand* command)
 {
-    undoStack->push(command);
+    doc->push(command);
 }
 
 void LmMeasureWidget::createShape(eShapeType type, ShapeProperty* prop)
@@ -194,315 +188,179 @@ void LmMeasureWidget::createShape(eShapeType type, ShapeProperty* prop)
         return;
     endGesture();
     editText(false);
-    push(new CommandAddShape(this, shape, nullptr));
+    doc->addStep(shape);
 }
 
 void LmMeasureWidget::addShape(LmShape* shape)
 {
-    if (!shape || holdsShape(shape))
+    if (!shape || doc->holdsShape(shape))
         return;
     endGesture();
     editText(false);
-    push(new CommandAddShape(this, shape, nullptr));
+    doc->addStep(shape);
 }
 
 void LmMeasureWidget::removeShape(LmShape* shape)
 {
-    // Only listed shapes: a command would otherwise end up owning a shape that is not ours.
-    if (!shape || !shapes.contains(shape))
+    // Only listed shapes: a step would otherwise end up owning a shape that is not ours.
+    if (!shape || !shapes().contains(shape))
         return;
     endGesture();
     editText(false);
-    push(new CommandRemoveShape(this, shape, nullptr));
+    doc->removeStep(shape);
 }
 
-QList<LmShape*> LmMeasureWidget::getExifShapes() const
-{
-    QList<LmShape*> out;
-    out.reserve(shapes.size() + 1);
-    for (LmShape* shape : shapes) {
-        if (shape->shapeType != eShapeImageRect)
-            out.append(shape);
-    }
-    out.append(border);
-    return out;
-}
-
-void LmMeasureWidget::addExifShapes(QList<LmShape*> list)
-{
-    LmBorder* newBorder = nullptr;
-    QList<LmShape*> incoming;
-    for (LmShape* shape : list) {
-        // A shape in use here, even only by a step, is not the caller's to give.
-        if (!shape || incoming.contains(shape) || shape == newBorder || holdsShape(shape))
-            continue;
-        if (!newBorder && shape->shapeType == eShapeBorder) {
-            newBorder = dynamic_cast<LmBorder*>(shape);
-            if (newBorder)
-                continue;
-        }
-        incoming.append(shape);
-    }
-    if (!newBorder && incoming.isEmpty())
-        return;
-    endGesture();
-    editText(false);
-    deselect();
-    // The new shapes are in place before the history goes, so clearing it frees only
-    // shapes that nothing lists any more.
-    if (newBorder) {
-        LmBorder* old = border;
-        border = newBorder;
-        dropShape(old);
-    }
-    if (!incoming.isEmpty()) {
-        const QList<LmShape*> old = shapes;
-        shapes = incoming;
-        for (LmShape* shape : old)
-            dropShape(shape);
-    }
-    undoStack->clear();
-}
+QList<LmShape*> LmMeasureWidget::getExifShapes() const { return doc->getExifShapes(); }
+void LmMeasureWidget::addExifShapes(QList<LmShape*> list) { doc->addExifShapes(list); }
 
 // --- Undo-side setters -----------------------------------------------------------------
 
-void LmMeasureWidget::_addShape(LmShape* shape)
-{
-    _insertShape(shape, shapes.size());
-}
-
-void LmMeasureWidget::_insertShape(LmShape* shape, int index)
-{
-    if (!shape)
-        return;
-    // Callers end editing before building a command; never commit from inside one.
-    closeEditor();
-    if (index < 0 || index > shapes.size())
-        index = shapes.size();
-    shapes.insert(index, shape);
-    makeCurrent(shape);
-    update();
-}
-
-void LmMeasureWidget::_removeShape(LmShape* shape)
-{
-    if (!shape)
-        return;
-    closeEditor();
-    shapes.removeOne(shape);
-    LmShape* next = shapes.isEmpty() ? nullptr : shapes.last();
-    makeCurrent(next);
-    update();
-}
-
-void LmMeasureWidget::_removeAll()
-{
-    if (selection) {
-        LmSelection* old = selection;
-        selection = nullptr;
-        if (curShape == old)
-            curShape = nullptr;
-        dropShape(old);
-    }
-    const QList<LmShape*> old = shapes;
-    shapes.clear();
-    for (LmShape* shape : old) {
-        if (curShape == shape)
-            curShape = nullptr;
-        dropShape(shape);
-    }
-    update();
-}
-
+void LmMeasureWidget::_addShape(LmShape* shape) { doc->_addShape(shape); }
+void LmMeasureWidget::_insertShape(LmShape* shape, int index) { doc->_insertShape(shape, index); }
+void LmMeasureWidget::_removeShape(LmShape* shape) { doc->_removeShape(shape); }
+void LmMeasureWidget::_removeAll() { doc->_removeAll(); }
 void LmMeasureWidget::_setColor(LmShape* shape, const QColor& color)
 {
-    if (!shape)
-        return;
-    if (editPanel && shape == curShape)
-        editPanel->setColor(color);
-    shape->color = color;
-    update();
+    doc->_setColor(shape, color);
 }
-
 void LmMeasureWidget::_setLineStyle(LmShape* shape, const eLineStyle& style)
 {
-    if (!shape)
-        return;
-    shape->lineStyle = style;
-    update();
+    doc->_setLineStyle(shape, style);
 }
-
 void LmMeasureWidget::_setLineWidth(LmShape* shape, const int& width)
 {
-    if (!shape)
-        return;
-    shape->lineWidth = width;
-    update();
+    doc->_setLineWidth(shape, width);
 }
-
 void LmMeasureWidget::_setFontFamily(LmShape* shape, const eFontType& family)
 {
-    if (!shape)
-        return;
-    if (editPanel && shape == curShape)
-        editPanel->setFontFamily(family);
-    shape->fontFamily = family;
-    update();
+    doc->_setFontFamily(shape, family);
 }
-
 void LmMeasureWidget::_setFontSize(LmShape* shape, const int& size)
 {
-    if (!shape)
-        return;
-    if (editPanel && shape == curShape)
-        editPanel->setFontSize(editorPixelSize(shape->fontFamily, size));
-    shape->fontSize = size;
-    update();
+    doc->_setFontSize(shape, size);
 }
-
-void LmMeasureWidget::_setText(LmShape* shape, const QString& text)
-{
-    if (!shape)
-        return;
-    shape->text = text;
-    update();
-}
-
-void LmMeasureWidget::_setBorder(const int& style)
-{
-    border->setBorderStyle(eBorderStyle(style));
-    update();
-}
-
+void LmMeasureWidget::_setText(LmShape* shape, const QString& text) { doc->_setText(shape, text); }
+void LmMeasureWidget::_setBorder(const int& style) { doc->_setBorder(style); }
 void LmMeasureWidget::_setPts(LmShape* shape, const QList<QPointF>& pts)
 {
-    if (!shape)
-        return;
-    shape->setPts(pts);
-    update();
+    doc->_setPts(shape, pts);
 }
-
 void LmMeasureWidget::_setLabelOffset(LmShape* shape, const QPointF& offset)
 {
-    if (!shape)
-        return;
-    shape->labelOffset = offset;
-    update();
+    doc->_setLabelOffset(shape, offset);
 }
 
 // --- Property setters ------------------------------------------------------------------
 
 void LmMeasureWidget::setColor(const QColor& color)
 {
-    if (curShape && color != curShape->color)
-        push(new CommandSetColor(this, curShape, color, nullptr));
+    if (curShape() && color != curShape()->color)
+        push(new CommandSetColor(doc, curShape(), color, nullptr));
 }
 
 void LmMeasureWidget::setLineStyle(const eLineStyle& style)
 {
-    if (curShape && style != curShape->lineStyle)
-        push(new CommandSetLineStyle(this, curShape, style, nullptr));
+    if (curShape() && style != curShape()->lineStyle)
+        push(new CommandSetLineStyle(doc, curShape(), style, nullptr));
 }
 
 void LmMeasureWidget::setLineWidth(const int& width)
 {
-    if (curShape && width != curShape->lineWidth)
-        push(new CommandSetLineWidth(this, curShape, width, nullptr));
+    if (curShape() && width != curShape()->lineWidth)
+        push(new CommandSetLineWidth(doc, curShape(), width, nullptr));
 }
 
 void LmMeasureWidget::setFontFamily(const eFontType& family)
 {
-    if (curShape && family != curShape->fontFamily)
-        push(new CommandSetFontFamily(this, curShape, family, nullptr));
+    if (curShape() && family != curShape()->fontFamily)
+        push(new CommandSetFontFamily(doc, curShape(), family, nullptr));
 }
 
 void LmMeasureWidget::setFontSize(const int& size)
 {
-    if (curShape && size != curShape->fontSize)
-        push(new CommandSetFontSize(this, curShape, size, nullptr));
+    if (curShape() && size != curShape()->fontSize)
+        push(new CommandSetFontSize(doc, curShape(), size, nullptr));
 }
 
 void LmMeasureWidget::setText(const QString& text)
 {
     closeEditor();
-    if (curShape && text != curShape->text)
-        push(new CommandSetText(this, curShape, text, nullptr));
+    if (curShape() && text != curShape()->text)
+        push(new CommandSetText(doc, curShape(), text, nullptr));
 }
 
 void LmMeasureWidget::setBorder(const int& style)
 {
-    if (style != border->borderStyle)
-        push(new CommandSetBorder(this, border, style, nullptr));
+    if (style != border()->borderStyle)
+        push(new CommandSetBorder(doc, border(), style, nullptr));
 }
 
 void LmMeasureWidget::setPts(const QList<QPointF>& pts)
 {
-    if (!curShape)
+    if (!curShape())
         return;
     endGesture();
-    if (!curShape)
+    if (!curShape())
         return;
     // The step's old points are the shape's points now, not those of some earlier press.
-    curShape->backupPts();
-    push(new CommandSetPts(this, curShape, pts, nullptr));
+    curShape()->backupPts();
+    push(new CommandSetPts(doc, curShape(), pts, nullptr));
 }
 
 void LmMeasureWidget::setLabelOffset(const QPointF& offset)
 {
-    if (!curShape)
+    if (!curShape())
         return;
     endGesture();
-    if (!curShape)
+    if (!curShape())
         return;
-    curShape->labelOffsetBackup = curShape->labelOffset;
-    push(new CommandSetLabelOffset(this, curShape, offset, nullptr));
+    curShape()->labelOffsetBackup = curShape()->labelOffset;
+    push(new CommandSetLabelOffset(doc, curShape(), offset, nullptr));
 }
 
 // --- Modes -----------------------------------------------------------------------------
 
 void LmMeasureWidget::undo()
 {
-    if (!undoStack->canUndo())
+    if (!undoStack()->canUndo())
         return;
     endGesture();
     editText(false);
     deselect();
-    undoStack->undo();
+    undoStack()->undo();
 }
 
 void LmMeasureWidget::redo()
 {
-    if (!undoStack->canRedo())
+    if (!undoStack()->canRedo())
         return;
     // The drag's own step, if any, is a new edit: nothing is left to redo then.
     endGesture();
-    if (!undoStack->canRedo())
+    if (!undoStack()->canRedo())
         return;
     editText(false);
     deselect();
-    undoStack->redo();
+    undoStack()->redo();
 }
 
 void LmMeasureWidget::setPening(const bool& on)
 {
-    if (on == penMode)
+    if (on == penOn)
         return;
     endGesture();
-    penMode = on;
+    penOn = on;
     if (on) {
         editText(false);
-        if (!pen)
-            pen = new LmPen;
-        makeCurrent(pen);
+        if (!pen())
+            doc->setPen(new LmPen);
+        makeCurrent(pen());
         return;
     }
-    if (!pen)
+    if (!pen())
         return;
     editText(false);
     deselect();
-    LmPen* old = pen;
-    pen = nullptr;
-    dropShape(old);
+    doc->setPen(nullptr);
 }
 
 void LmMeasureWidget::setSelection(const bool& on)
@@ -510,16 +368,13 @@ void LmMeasureWidget::setSelection(const bool& on)
     endGesture();
     editText(false);
     if (on) {
-        if (!selection)
-            selection = new LmSelection;
-        makeCurrent(selection);
+        doc->setSelectionShape(true);
+        makeCurrent(selection());
         return;
     }
     deselect();
-    if (selection) {
-        LmSelection* old = selection;
-        selection = nullptr;
-        dropShape(old);
+    if (selection()) {
+        doc->setSelectionShape(false);
         update();
     }
 }
@@ -529,13 +384,11 @@ void LmMeasureWidget::reset(const eResetState& how)
     endGesture();
     editText(false);
     deselect();
-    if (how == eResetRemoveAll) {
+    if (how == eResetRemoveAll)
         _removeAll();
-    } else if (how == eResetUndoAll) {
-        while (undoStack->canUndo())
-            undoStack->undo();
-    }
-    undoStack->clear();
+    else if (how == eResetUndoAll)
+        doc->undoAll();
+    doc->clearHistory();
     update();
 }
 
@@ -549,52 +402,52 @@ int LmMeasureWidget::editorPixelSize(int family, int size) const
     const double s2i = LmMeasureBuffer::instance().screen2img;
     const int px = qBound(1, LmShape::toInt(size / s2i), kMaxFontPixels);
     const int painted = qMax(1, int(double(float(px) * g_windowRatio) + 0.5));
-    const double s = hasPicture() ? scale : 1.0;
+    const double s = hasPicture() ? pictureScale : 1.0;
     return qMax(1, LmShape::toInt(painted * s + 0.5));
 }
 
 void LmMeasureWidget::editText(const bool& on)
 {
-    if (!curShape || curShape->shapeType != eShapeText)
+    if (!curShape() || curShape()->shapeType != eShapeText)
         return;
-    LmText* text = static_cast<LmText*>(curShape);
+    LmText* text = static_cast<LmText*>(curShape());
     if (!on) {
         text->editing = false;
         update();
-        if (editPanel)
-            setText(editPanel->toPlainText());
+        if (editor)
+            setText(editor->toPlainText());
         return;
     }
-    if (editPanel)
+    if (editor)
         return;
     text->editing = true;
-    editPanel = new LmTextEditPanel(text->text, this);
-    editPanel->setColor(text->color);
-    editPanel->setFont(LmTextEditPanel::shapeFont(text->fontFamily,
+    editor = new LmTextEditPanel(text->text, this);
+    editor->setColor(text->color);
+    editor->setFont(LmTextEditPanel::shapeFont(text->fontFamily,
                                                   editorPixelSize(text->fontFamily,
                                                                   text->fontSize)));
     // On the area the shape paints its text in, so the text stays put when the edit ends.
     const QRectF r = text->textArea();
-    const double s = hasPicture() ? scale : 0.0;
-    const QRectF placed(r.x() * s + displayRect.x(), r.y() * s + displayRect.y(),
+    const double s = hasPicture() ? pictureScale : 0.0;
+    const QRectF placed(r.x() * s + pictureRect.x(), r.y() * s + pictureRect.y(),
                         qMax(0.0, r.width() * s), qMax(0.0, r.height() * s));
     const QRect box = placed.toRect();
-    editPanel->setFixedSize(box.size());
-    editPanel->move(box.topLeft());
-    editPanel->show();
-    editPanel->setFocus(Qt::OtherFocusReason);
+    editor->setFixedSize(box.size());
+    editor->move(box.topLeft());
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
     update();
 }
 
 void LmMeasureWidget::closeEditor()
 {
-    if (!editPanel)
+    if (!editor)
         return;
-    LmTextEditPanel* panel = editPanel;
-    editPanel = nullptr;
+    LmTextEditPanel* panel = editor;
+    editor = nullptr;
     panel->close();
-    if (curShape && curShape->shapeType == eShapeText)
-        static_cast<LmText*>(curShape)->editing = false;
+    if (curShape() && curShape()->shapeType == eShapeText)
+        static_cast<LmText*>(curShape())->editing = false;
     if (hasFocus() || !focusWidget())
         setFocus(Qt::OtherFocusReason);
 }
@@ -603,7 +456,7 @@ void LmMeasureWidget::closeEditor()
 
 bool LmMeasureWidget::hasPicture() const
 {
-    return scale > 0.0 && std::isfinite(scale);
+    return pictureScale > 0.0 && std::isfinite(pictureScale);
 }
 
 void LmMeasureWidget::screenMapToImage(QPointF& pt)
@@ -612,9 +465,9 @@ void LmMeasureWidget::screenMapToImage(QPointF& pt)
         pt = QPointF(0, 0); // no picture yet: nothing to map onto
         return;
     }
-    const double x = qBound(0.0, pt.x() - displayRect.x(), qMax(0.0, displayRect.width()));
-    const double y = qBound(0.0, pt.y() - displayRect.y(), qMax(0.0, displayRect.height()));
-    pt = QPointF(x / scale, y / scale);
+    const double x = qBound(0.0, pt.x() - pictureRect.x(), qMax(0.0, pictureRect.width()));
+    const double y = qBound(0.0, pt.y() - pictureRect.y(), qMax(0.0, pictureRect.height()));
+    pt = QPointF(x / pictureScale, y / pictureScale);
 }
 
 QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
@@ -641,8 +494,8 @@ QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
 
 QRectF LmMeasureWidget::paintedRect(LmShape* shape) const
 {
-    // A label is placed while painting; such shapes repaint the whole canvas.
-    if (!shape || (shape->showLabel && shape->selected) || shape == border)
+    // A label is placed while painting; such shapes() repaint the whole canvas.
+    if (!shape || (shape->showLabel && shape->selected) || shape == border())
         return QRectF();
     const QRectF box = shape->boundingRect();
     if (box.isNull() && shape->pts.isEmpty())
@@ -664,8 +517,9 @@ void LmMeasureWidget::updateShape(const QRectF& before, LmShape* shape)
 
 void LmMeasureWidget::updatePictureRect(const QRectF& r)
 {
-    const QRectF shown(displayRect.x() + r.x() * scale, displayRect.y() + r.y() * scale,
-                       r.width() * scale, r.height() * scale);
+    const QRectF shown(pictureRect.x() + r.x() * pictureScale,
+                       pictureRect.y() + r.y() * pictureScale,
+                       r.width() * pictureScale, r.height() * pictureScale);
     update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
@@ -677,18 +531,19 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
     if (!hasPicture())
         return;
     QPainter painter(this);
-    painter.setClipRect(displayRect, Qt::ReplaceClip);
+    painter.setClipRect(pictureRect, Qt::ReplaceClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(displayRect.topLeft());
-    painter.scale(scale, scale);
+    painter.translate(pictureRect.topLeft());
+    painter.scale(pictureScale, pictureScale);
     // Shapes wholly outside the part being repainted are left out.
     const QRectF dirty = event->rect();
-    const QRectF area((dirty.x() - displayRect.x()) / scale, (dirty.y() - displayRect.y()) / scale,
-                      dirty.width() / scale, dirty.height() / scale);
-    const bool whole = dirty.contains(displayRect);
-    if (pen)
-        pen->paintShape(painter);
-    for (LmShape* shape : qAsConst(shapes)) {
+    const QRectF area((dirty.x() - pictureRect.x()) / pictureScale,
+                      (dirty.y() - pictureRect.y()) / pictureScale,
+                      dirty.width() / pictureScale, dirty.height() / pictureScale);
+    const bool whole = dirty.contains(pictureRect);
+    if (pen())
+        pen()->paintShape(painter);
+    for (LmShape* shape : qAsConst(shapes())) {
         if (!whole) {
             const QRectF reach = paintedRect(shape);
             if (!reach.isNull() && !reach.intersects(area))
@@ -696,9 +551,9 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
         }
         shape->paintShape(painter);
     }
-    border->paintShape(painter);
-    if (selection)
-        selection->paintShape(painter);
+    border()->paintShape(painter);
+    if (selection())
+        selection()->paintShape(painter);
 }
 
 void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
@@ -717,10 +572,10 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         gestureCut = false;
 
     if (event->button() == Qt::RightButton) {
-        const QList<QAction*> actions = menu->actions();
-        actions.at(0)->setEnabled(selection != nullptr);
+        const QList<QAction*> actions = contextMenu->actions();
+        actions.at(0)->setEnabled(selection() != nullptr);
         actions.at(1)->setEnabled(!QApplication::clipboard()->image().isNull());
-        menu->exec(QCursor::pos());
+        contextMenu->exec(QCursor::pos());
         return;
     }
     if (othersDown)
@@ -733,81 +588,72 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
     changed = false;
     labelChanged = false;
 
-    if (penMode) {
-        if (pen && curShape != pen) {
+    if (penOn) {
+        if (pen() && curShape() != pen()) {
             // An undo deselected the stroke waiting for this press: draw into a new one,
             // as when none waits.
-            LmPen* old = pen;
-            pen = nullptr;
-            dropShape(old);
+            doc->setPen(nullptr);
         }
-        if (!pen) {
-            LmPen* stroke = new LmPen;
-            if (curShape) {
-                stroke->color = curShape->color;
-                stroke->lineStyle = curShape->lineStyle;
-                stroke->lineWidth = curShape->lineWidth;
-            }
+        if (!pen()) {
             editText(false);
-            pen = stroke;
-            makeCurrent(pen);
+            doc->beginStroke();
         }
-        pen->selected = false;
-        pen->appendPt(pt);
+        pen()->selected = false;
+        pen()->appendPt(pt);
         update();
         return;
     }
 
-    if (curShape) {
-        const int index = curShape->isResized(pt);
+    if (curShape()) {
+        const int index = curShape()->isResized(pt);
         if (index != -1) {
             handle = index;
-            curShape->backupPts();
-            gestureShape = curShape;
+            curShape()->backupPts();
+            gestureShape = curShape();
             ptsBackedUp = true;
             editText(false);
             return;
         }
-        if (curShape->isLabelMoved(pt)) {
+        if (curShape()->isLabelMoved(pt)) {
             labelMoving = true;
-            curShape->labelOffsetBackup = curShape->labelOffset;
-            gestureShape = curShape;
+            curShape()->labelOffsetBackup = curShape()->labelOffset;
+            gestureShape = curShape();
             editText(false);
             return;
         }
     }
 
-    if (selection) {
-        if (selection->isMoved(pt)) {
+    if (selection()) {
+        if (selection()->isMoved(pt)) {
             // An undo step may have made a listed shape current; the drag must move the
-            // selection, never that shape without an undo step.
+            // selection(), never that shape without an undo step.
             editText(false);
-            makeCurrent(selection);
+            makeCurrent(selection());
             moving = true;
-            gestureShape = selection;
+            gestureShape = selection();
         }
         return;
     }
 
-    if (border->isMoved(pt)) {
+    if (border()->isMoved(pt)) {
         editText(false);
-        makeCurrent(border);
+        makeCurrent(border());
         moving = true;
-        gestureShape = border;
+        gestureShape = border();
         return;
     }
 
     LmShape* hit = nullptr;
-    for (int i = shapes.size() - 1; i >= 0; --i) {
-        if (shapes.at(i)->isMoved(pt)) {
-            hit = shapes.at(i);
+    for (int i = shapes().size() - 1; i >= 0; --i) {
+        if (shapes().at(i)->isMoved(pt)) {
+            hit = shapes().at(i);
             break;
         }
     }
     if (!hit)
         return;
 
-    if (hit->shapeType == eShapeText && hit == curShape) {
+    if (hit->shapeType == eShapeText && hit == curShape()) {
         LmText* text = static_cast<LmText*>(hit);
         if (!text->editing && text->canEdit(pt)) {
             moving = true;
@@ -834,45 +680,46 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
             finishGesture();
         gestureCut = false;
     }
-    if (gestureShape && gestureShape != curShape)
+    if (gestureShape && gestureShape != curShape())
         endGesture();
-    if (!curShape)
+    if (!curShape())
         return;
     QPointF pt = event->pos();
     screenMapToImage(pt);
     changed = handle != -1 || moving;
     labelChanged = labelMoving;
 
-    if (penMode) {
-        if (pen && pressed) {
+    if (penOn) {
+        if (pen() && pressed) {
             // Only the new piece of the stroke needs drawing.
-            const QPointF from = pen->pts.isEmpty() ? pt : pen->pts.last();
-            pen->appendPt(pt);
+            const QPointF from = pen()->pts.isEmpty() ? pt : pen()->pts.last();
+            pen()->appendPt(pt);
             if (!hasPicture()) {
                 update();
                 return;
             }
             const double s2i = LmMeasureBuffer::instance().screen2img;
-            const double reach = qMax(0, pen->lineWidth) + kPaintReach / s2i;
+            const double reach = qMax(0, pen()->lineWidth) + kPaintReach / s2i;
             updatePictureRect(QRectF(from, pt).normalized().adjusted(-reach, -reach, reach, reach));
         }
         return;
     }
 
-    const QRectF before = handle != -1 || labelMoving || moving ? paintedRect(curShape) : QRectF();
+    const QRectF before =
+        handle != -1 || labelMoving || moving ? paintedRect(curShape()) : QRectF();
     if (handle != -1) {
-        curShape->resize(handle, pt);
+        curShape()->resize(handle, pt);
     } else if (labelMoving) {
-        curShape->moveLabel(adjustedOffset(pt - lastPt, curShape->labelRect));
+        curShape()->moveLabel(adjustedOffset(pt - lastPt, curShape()->labelRect));
     } else if (moving) {
-        curShape->move(adjustedOffset(pt - lastPt, curShape->boundingRect()));
+        curShape()->move(adjustedOffset(pt - lastPt, curShape()->boundingRect()));
     } else {
         lastPt = pt;
         return;
     }
-    if (!labelMoving && curShape->showLabel)
-        curShape->moveLabel(adjustedOffset(QPointF(0, 0), curShape->labelRect));
-    updateShape(before, curShape);
+    if (!labelMoving && curShape()->showLabel)
+        curShape()->moveLabel(adjustedOffset(QPointF(0, 0), curShape()->labelRect));
+    updateShape(before, curShape());
     lastPt = pt;
 }
 
@@ -885,7 +732,7 @@ void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
             gestureCut = false;
         return;
     }
-    if (!selection && !pen && handle == -1 && !moving && !labelMoving) {
+    if (!selection() && !pen() && handle == -1 && !moving && !labelMoving) {
         editText(false);
         deselect();
     }
@@ -916,35 +763,34 @@ void LmMeasureWidget::finishGesture()
     const bool backedUp = ptsBackedUp;
     clearGesture();
 
-    if (pen) {
-        LmPen* stroke = pen;
+    if (pen()) {
+        LmPen* stroke = pen();
         if (stroke->pts.size() > 1) {
-            pen = nullptr;
+            doc->takePen();
             stroke->selected = true;
             editText(false);
-            push(new CommandAddShape(this, stroke, nullptr));
+            doc->addStep(stroke);
             update();
         } else {
-            if (curShape == stroke)
+            if (curShape() == stroke)
                 deselect();
-            pen = nullptr;
-            dropShape(stroke);
+            doc->setPen(nullptr);
         }
     }
 
     // Only a gesture that really changed something is an undo step. One that came back
     // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
     // values go back exactly, so the history's states stay what they were.
-    if (owner && owner != selection) {
+    if (owner && owner != selection()) {
         if (labelChanged) {
             if (owner->labelOffset != owner->labelOffsetBackup)
-                push(new CommandSetLabelOffset(this, owner, owner->labelOffset, nullptr));
+                push(new CommandSetLabelOffset(doc, owner, owner->labelOffset, nullptr));
             else
                 owner->labelOffset = owner->labelOffsetBackup;
         }
         if (changed && backedUp) {
             if (owner->pts != owner->savedPts)
-                push(new CommandSetPts(this, owner, owner->pts, nullptr));
+                push(new CommandSetPts(doc, owner, owner->pts, nullptr));
             else
                 owner->setPts(owner->savedPts);
         }
@@ -962,10 +808,10 @@ void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
     } else if (event->key() == Qt::Key_V && ctrlOnly) {
         onPasteAction();
     } else if (event->key() == Qt::Key_Backspace) {
-        if (curShape && shapes.contains(curShape)) {
+        if (curShape() && shapes().contains(curShape())) {
             endGesture();
             editText(false);
-            push(new CommandRemoveShape(this, curShape, nullptr));
+            doc->removeStep(curShape());
         }
     }
 }
@@ -980,8 +826,8 @@ void LmMeasureWidget::leaveEvent(QEvent* event)
 
 void LmMeasureWidget::onCopyAction()
 {
-    if (selection)
-        emit roiSelected(selection->boundingRect().toRect());
+    if (selection())
+        emit roiSelected(selection()->boundingRect().toRect());
 }
 
 void LmMeasureWidget::onPasteAction()
@@ -990,5 +836,5 @@ void LmMeasureWidget::onPasteAction()
     const QImage image = QApplication::clipboard()->image();
     if (image.isNull())
         return;
-    push(new CommandAddShape(this, new LmImageRect(image), nullptr));
+    doc->addStep(new LmImageRect(image));
 }

@@ -6,7 +6,6 @@
 #include "app/lmfont.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QPointF>
@@ -15,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+class LmAnnotationDocument;
 class LmBorder;
 class LmPen;
 class LmSelection;
@@ -29,13 +29,14 @@ enum eResetState : int {
     eResetRemoveAll = 2,
 };
 
-// The drawing layer laid over a picture: holds the annotation shapes of one picture in
-// picture pixels, paints them, lets the mouse select, move and resize them, and turns
-// every edit into a command on its own undo stack.
+// The drawing layer laid over a picture: the view and mouse controller of one
+// picture's annotations, held in picture pixels by its document. It paints them, lets the
+// mouse select, move and resize them, and turns every edit into a step on the document's
+// undo stack.
 //
-// Ownership: the canvas owns the listed shapes, the frame band, the stroke in progress
-// and the region selection. A shape that leaves the canvas while an undo command still
-// names it stays alive until the last such command is destroyed.
+// Ownership: the document (a child of the canvas) owns the listed shapes, the frame band,
+// the stroke in progress and the region selection; a step that took a shape off the list
+// owns it (see LmAnnotationDocument). The canvas owns its menu and the text editor.
 class LmMeasureWidget : public QWidget
 {
     Q_OBJECT
@@ -72,7 +73,7 @@ public:
     void reset(const eResetState& how);
     void editText(const bool& on);
 
-    // Undo-side setters, called by the commands and the canvas itself.
+    // Undo-side setters of the document, called by the commands and the canvas itself.
     void _addShape(LmShape* shape);
     // Puts shape back at index of the list (on top when index is out of range).
     void _insertShape(LmShape* shape, int index);
@@ -95,17 +96,21 @@ public:
     // shows the text exactly as large as the shape paints it at this canvas's scale.
     int editorPixelSize(int family, int size) const;
 
-    double scale = 1.0;   // widget pixels per picture pixel
-    QRectF displayRect;   // where the picture lies in the canvas, widget pixels
-    QList<LmShape*> shapes;
-    LmShape* curShape = nullptr;
-    LmPen* pen = nullptr;
-    LmBorder* border = nullptr;
-    LmSelection* selection = nullptr;
-    LmTextEditPanel* editPanel = nullptr;
-    bool penMode = false;
-    QUndoStack* undoStack = nullptr;
-    QMenu* menu = nullptr;
+    LmAnnotationDocument* document() const { return doc; }
+    const QList<LmShape*>& shapes() const;
+    LmShape* curShape() const;
+    LmPen* pen() const;
+    LmBorder* border() const;
+    LmSelection* selection() const;
+    QUndoStack* undoStack() const;
+    LmTextEditPanel* editPanel() const { return editor; }
+    QMenu* menu() const { return contextMenu; }
+    bool penMode() const { return penOn; }
+    double scale() const { return pictureScale; }
+    const QRectF& displayRect() const { return pictureRect; }
+    // Where the picture lies in the canvas (widget pixels) and at what scale (widget
+    // pixels per picture pixel); the picture widget sets it after each fit.
+    void setPictureGeometry(double scale, const QRectF& displayRect);
 
 signals:
     void canUndoChanged(bool canUndo);
@@ -126,15 +131,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    friend class LmUndoCommand;
-
-    // Commands name shapes through these, so a shape the canvas lets go of lives on
-    // while a command can still touch it.
-    void holdShape(LmShape* shape);
-    void releaseShape(LmShape* shape);
-    // The canvas no longer needs shape: deleted now, or by the last command naming it.
-    void dropShape(LmShape* shape);
-    bool ownsShape(const LmShape* shape) const;
+    // Tells the view of a change of the current shape; cuts a drag of another shape.
+    void currentAboutToChange(LmShape* next);
+    // Forgets the gesture's hold on a shape the document lets go of.
+    void shapeReleased(LmShape* shape);
+    // The document is about to load stored shapes.
+    void settleForLoad();
 
     // Deselects the old current shape, makes shape current, tells the view, marks it.
     void makeCurrent(LmShape* shape);
@@ -143,8 +145,6 @@ private:
     // Closes the editor without committing what it holds.
     void closeEditor();
     void push(LmUndoCommand* command);
-    // A shape the canvas lists or uses, or that a command names.
-    bool holdsShape(const LmShape* shape) const;
 
     // The drag in progress ends here as its release would, with its own step; the
     // buttons still held then do nothing until all are up.
@@ -172,13 +172,19 @@ private:
     bool labelChanged = false; // the last move dragged the label
     QPointF lastPt;           // the last mouse position, picture pixels
 
-    QHash<LmShape*, int> commandRefs;
     // The shape the gesture in progress drags: the one current after its press.
     LmShape* gestureShape = nullptr;
     // The press of this gesture saved gestureShape's points for an undo step.
     bool ptsBackedUp = false;
     // A gesture was ended before its release: the buttons still down do nothing.
     bool gestureCut = false;
+
+    LmAnnotationDocument* doc = nullptr;
+    double pictureScale = 1.0; // widget pixels per picture pixel
+    QRectF pictureRect;        // where the picture lies in the canvas, widget pixels
+    LmTextEditPanel* editor = nullptr;
+    bool penOn = false;
+    QMenu* contextMenu = nullptr;
 };
 
 Q_DECLARE_METATYPE(LmShape*)

@@ -2,13 +2,14 @@
 
 #include "annotation/lmmeasurewidget.h"
 
-LmUndoCommand::LmUndoCommand(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
-    : QUndoCommand(parent), canvas(canvas), shape(shape)
+LmUndoCommand::LmUndoCommand(LmAnnotationDocument* document, LmShape* shape, QUndoCommand* parent)
+    : QUndoCommand(parent), document(document), shape(shape)
 {
-    canvas->holdShape(shape);
 }
 
-LmUndoCommand::~LmUndoCommand()
+LmUndoCommand::LmUndoCommand(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
+    : LmUndoCommand(canvas->document(), shape, parent)
 {
-    canvas->releaseShape(shape);
 }
+
+LmUndoCommand::~LmUndoCommand() = default;

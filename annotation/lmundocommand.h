@@ -3,14 +3,17 @@
 
 #include <QUndoCommand>
 
+class LmAnnotationDocument;
 class LmMeasureWidget;
 class LmShape;
 
-// Base of the canvas's undo commands. A command keeps its shape alive: while it exists
-// the canvas never deletes that shape, even after the shape has left the canvas.
+// Base of the canvas's undo commands: each changes one shape of a document through the
+// document's undo-side setters. Only the steps that take a shape off the list own it.
 class LmUndoCommand : public QUndoCommand
 {
 public:
+    LmUndoCommand(LmAnnotationDocument* document, LmShape* shape, QUndoCommand* parent);
+    // Acts on the canvas's document.
     LmUndoCommand(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent);
     ~LmUndoCommand() override;
 
@@ -20,7 +23,7 @@ public:
     LmShape* target() const { return shape; }
 
 protected:
-    LmMeasureWidget* canvas;
+    LmAnnotationDocument* document;
     LmShape* shape;
 
 private:

@@ -5,23 +5,24 @@
 
 #include <utility>
 
-// A command that swaps one value of its target through a canvas setter: redo hands the
-// setter the new value, undo the value the target had when the command was made.
+// A command that swaps one value of its target through a document setter: redo hands the
+// setter the new value, undo the value the target had when the command was made. It
+// owns no shape.
 template <typename T>
 class LmValueCommand : public LmUndoCommand
 {
 public:
-    using Setter = void (*)(LmMeasureWidget* canvas, LmShape* shape, const T& value);
+    using Setter = void (*)(LmAnnotationDocument* document, LmShape* shape, const T& value);
 
     ~LmValueCommand() override = default;
 
-    void undo() override { apply(canvas, shape, oldValue); }
-    void redo() override { apply(canvas, shape, newValue); }
+    void undo() override { apply(document, shape, oldValue); }
+    void redo() override { apply(document, shape, newValue); }
 
 protected:
-    LmValueCommand(LmMeasureWidget* canvas, LmShape* shape, T oldValue, T newValue,
+    LmValueCommand(LmAnnotationDocument* document, LmShape* shape, T oldValue, T newValue,
                    Setter apply, QUndoCommand* parent)
-        : LmUndoCommand(canvas, shape, parent),
+        : LmUndoCommand(document, shape, parent),
           oldValue(std::move(oldValue)),
           newValue(std::move(newValue)),
           apply(apply)

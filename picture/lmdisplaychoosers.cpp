@@ -136,7 +136,7 @@ void LmDisplayChoosers::showBorders()
     view.setCurActiveWidget(borderWidget);
 
     LmMeasureWidget* canvas = view.imageWidget->measureWidget;
-    LmBorder* frame = canvas->border;
+    LmBorder* frame = canvas->border();
     // A pattern without a thumbnail (a number past the table, as a stored shape list may
     // hold) marks none.
     auto* item = qobject_cast<LmThumbImage*>(borderWidget->widgetAt(frame->borderStyle));

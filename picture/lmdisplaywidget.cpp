@@ -360,7 +360,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     LmMeasureWidget* canvas = imageWidget->measureWidget;
     if (!shape) {
         propWidget->hide();
-        if (!canvas->penMode)
+        if (!canvas->penMode())
             measureBar->checkAct(LmMeasureBar::kNoAct);
         toolPanel->setTitle(QString());
         removeActiveWidget();
@@ -392,7 +392,7 @@ void LmDisplayWidget::onShapeSelected(LmShape* shape)
     default:
         break;
     }
-    if (!canvas->penMode)
+    if (!canvas->penMode())
         measureBar->checkAct(LmMeasureBar::kNoAct);
     toolPanel->setTitle(shape->title);
     removeActiveWidget();

@@ -91,8 +91,8 @@ void LmMImageWidget::setInitSize()
     LmImageWidget::setInitSize();
     if (image.isNull())
         return;
-    measureWidget->scale = scale;
-    measureWidget->displayRect = QRectF(offsetX, offsetY, drawSize.width(), drawSize.height());
+    measureWidget->setPictureGeometry(
+        scale, QRectF(offsetX, offsetY, drawSize.width(), drawSize.height()));
     LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
     buffer.imgW = image.width();
     buffer.imgH = image.height();

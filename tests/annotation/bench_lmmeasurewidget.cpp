@@ -104,8 +104,7 @@ int main(int argc, char** argv)
 
     LmMeasureWidget canvas;
     canvas.resize(kShownW, kShownH);
-    canvas.displayRect = QRectF(0, 0, kShownW, kShownH);
-    canvas.scale = scale;
+    canvas.setPictureGeometry(scale, QRectF(0, 0, kShownW, kShownH));
     canvas.addExifShapes(makeShapes());
 
     QImage target(kShownW, kShownH, QImage::Format_ARGB32_Premultiplied);
@@ -121,13 +120,13 @@ int main(int argc, char** argv)
         // Recorded with the canvas's own smoothing: a picture keeps the hints it was
         // recorded with, and replays unsmoothed (much cheaper, other pixels) without it.
         p.setRenderHint(QPainter::Antialiasing, true);
-        for (LmShape* s : qAsConst(canvas.shapes))
+        for (LmShape* s : qAsConst(canvas.shapes()))
             s->paintShape(p);
     }
     auto paintFloor = [&] {
         target.fill(Qt::transparent);
         QPainter p(&target);
-        p.setClipRect(canvas.displayRect);
+        p.setClipRect(canvas.displayRect());
         p.setRenderHint(QPainter::Antialiasing, true);
         p.scale(scale, scale);
         p.drawPicture(0, 0, recorded);
@@ -154,7 +153,7 @@ int main(int argc, char** argv)
 
     // One mouse move while dragging the bottom shape: the hit test at the press runs
     // through all 500, each move moves it and asks for the repaint that follows.
-    LmShape* bottom = canvas.shapes.at(1); // near the bottom, without a label
+    LmShape* bottom = canvas.shapes().at(1); // near the bottom, without a label
     const QPointF grip = bottom->pts.first() * scale;
     auto send = [&](QEvent::Type type, const QPointF& p, Qt::MouseButtons held) {
         QMouseEvent e(type, p, canvas.mapToGlobal(p.toPoint()), Qt::LeftButton, held,
@@ -166,7 +165,7 @@ int main(int argc, char** argv)
     for (int y = 40; y < kPictureH - 40 && empty.x() < 0; y += 7) {
         for (int x = 40; x < kPictureW - 40; x += 7) {
             bool covered = false;
-            for (LmShape* s : qAsConst(canvas.shapes))
+            for (LmShape* s : qAsConst(canvas.shapes()))
                 covered = covered || s->isMoved(QPointF(x, y));
             if (!covered) {
                 empty = QPointF(x, y);
@@ -185,8 +184,8 @@ int main(int argc, char** argv)
         // The same scan testing bounding boxes only.
         t.start();
         int hits = 0;
-        for (int k = canvas.shapes.size() - 1; k >= 0; --k)
-            hits += canvas.shapes.at(k)->boundingRect().contains(empty);
+        for (int k = canvas.shapes().size() - 1; k >= 0; --k)
+            hits += canvas.shapes().at(k)->boundingRect().contains(empty);
         rectNs.push_back(t.nsecsElapsed() + (hits < 0));
     }
     // Shown, so the repaint goes through the window's own backing store.

@@ -36,8 +36,7 @@ struct CanvasWindow
         buffer.imgW = kPictureW;
         buffer.imgH = kPictureH;
         buffer.setScreen2img(kScale);
-        canvas.displayRect = QRectF(100, 50, kPictureW * kScale, kPictureH * kScale);
-        canvas.scale = kScale;
+        canvas.setPictureGeometry(kScale, QRectF(100, 50, kPictureW * kScale, kPictureH * kScale));
         canvas.resize(1000, 700);
         // The tool bar's undo and redo are window shortcuts: they fire while a button
         // is held on the canvas.
@@ -47,9 +46,12 @@ struct CanvasWindow
         exposed = QTest::qWaitForWindowExposed(&canvas);
     }
 
+    // What the history checks edit.
+    LmMeasureWidget& target() { return canvas; }
+
     QPoint at(const QPointF& p) const
     {
-        return (canvas.displayRect.topLeft() + p * canvas.scale).toPoint();
+        return (canvas.displayRect().topLeft() + p * canvas.scale()).toPoint();
     }
     void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
     {
@@ -117,7 +119,7 @@ struct CanvasWindow
             } else if (op == "sel") {
                 canvas.setSelection(t.value(1) == "on");
             } else if (op == "cur") {
-                canvas.setCurShape(canvas.shapes.at(t.value(1).toInt()));
+                canvas.setCurShape(canvas.shapes().at(t.value(1).toInt()));
             } else if (op == "none") {
                 canvas.setCurShape(nullptr);
             } else if (op == "click") {
@@ -153,8 +155,8 @@ struct CanvasWindow
             } else if (op == "label") {
                 canvas.setLabelOffset({num(1), num(2)});
             } else if (op == "type") {
-                QVERIFY2(canvas.editPanel, qPrintable(step));
-                QTest::keyClicks(canvas.editPanel, t.mid(1).join(' '));
+                QVERIFY2(canvas.editPanel(), qPrintable(step));
+                QTest::keyClicks(canvas.editPanel(), t.mid(1).join(' '));
             } else if (op == "paste") {
                 QImage image(t.value(1).toInt(), t.value(2).toInt(), QImage::Format_RGB32);
                 image.fill(QColor(20, 120, 220));
@@ -178,16 +180,16 @@ struct CanvasWindow
     // Where the current shape is: its list index, or what else it is.
     QString current() const
     {
-        const LmShape* s = canvas.curShape;
+        const LmShape* s = canvas.curShape();
         if (!s)
             return QStringLiteral("none");
-        if (s == static_cast<const LmShape*>(canvas.border))
+        if (s == static_cast<const LmShape*>(canvas.border()))
             return QStringLiteral("border");
-        if (s == static_cast<const LmShape*>(canvas.pen))
+        if (s == static_cast<const LmShape*>(canvas.pen()))
             return QStringLiteral("pen");
-        if (s == static_cast<const LmShape*>(canvas.selection))
+        if (s == static_cast<const LmShape*>(canvas.selection()))
             return QStringLiteral("selection");
-        const int i = canvas.shapes.indexOf(const_cast<LmShape*>(s));
+        const int i = canvas.shapes().indexOf(const_cast<LmShape*>(s));
         return i < 0 ? QStringLiteral("stray") : QString::number(i);
     }
 

@@ -1,4 +1,5 @@
 #include "canvastesthelpers.h"
+#include "documenttesthelpers.h"
 
 #include "annotation/commandsetlabeloffset.h"
 #include "annotation/lmundocommand.h"
@@ -85,6 +86,7 @@ private slots:
     void resetRemoveAll();
     void resetUndoAll();
     void destructionEmitsNothing();
+    void documentDestructionEmitsNothing();
     void getExifShapes();
     void addExifShapesResetsHistory();
     void addExifShapesRefusesShapesInUse_data();
@@ -219,15 +221,15 @@ void tst_LmMeasureWidget::gestures()
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
     w.run(script);
 
-    QCOMPARE(w.canvas.shapes.size(), shapeCount);
+    QCOMPARE(w.canvas.shapes().size(), shapeCount);
     QCOMPARE(w.current(), current);
-    QCOMPARE(w.canvas.undoStack->index(), undoSteps);
+    QCOMPARE(w.canvas.undoStack()->index(), undoSteps);
     QCOMPARE(selected.count(), selectedSignals);
     if (!selected.isEmpty())
-        QCOMPARE(selected.last().at(0).value<LmShape*>(), w.canvas.curShape);
-    QCOMPARE(w.canvas.editPanel != nullptr, editing);
+        QCOMPARE(selected.last().at(0).value<LmShape*>(), w.canvas.curShape());
+    QCOMPARE(w.canvas.editPanel() != nullptr, editing);
     if (!firstBox.isNull()) {
-        const QRectF b = w.canvas.shapes.at(0)->boundingRect().normalized();
+        const QRectF b = w.canvas.shapes().at(0)->boundingRect().normalized();
         QVERIFY2(std::fabs(b.x() - firstBox.x()) < 1e-6 && std::fabs(b.y() - firstBox.y()) < 1e-6 &&
                      std::fabs(b.width() - firstBox.width()) < 1e-6 &&
                      std::fabs(b.height() - firstBox.height()) < 1e-6,
@@ -237,22 +239,22 @@ void tst_LmMeasureWidget::gestures()
     // Whatever the gesture, every step undoes and redoes cleanly, and no listed shape is
     // ever left without points (invisible, out of reach of the mouse).
     auto allDrawn = [&w] {
-        for (LmShape* s : qAsConst(w.canvas.shapes)) {
+        for (LmShape* s : qAsConst(w.canvas.shapes())) {
             if (s->pts.isEmpty())
                 return false;
         }
         return true;
     };
     QVERIFY(allDrawn());
-    while (w.canvas.undoStack->canUndo()) {
+    while (w.canvas.undoStack()->canUndo()) {
         w.canvas.undo();
-        QVERIFY2(allDrawn(), qPrintable(QString("undone to %1").arg(w.canvas.undoStack->index())));
+        QVERIFY2(allDrawn(), qPrintable(QString("undone to %1").arg(w.canvas.undoStack()->index())));
     }
-    while (w.canvas.undoStack->canRedo()) {
+    while (w.canvas.undoStack()->canRedo()) {
         w.canvas.redo();
-        QVERIFY2(allDrawn(), qPrintable(QString("redone to %1").arg(w.canvas.undoStack->index())));
+        QVERIFY2(allDrawn(), qPrintable(QString("redone to %1").arg(w.canvas.undoStack()->index())));
     }
-    QCOMPARE(w.canvas.shapes.size(), shapeCount);
+    QCOMPARE(w.canvas.shapes().size(), shapeCount);
 }
 
 void tst_LmMeasureWidget::everyKindByMouseAndKeys_data()
@@ -286,11 +288,11 @@ void tst_LmMeasureWidget::everyKindByMouseAndKeys()
         prop.path = QStringLiteral(":/images/main/measure/stamp/08_heart.svg");
         c.createShape(eShapeType(kind), &prop);
     }
-    QCOMPARE(c.shapes.size(), 1);
-    LmShape* s = c.shapes.at(0);
+    QCOMPARE(c.shapes().size(), 1);
+    LmShape* s = c.shapes().at(0);
     QCOMPARE(s->shapeType, kind);
     const QList<QPointF> made = s->pts;
-    const int base = c.undoStack->index();
+    const int base = c.undoStack()->index();
     QCOMPARE(base, 1);
 
     // Where the mouse can take hold of it: the body (not the text area) and a handle.
@@ -306,7 +308,7 @@ void tst_LmMeasureWidget::everyKindByMouseAndKeys()
                 grip = p;
             const bool inText = kind == eShapeText && static_cast<LmText*>(s)->canEdit(p);
             if (!handleHere && !inText && body.x() < 0 && s->isMoved(p) &&
-                !c.border->isMoved(p))
+                !c.border()->isMoved(p))
                 body = p;
         }
     }
@@ -315,35 +317,35 @@ void tst_LmMeasureWidget::everyKindByMouseAndKeys()
 
     QSignalSpy selected(&c, &LmMeasureWidget::shapeSelected);
     w.click({100, 100});
-    QVERIFY(!c.curShape);
+    QVERIFY(!c.curShape());
     w.click(body);
-    QCOMPARE(c.curShape, s);
+    QCOMPARE(c.curShape(), s);
     QCOMPARE(selected.count(), 2);
 
     const QRectF boxBefore = s->boundingRect();
     w.drag(body, body + QPointF(120, 80));
-    QCOMPARE(c.undoStack->index(), base + 1);
+    QCOMPARE(c.undoStack()->index(), base + 1);
     QCOMPARE(s->boundingRect().topLeft(), boxBefore.topLeft() + QPointF(120, 80));
     const QList<QPointF> moved = s->pts;
 
     const QPointF handleAt = grip + QPointF(120, 80);
     QVERIFY(s->isResized(handleAt) != -1);
     w.drag(handleAt, handleAt + QPointF(60, 50));
-    QCOMPARE(c.undoStack->index(), base + 2);
+    QCOMPARE(c.undoStack()->index(), base + 2);
     QVERIFY(s->pts != moved);
     const QList<QPointF> resized = s->pts;
 
     c.setColor(Qt::blue);
-    QCOMPARE(c.undoStack->index(), base + 3);
+    QCOMPARE(c.undoStack()->index(), base + 3);
     QCOMPARE(s->color, QColor(Qt::blue));
 
     w.key(Qt::Key_Backspace);
-    QVERIFY(c.shapes.isEmpty());
-    QVERIFY(!c.curShape);
-    QCOMPARE(c.undoStack->index(), base + 4);
+    QVERIFY(c.shapes().isEmpty());
+    QVERIFY(!c.curShape());
+    QCOMPARE(c.undoStack()->index(), base + 4);
 
     c.undo();
-    QCOMPARE(c.shapes, QList<LmShape*>({s}));
+    QCOMPARE(c.shapes(), QList<LmShape*>({s}));
     c.undo();
     QVERIFY(s->color != QColor(Qt::blue));
     c.undo();
@@ -351,10 +353,10 @@ void tst_LmMeasureWidget::everyKindByMouseAndKeys()
     c.undo();
     QCOMPARE(s->pts, made);
     c.undo();
-    QVERIFY(c.shapes.isEmpty());
+    QVERIFY(c.shapes().isEmpty());
     for (int i = 0; i < 5; ++i)
         c.redo();
-    QVERIFY(c.shapes.isEmpty());
+    QVERIFY(c.shapes().isEmpty());
     c.undo();
     QCOMPARE(s->pts, resized);
     QCOMPARE(s->color, QColor(Qt::blue));
@@ -375,8 +377,7 @@ void tst_LmMeasureWidget::mapping()
     QFETCH(QPointF, widget);
     QFETCH(QPointF, picture);
     LmMeasureWidget canvas;
-    canvas.displayRect = QRectF(100, 50, 800, 600);
-    canvas.scale = 0.5;
+    canvas.setPictureGeometry(0.5, QRectF(100, 50, 800, 600));
     QPointF p = widget;
     canvas.screenMapToImage(p);
     QCOMPARE(p, picture);
@@ -398,11 +399,11 @@ void tst_LmMeasureWidget::moveStopsAtEdge()
     w.press({700, 600});
     w.move({1500, 600});
     w.move({1600, 600}); // the shape stops at the picture's edge
-    QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1600.0);
+    QCOMPARE(w.canvas.shapes().at(0)->boundingRect().right(), 1600.0);
     w.move({1400, 600}); // mapped 1600 -> 1400: back at once
     w.release({1400, 600});
-    QCOMPARE(w.canvas.shapes.at(0)->boundingRect().right(), 1400.0);
-    QCOMPARE(w.canvas.undoStack->index(), 2);
+    QCOMPARE(w.canvas.shapes().at(0)->boundingRect().right(), 1400.0);
+    QCOMPARE(w.canvas.undoStack()->index(), 2);
 }
 
 namespace {
@@ -424,10 +425,9 @@ void tst_LmMeasureWidget::wanderingDragRestoresExactly()
 {
     CanvasWindow w;
     QVERIFY(w.exposed);
-    w.canvas.scale = 0.6;
-    w.canvas.displayRect = QRectF(100.3, 50.7, 1600 * 0.6, 1200 * 0.6);
+    w.canvas.setPictureGeometry(0.6, QRectF(100.3, 50.7, 1600 * 0.6, 1200 * 0.6));
     w.canvas.createShape(eShapeRect, nullptr); // (600, 500)-(1000, 700)
-    LmShape* s = w.canvas.curShape;
+    LmShape* s = w.canvas.curShape();
     const QByteArray before = exactBytes(s->pts);
     const QPoint start(514, 381); // picture (689.5, 550.5)
     QTest::mousePress(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
@@ -437,7 +437,7 @@ void tst_LmMeasureWidget::wanderingDragRestoresExactly()
         QTest::mouseMove(&w.canvas, at);
     QTest::mouseMove(&w.canvas, start);
     QTest::mouseRelease(&w.canvas, Qt::LeftButton, Qt::NoModifier, start);
-    QCOMPARE(w.canvas.undoStack->index(), 1);
+    QCOMPARE(w.canvas.undoStack()->index(), 1);
     QCOMPARE(exactBytes(s->pts), before);
 }
 
@@ -447,7 +447,7 @@ void tst_LmMeasureWidget::settersTakeTheirOwnBackup()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeRect, nullptr);
-    LmShape* s = w.canvas.curShape;
+    LmShape* s = w.canvas.curShape();
     const QList<QPointF> made = s->pts;
     w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
     w.canvas.undo();
@@ -459,7 +459,7 @@ void tst_LmMeasureWidget::settersTakeTheirOwnBackup()
     w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
     w.canvas.setLabelOffset({30, 40});
     w.canvas.setLabelOffset({50, 60});
-    QCOMPARE(w.canvas.undoStack->index(), 5);
+    QCOMPARE(w.canvas.undoStack()->index(), 5);
     w.canvas.undo();
     QCOMPARE(s->labelOffset, QPointF(30, 40));
     w.canvas.undo();
@@ -486,7 +486,7 @@ void tst_LmMeasureWidget::labelDrag()
     CanvasWindow w;
     QVERIFY(w.exposed);
     w.canvas.createShape(eShapeCircle, nullptr);
-    LmShape* s = w.canvas.curShape;
+    LmShape* s = w.canvas.curShape();
     s->showLabel = true;
     w.canvas.grab(); // painting places the label
     const QRectF label = s->labelRect;
@@ -505,11 +505,11 @@ void tst_LmMeasureWidget::labelDrag()
     const QPointF expected = by.y() < -1000 ? QPointF(0, -label.top()) : by;
     QCOMPARE(s->labelOffset, expected);
     QCOMPARE(s->pts, pts);
-    QCOMPARE(w.canvas.undoStack->index(), steps);
-    QCOMPARE(w.canvas.curShape, s);
+    QCOMPARE(w.canvas.undoStack()->index(), steps);
+    QCOMPARE(w.canvas.curShape(), s);
     if (steps == 1)
         return;
-    QVERIFY(dynamic_cast<const CommandSetLabelOffset*>(w.canvas.undoStack->command(1)));
+    QVERIFY(dynamic_cast<const CommandSetLabelOffset*>(w.canvas.undoStack()->command(1)));
     w.canvas.undo();
     QCOMPARE(s->labelOffset, QPointF(0, 0));
     QCOMPARE(s->pts, pts);
@@ -549,7 +549,7 @@ void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
                              : kind == "star" ? eShapeStar
                                               : eShapeText,
                              &thick);
-        w.canvas.curShape->text = QStringLiteral("Cheek cells");
+        w.canvas.curShape()->text = QStringLiteral("Cheek cells");
     }
     QCoreApplication::processEvents();
     w.press(grip);
@@ -567,7 +567,7 @@ void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
     QVERIFY2(maxDifference(shown, full) <= 3,
              qPrintable(QString("differs by %1").arg(maxDifference(shown, full))));
     w.release(grip + QPointF(570, 390));
-    QCOMPARE(w.canvas.undoStack->index(), 3);
+    QCOMPARE(w.canvas.undoStack()->index(), 3);
 }
 
 void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()
@@ -577,37 +577,37 @@ void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()
     w.canvas.setColor(Qt::blue);
     w.canvas.setLineWidth(7);
     w.drag({400, 400}, {500, 450});
-    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
     w.drag({600, 400}, {700, 450});
-    QCOMPARE(w.canvas.shapes.size(), 2);
-    QCOMPARE(w.canvas.shapes.at(1)->color, QColor(Qt::blue));
-    QCOMPARE(w.canvas.shapes.at(1)->lineWidth, 7);
+    QCOMPARE(w.canvas.shapes().size(), 2);
+    QCOMPARE(w.canvas.shapes().at(1)->color, QColor(Qt::blue));
+    QCOMPARE(w.canvas.shapes().at(1)->lineWidth, 7);
     // A click discards the stroke and the current shape with it: defaults again.
     w.click({800, 800});
     w.drag({900, 400}, {1000, 450});
-    QCOMPARE(w.canvas.shapes.size(), 3);
-    QCOMPARE(w.canvas.shapes.at(2)->color, LmPen().color);
-    QCOMPARE(w.canvas.shapes.at(2)->lineWidth, LmPen().lineWidth);
+    QCOMPARE(w.canvas.shapes().size(), 3);
+    QCOMPARE(w.canvas.shapes().at(2)->color, LmPen().color);
+    QCOMPARE(w.canvas.shapes().at(2)->lineWidth, LmPen().lineWidth);
 }
 
 void tst_LmMeasureWidget::unchangedPropertiesPushNothing()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* s = w.canvas.curShape;
+    LmShape* s = w.canvas.curShape();
     w.canvas.setColor(s->color);
     w.canvas.setLineStyle(eLineStyle(s->lineStyle));
     w.canvas.setLineWidth(s->lineWidth);
     w.canvas.setFontFamily(eFontType(s->fontFamily));
     w.canvas.setFontSize(s->fontSize);
     w.canvas.setText(s->text);
-    w.canvas.setBorder(w.canvas.border->borderStyle);
-    QCOMPARE(w.canvas.undoStack->index(), 1);
+    w.canvas.setBorder(w.canvas.border()->borderStyle);
+    QCOMPARE(w.canvas.undoStack()->index(), 1);
     const int bigger = s->fontSize + 1;
     w.canvas.setFontSize(bigger);
     w.canvas.setFontSize(bigger);
     w.canvas.setFontSize(bigger + 1);
-    QCOMPARE(w.canvas.undoStack->index(), 3); // two changes, no merging
+    QCOMPARE(w.canvas.undoStack()->index(), 3); // two changes, no merging
 }
 
 void tst_LmMeasureWidget::contextMenu_data()
@@ -636,7 +636,7 @@ void tst_LmMeasureWidget::contextMenu()
     w.canvas.createShape(eShapeRect, nullptr);
     if (regionMode)
         w.canvas.setSelection(true);
-    LmShape* before = w.canvas.curShape;
+    LmShape* before = w.canvas.curShape();
 
     bool shown = false;
     QStringList texts;
@@ -658,8 +658,8 @@ void tst_LmMeasureWidget::contextMenu()
     QCOMPARE(texts, QStringList({"Copy", "Paste"}));
     QCOMPARE(copyOn, regionMode);
     QCOMPARE(pasteOn, clipboardImage);
-    QCOMPARE(w.canvas.curShape, before);
-    QCOMPARE(w.canvas.undoStack->index(), 1);
+    QCOMPARE(w.canvas.curShape(), before);
+    QCOMPARE(w.canvas.undoStack()->index(), 1);
     w.release({200, 200}, Qt::RightButton);
 }
 
@@ -672,16 +672,16 @@ void tst_LmMeasureWidget::menuActions()
     QApplication::clipboard()->setImage(image);
     w.canvas.setSelection(true);
     QSignalSpy roi(&w.canvas, &LmMeasureWidget::roiSelected);
-    const QList<QAction*> actions = w.canvas.menu->actions();
+    const QList<QAction*> actions = w.canvas.menu()->actions();
     QCOMPARE(actions.size(), 2);
     actions.at(0)->trigger();
     QCOMPARE(roi.count(), 1);
-    QCOMPARE(roi.last().at(0).toRect(), w.canvas.selection->boundingRect().toRect());
+    QCOMPARE(roi.last().at(0).toRect(), w.canvas.selection()->boundingRect().toRect());
     actions.at(1)->trigger();
-    QVERIFY(!w.canvas.selection);
-    QCOMPARE(w.canvas.shapes.size(), 1);
-    QCOMPARE(w.canvas.shapes.at(0)->shapeType, int(eShapeImageRect));
-    QCOMPARE(w.canvas.undoStack->index(), 1);
+    QVERIFY(!w.canvas.selection());
+    QCOMPARE(w.canvas.shapes().size(), 1);
+    QCOMPARE(w.canvas.shapes().at(0)->shapeType, int(eShapeImageRect));
+    QCOMPARE(w.canvas.undoStack()->index(), 1);
     actions.at(0)->trigger(); // no selection any more: nothing to copy
     QCOMPARE(roi.count(), 1);
 }
@@ -714,7 +714,7 @@ void tst_LmMeasureWidget::copyAndPaste()
         QApplication::clipboard()->setImage(expected);
     });
     w.key(Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(copied, w.canvas.selection->boundingRect().toRect());
+    QCOMPARE(copied, w.canvas.selection()->boundingRect().toRect());
     QCOMPARE(copied, QRect(600, 500, 400, 200));
     const QImage onClipboard =
         QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -724,13 +724,13 @@ void tst_LmMeasureWidget::copyAndPaste()
     QCOMPARE(onClipboard.pixel(200, 1), qRgb(0, 255, 0));
 
     w.key(Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(!w.canvas.selection);
-    QCOMPARE(w.canvas.shapes.size(), 2);
+    QVERIFY(!w.canvas.selection());
+    QCOMPARE(w.canvas.shapes().size(), 2);
     QCOMPARE(w.current(), QString("1"));
-    QCOMPARE(w.canvas.shapes.at(1)->shapeType, int(eShapeImageRect));
-    const QImage pasted = static_cast<LmImageRect*>(w.canvas.shapes.at(1))->image;
+    QCOMPARE(w.canvas.shapes().at(1)->shapeType, int(eShapeImageRect));
+    const QImage pasted = static_cast<LmImageRect*>(w.canvas.shapes().at(1))->image;
     QCOMPARE(pasted.convertToFormat(QImage::Format_RGB32), onClipboard);
-    QCOMPARE(w.canvas.undoStack->index(), 2);
+    QCOMPARE(w.canvas.undoStack()->index(), 2);
 
     // Drawn where it lies: centred on the picture, at the canvas's scale.
     w.canvas.setCurShape(nullptr);
@@ -739,7 +739,7 @@ void tst_LmMeasureWidget::copyAndPaste()
     QCOMPARE(shown.pixel(w.at({900, 600})), qRgb(0, 255, 255));
 
     w.canvas.undo();
-    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
 }
 
 void tst_LmMeasureWidget::pasteEndsSelectionMode()
@@ -749,11 +749,11 @@ void tst_LmMeasureWidget::pasteEndsSelectionMode()
     w.canvas.setSelection(true);
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
     w.key(Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(!w.canvas.selection);
-    QVERIFY(!w.canvas.curShape);
+    QVERIFY(!w.canvas.selection());
+    QVERIFY(!w.canvas.curShape());
     QCOMPARE(selected.count(), 1);
-    QVERIFY(w.canvas.shapes.isEmpty());
-    QCOMPARE(w.canvas.undoStack->count(), 0);
+    QVERIFY(w.canvas.shapes().isEmpty());
+    QCOMPARE(w.canvas.undoStack()->count(), 0);
 }
 
 void tst_LmMeasureWidget::resetRemoveAll()
@@ -764,29 +764,29 @@ void tst_LmMeasureWidget::resetRemoveAll()
     w.canvas.setBorder(3);
     w.canvas.undo(); // a step to redo, too
     w.canvas.setSelection(true);
-    LmBorder* band = w.canvas.border;
+    LmBorder* band = w.canvas.border();
     QSignalSpy canUndo(&w.canvas, &LmMeasureWidget::canUndoChanged);
     QSignalSpy canRedo(&w.canvas, &LmMeasureWidget::canRedoChanged);
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
 
     w.canvas.reset(eResetRemoveAll);
-    QVERIFY(w.canvas.shapes.isEmpty());
-    QVERIFY(!w.canvas.selection);
-    QVERIFY(!w.canvas.curShape);
+    QVERIFY(w.canvas.shapes().isEmpty());
+    QVERIFY(!w.canvas.selection());
+    QVERIFY(!w.canvas.curShape());
     QCOMPARE(selected.count(), 1);
-    QCOMPARE(w.canvas.border, band);
-    QCOMPARE(w.canvas.border->borderStyle, 0); // the undone pattern stays undone
-    QVERIFY(!w.canvas.undoStack->canUndo());
-    QVERIFY(!w.canvas.undoStack->canRedo());
+    QCOMPARE(w.canvas.border(), band);
+    QCOMPARE(w.canvas.border()->borderStyle, 0); // the undone pattern stays undone
+    QVERIFY(!w.canvas.undoStack()->canUndo());
+    QVERIFY(!w.canvas.undoStack()->canRedo());
     QVERIFY(!canUndo.isEmpty() && !canUndo.last().at(0).toBool());
     QVERIFY(!canRedo.isEmpty() && !canRedo.last().at(0).toBool());
 
     // The pattern in force stays drawn.
     w.canvas.setBorder(1);
     w.canvas.reset(eResetRemoveAll);
-    QCOMPARE(w.canvas.border->borderStyle, 1);
+    QCOMPARE(w.canvas.border()->borderStyle, 1);
     const QImage shown = w.canvas.grab().toImage();
-    QCOMPARE(QColor(shown.pixel(w.at({2, 600}))), w.canvas.border->color);
+    QCOMPARE(QColor(shown.pixel(w.at({2, 600}))), w.canvas.border()->color);
 }
 
 void tst_LmMeasureWidget::resetUndoAll()
@@ -803,15 +803,15 @@ void tst_LmMeasureWidget::resetUndoAll()
     w.canvas.setBorder(5);
     w.drag({800, 550}, {850, 600}); // the circle's centre area
     w.key(Qt::Key_Backspace);
-    QVERIFY(w.canvas.undoStack->index() >= 6);
+    QVERIFY(w.canvas.undoStack()->index() >= 6);
     QVERIFY(LmExifManager::instance().getMeasureData(w.canvas.getExifShapes()) != before);
 
     w.canvas.reset(eResetUndoAll);
     QCOMPARE(LmExifManager::instance().getMeasureData(w.canvas.getExifShapes()), before);
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({base}));
-    QCOMPARE(w.canvas.border->borderStyle, 0);
-    QVERIFY(!w.canvas.undoStack->canUndo());
-    QVERIFY(!w.canvas.undoStack->canRedo());
+    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({base}));
+    QCOMPARE(w.canvas.border()->borderStyle, 0);
+    QVERIFY(!w.canvas.undoStack()->canUndo());
+    QVERIFY(!w.canvas.undoStack()->canRedo());
 }
 
 void tst_LmMeasureWidget::destructionEmitsNothing()
@@ -823,8 +823,8 @@ void tst_LmMeasureWidget::destructionEmitsNothing()
     c.undo(); // the line now lives only in its command
     c.createShape(eShapeText, nullptr);
     w->click({800, 600}); // editor open
-    QVERIFY(c.editPanel);
-    QTest::keyClicks(c.editPanel, "typed");
+    QVERIFY(c.editPanel());
+    QTest::keyClicks(c.editPanel(), "typed");
     c.setPening(true);
     c.setColor(Qt::magenta); // a step naming the stroke in progress
     w->press({100, 100});
@@ -834,12 +834,33 @@ void tst_LmMeasureWidget::destructionEmitsNothing()
     QSignalSpy canRedo(&c, &LmMeasureWidget::canRedoChanged);
     QSignalSpy selected(&c, &LmMeasureWidget::shapeSelected);
     QSignalSpy roi(&c, &LmMeasureWidget::roiSelected);
-    QVERIFY(c.undoStack->count() >= 3);
+    QVERIFY(c.undoStack()->count() >= 3);
     w.reset();
     QCOMPARE(canUndo.count(), 0);
     QCOMPARE(canRedo.count(), 0);
     QCOMPARE(selected.count(), 0);
     QCOMPARE(roi.count(), 0);
+}
+
+// The document alone, torn down with steps that name shapes it no longer lists.
+void tst_LmMeasureWidget::documentDestructionEmitsNothing()
+{
+    auto d = std::make_unique<DocumentEditor>();
+    d->run(QStringLiteral("new rect; new line; undo; new text; pen on; width 7"));
+    d->doc.setSelectionShape(true);
+    QVERIFY(d->undoStack()->count() >= 3);
+
+    QSignalSpy canUndo(d->undoStack(), &QUndoStack::canUndoChanged);
+    QSignalSpy indexChanged(d->undoStack(), &QUndoStack::indexChanged);
+    QSignalSpy current(&d->doc, &LmAnnotationDocument::currentChanged);
+    QSignalSpy changed(&d->doc, &LmAnnotationDocument::changed);
+    QSignalSpy released(&d->doc, &LmAnnotationDocument::shapeReleased);
+    d.reset();
+    QCOMPARE(canUndo.count(), 0);
+    QCOMPARE(indexChanged.count(), 0);
+    QCOMPARE(current.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(released.count(), 0);
 }
 
 void tst_LmMeasureWidget::getExifShapes()
@@ -851,11 +872,11 @@ void tst_LmMeasureWidget::getExifShapes()
     w.canvas.onPasteAction();
     w.canvas.createShape(eShapeCircle, nullptr);
     w.canvas.setSelection(true);
-    QCOMPARE(w.canvas.shapes.size(), 2);
+    QCOMPARE(w.canvas.shapes().size(), 2);
     const QList<LmShape*> out = w.canvas.getExifShapes();
     QCOMPARE(out.size(), 2);
-    QCOMPARE(out.at(0), w.canvas.shapes.at(1));
-    QCOMPARE(out.at(1), static_cast<LmShape*>(w.canvas.border));
+    QCOMPARE(out.at(0), w.canvas.shapes().at(1));
+    QCOMPARE(out.at(1), static_cast<LmShape*>(w.canvas.border()));
 }
 
 void tst_LmMeasureWidget::addExifShapesResetsHistory()
@@ -865,32 +886,32 @@ void tst_LmMeasureWidget::addExifShapesResetsHistory()
     w.canvas.setColor(Qt::blue);
     w.canvas.createShape(eShapeLine, nullptr);
     w.canvas.undo(); // the line is only in the history
-    QVERIFY(w.canvas.undoStack->canRedo());
+    QVERIFY(w.canvas.undoStack()->canRedo());
 
     // Nothing to load changes nothing.
     w.canvas.addExifShapes({});
-    QCOMPARE(w.canvas.undoStack->index(), 2);
+    QCOMPARE(w.canvas.undoStack()->index(), 2);
 
     LmShape* circle = LmShapeFactory::createShape(eShapeCircle, nullptr);
     auto* band = static_cast<LmBorder*>(LmShapeFactory::createShape(eShapeBorder, nullptr));
     band->setBorderStyle(eBorderDense4);
     LmShape* laterBand = LmShapeFactory::createShape(eShapeBorder, nullptr);
-    w.canvas.setCurShape(w.canvas.shapes.at(0));
+    w.canvas.setCurShape(w.canvas.shapes().at(0));
     QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
     QSignalSpy canUndo(&w.canvas, &LmMeasureWidget::canUndoChanged);
 
     w.canvas.addExifShapes({circle, band, laterBand});
-    QCOMPARE(w.canvas.border, band);
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({circle, laterBand}));
-    QVERIFY(!w.canvas.curShape);
+    QCOMPARE(w.canvas.border(), band);
+    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({circle, laterBand}));
+    QVERIFY(!w.canvas.curShape());
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.last().at(0).value<LmShape*>(), nullptr);
-    QCOMPARE(w.canvas.undoStack->count(), 0);
+    QCOMPARE(w.canvas.undoStack()->count(), 0);
     QVERIFY(!canUndo.isEmpty() && !canUndo.last().at(0).toBool());
     // Nothing in the history can reach the shapes that were replaced.
     w.canvas.undo();
     w.canvas.redo();
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({circle, laterBand}));
+    QCOMPARE(w.canvas.shapes(), QList<LmShape*>({circle, laterBand}));
     w.canvas.setBorder(eBorderSolid);
     QCOMPARE(band->borderStyle, int(eBorderSolid));
     w.canvas.undo();
@@ -899,58 +920,92 @@ void tst_LmMeasureWidget::addExifShapesResetsHistory()
 
 void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse_data()
 {
+    QTest::addColumn<bool>("model"); // the document alone, without the canvas
     QTest::addColumn<QString>("script");
-    QTest::newRow("removed by backspace") << "new rect; new circle; cur 0; bs";
-    QTest::newRow("an undone addition") << "new rect; new circle; undo";
-    QTest::newRow("a stroke that only a colour step names")
-        << "new rect; pen on; color blue; pen off";
+    const auto row = [](const char* name, const QString& script) {
+        QTest::newRow(name) << false << script;
+        QTest::newRow(qPrintable(QStringLiteral("model: ") + name)) << true << script;
+    };
+    row("removed by backspace", "new rect; new circle; cur 0; bs");
+    row("an undone addition", "new rect; new circle; undo");
+    row("a stroke that only a colour step names", "new rect; pen on; color blue; pen off");
+}
+
+namespace {
+
+// Uses every listed shape after a load: the sanitizer build checks each is alive.
+void useLoaded(CanvasWindow& w, LmShape* loaded)
+{
+    w.canvas.grab(); // paints every listed shape
+    w.canvas.setCurShape(loaded);
+    w.drag({700, 600}, {750, 650});
+    w.canvas.undo();
+}
+
+void useLoaded(DocumentEditor& d, LmShape* loaded)
+{
+    QVERIFY(!LmExifManager::instance().getMeasureData(d.doc.getExifShapes()).isEmpty());
+    d.setCurShape(loaded);
+    d.setLineWidth(loaded->lineWidth + 3);
+    d.undo();
 }
 
 // A shape that only a step still names is the canvas's, not the caller's: taking it in
 // would leave the list holding it when clearing the history frees it.
-void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse()
+template <class Editor>
+void refuseShapesInUse(Editor& w, const QString& script)
 {
-    QFETCH(QString, script);
-    CanvasWindow w;
+    auto& c = w.target();
     w.run(script);
     LmShape* named = nullptr;
-    for (int i = 0; i < w.canvas.undoStack->count(); ++i) {
-        auto* c = dynamic_cast<const LmUndoCommand*>(w.canvas.undoStack->command(i));
-        if (c && !w.canvas.shapes.contains(c->target()))
-            named = c->target();
+    for (int i = 0; i < c.undoStack()->count(); ++i) {
+        auto* step = dynamic_cast<const LmUndoCommand*>(c.undoStack()->command(i));
+        if (step && !c.shapes().contains(step->target()))
+            named = step->target();
     }
     QVERIFY(named);
     LmShape* loaded = LmShapeFactory::createShape(eShapeLine, nullptr);
-    w.canvas.addExifShapes({named, loaded, w.canvas.shapes.at(0)});
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({loaded}));
-    QCOMPARE(w.canvas.undoStack->count(), 0);
-    w.canvas.grab(); // paints every listed shape: the sanitizer build checks each is alive
-    w.canvas.setCurShape(loaded);
-    w.drag({700, 600}, {750, 650});
-    w.canvas.undo();
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({loaded}));
+    c.addExifShapes({named, loaded, c.shapes().at(0)});
+    QCOMPARE(c.shapes(), QList<LmShape*>({loaded}));
+    QCOMPARE(c.undoStack()->count(), 0);
+    useLoaded(w, loaded);
+    QCOMPARE(c.shapes(), QList<LmShape*>({loaded}));
+}
+
+} // namespace
+
+void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse()
+{
+    QFETCH(bool, model);
+    QFETCH(QString, script);
+    if (model) {
+        DocumentEditor d;
+        refuseShapesInUse(d, script);
+        return;
+    }
+    CanvasWindow w;
+    refuseShapesInUse(w, script);
 }
 
 void tst_LmMeasureWidget::noPictureYet()
 {
     CanvasWindow w;
-    w.canvas.scale = 0;
-    w.canvas.displayRect = QRectF();
+    w.canvas.setPictureGeometry(0, QRectF());
     QPointF p(300, 200);
     w.canvas.screenMapToImage(p);
     QCOMPARE(p, QPointF(0, 0));
 
     w.canvas.createShape(eShapeText, nullptr);
     w.canvas.editText(true);
-    QVERIFY(w.canvas.editPanel);
-    QVERIFY(w.canvas.editPanel->width() >= 0 && w.canvas.editPanel->width() < 10000);
-    QVERIFY(w.canvas.editPanel->font().pixelSize() > 0);
+    QVERIFY(w.canvas.editPanel());
+    QVERIFY(w.canvas.editPanel()->width() >= 0 && w.canvas.editPanel()->width() < 10000);
+    QVERIFY(w.canvas.editPanel()->font().pixelSize() > 0);
     w.canvas.editText(false);
     QTest::mousePress(&w.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     QTest::mouseMove(&w.canvas, QPoint(350, 260));
     QTest::mouseRelease(&w.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(350, 260));
     w.canvas.grab();
-    for (LmShape* s : qAsConst(w.canvas.shapes)) {
+    for (LmShape* s : qAsConst(w.canvas.shapes())) {
         for (const QPointF& q : qAsConst(s->pts))
             QVERIFY(std::isfinite(q.x()) && std::isfinite(q.y()));
     }

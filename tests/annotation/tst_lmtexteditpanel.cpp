@@ -93,10 +93,10 @@ double paintedPixels(LmShape& shape, double scale)
 LmShape* newText(CanvasWindow& w, double scale, double screen2img, int fontSize,
                  const QString& text)
 {
-    w.canvas.scale = scale;
+    w.canvas.setPictureGeometry(scale, w.canvas.displayRect());
     LmMeasureBuffer::instance().setScreen2img(screen2img);
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
+    LmShape* shape = w.canvas.curShape();
     shape->fontSize = fontSize;
     shape->text = text;
     return shape;
@@ -144,27 +144,27 @@ void tst_LmTextEditPanel::typeThenClickOutside()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* text = w.canvas.curShape;
+    LmShape* text = w.canvas.curShape();
     text->text = QStringLiteral("old");
     w.click({800, 600});
-    QVERIFY(w.canvas.editPanel);
+    QVERIFY(w.canvas.editPanel());
     QVERIFY(static_cast<LmText*>(text)->editing);
-    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("old"));
-    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
-    QTest::keyClicks(w.canvas.editPanel, " and new");
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString("old"));
+    QTest::keyClick(w.canvas.editPanel(), Qt::Key_End);
+    QTest::keyClicks(w.canvas.editPanel(), " and new");
     QCOMPARE(text->text, QString("old")); // nothing committed while typing
     QSignalSpy canUndo(&w.canvas, &LmMeasureWidget::canUndoChanged);
 
     w.click({200, 200});
-    QVERIFY(!w.canvas.editPanel);
+    QVERIFY(!w.canvas.editPanel());
     QVERIFY(!static_cast<LmText*>(text)->editing);
     QCOMPARE(text->text, QString("old and new"));
-    QCOMPARE(w.canvas.undoStack->count(), 2); // the box and exactly one text step
-    QVERIFY(!w.canvas.curShape);
+    QCOMPARE(w.canvas.undoStack()->count(), 2); // the box and exactly one text step
+    QVERIFY(!w.canvas.curShape());
 
     w.canvas.undo();
     QCOMPARE(text->text, QString("old"));
-    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
     w.canvas.redo();
     QCOMPARE(text->text, QString("old and new"));
 }
@@ -174,20 +174,20 @@ void tst_LmTextEditPanel::clickOutsideWithoutTyping()
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
     w.click({800, 600});
-    QVERIFY(w.canvas.editPanel);
+    QVERIFY(w.canvas.editPanel());
     w.click({200, 200});
-    QVERIFY(!w.canvas.editPanel);
-    QCOMPARE(w.canvas.undoStack->count(), 1);
+    QVERIFY(!w.canvas.editPanel());
+    QCOMPARE(w.canvas.undoStack()->count(), 1);
 }
 
 void tst_LmTextEditPanel::emptyTextGivesEmptyEditor()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    QVERIFY(w.canvas.curShape->text.isEmpty());
+    QVERIFY(w.canvas.curShape()->text.isEmpty());
     w.click({800, 600});
-    QVERIFY(w.canvas.editPanel);
-    QVERIFY(w.canvas.editPanel->toPlainText().isEmpty());
+    QVERIFY(w.canvas.editPanel());
+    QVERIFY(w.canvas.editPanel()->toPlainText().isEmpty());
 }
 
 void tst_LmTextEditPanel::markupStaysAsTyped_data()
@@ -204,19 +204,19 @@ void tst_LmTextEditPanel::markupStaysAsTyped()
     QFETCH(QString, text);
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    w.canvas.curShape->text = text;
-    LmShape* shape = w.canvas.curShape;
+    w.canvas.curShape()->text = text;
+    LmShape* shape = w.canvas.curShape();
     w.click({800, 600});
-    QVERIFY(w.canvas.editPanel);
-    QCOMPARE(w.canvas.editPanel->toPlainText(), text);
+    QVERIFY(w.canvas.editPanel());
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), text);
     w.click({200, 200});
     QCOMPARE(shape->text, text);
-    QCOMPARE(w.canvas.undoStack->count(), 1);
+    QCOMPARE(w.canvas.undoStack()->count(), 1);
 
     w.canvas.setCurShape(shape);
     w.click({800, 600});
-    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
-    QTest::keyClicks(w.canvas.editPanel, "!");
+    QTest::keyClick(w.canvas.editPanel(), Qt::Key_End);
+    QTest::keyClicks(w.canvas.editPanel(), "!");
     w.click({200, 200});
     QCOMPARE(shape->text, text + "!");
 }
@@ -225,13 +225,13 @@ void tst_LmTextEditPanel::undoWhileEditing()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
+    LmShape* shape = w.canvas.curShape();
     w.click({800, 600});
-    QTest::keyClicks(w.canvas.editPanel, "cells");
+    QTest::keyClicks(w.canvas.editPanel(), "cells");
     w.canvas.undo();
-    QVERIFY(!w.canvas.editPanel);
+    QVERIFY(!w.canvas.editPanel());
     QVERIFY(shape->text.isEmpty());
-    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
     w.canvas.redo();
     QCOMPARE(shape->text, QString("cells"));
 }
@@ -252,9 +252,9 @@ void tst_LmTextEditPanel::editEndsBeforeAnyCommand()
     QFETCH(int, shapesAfter);
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* text = w.canvas.curShape;
+    LmShape* text = w.canvas.curShape();
     w.click({800, 600});
-    QTest::keyClicks(w.canvas.editPanel, "typed");
+    QTest::keyClicks(w.canvas.editPanel(), "typed");
     if (edit == "new") {
         w.canvas.createShape(eShapeRect, nullptr);
     } else if (edit == "remove") {
@@ -265,14 +265,14 @@ void tst_LmTextEditPanel::editEndsBeforeAnyCommand()
         QApplication::clipboard()->setImage(image);
         w.canvas.onPasteAction();
     }
-    QVERIFY(!w.canvas.editPanel);
-    QCOMPARE(w.canvas.shapes.size(), shapesAfter);
-    QUndoStack* stack = w.canvas.undoStack;
+    QVERIFY(!w.canvas.editPanel());
+    QCOMPARE(w.canvas.shapes().size(), shapesAfter);
+    QUndoStack* stack = w.canvas.undoStack();
     QCOMPARE(stack->count(), 3);
     QVERIFY(dynamic_cast<const CommandSetText*>(stack->command(1)));
     QCOMPARE(text->text, QString("typed"));
     w.canvas.undo();
-    QCOMPARE(w.canvas.shapes.size(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
     QCOMPARE(text->text, QString("typed"));
     w.canvas.undo();
     QVERIFY(text->text.isEmpty());
@@ -309,48 +309,48 @@ void tst_LmTextEditPanel::editorSizeFollowsPaint()
     QVERIFY(before > 0);
 
     w.canvas.editText(true);
-    QVERIFY(w.canvas.editPanel);
-    QVERIFY2(std::fabs(w.canvas.editPanel->font().pixelSize() - before) <= 0.5,
-             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel->font().pixelSize())
+    QVERIFY(w.canvas.editPanel());
+    QVERIFY2(std::fabs(w.canvas.editPanel()->font().pixelSize() - before) <= 0.5,
+             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel()->font().pixelSize())
                             .arg(before)));
-    QCOMPARE(w.canvas.editPanel->document()->defaultFont().pixelSize(),
-             w.canvas.editPanel->font().pixelSize());
+    QCOMPARE(w.canvas.editPanel()->document()->defaultFont().pixelSize(),
+             w.canvas.editPanel()->font().pixelSize());
 
     w.canvas.setFontSize(newSize);
-    QVERIFY(w.canvas.editPanel);
+    QVERIFY(w.canvas.editPanel());
     static_cast<LmText*>(shape)->editing = false; // to measure what the shape will paint
     const double after = paintedPixels(*shape, scale);
     static_cast<LmText*>(shape)->editing = true;
-    QVERIFY2(std::fabs(w.canvas.editPanel->font().pixelSize() - after) <= 0.5,
-             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel->font().pixelSize())
+    QVERIFY2(std::fabs(w.canvas.editPanel()->font().pixelSize() - after) <= 0.5,
+             qPrintable(QString("editor %1, painted %2").arg(w.canvas.editPanel()->font().pixelSize())
                             .arg(after)));
 
-    const int px = w.canvas.editPanel->font().pixelSize();
+    const int px = w.canvas.editPanel()->font().pixelSize();
     w.canvas.setFontFamily(eFontLilitaOneRegular);
-    QCOMPARE(w.canvas.editPanel->font().pixelSize(), px);
-    QCOMPARE(w.canvas.editPanel->font().family(),
+    QCOMPARE(w.canvas.editPanel()->font().pixelSize(), px);
+    QCOMPARE(w.canvas.editPanel()->font().family(),
              LmFont::instance().getFont(eFontLilitaOneRegular, 20).family());
-    QCOMPARE(w.canvas.undoStack->count(), 3);
+    QCOMPARE(w.canvas.undoStack()->count(), 3);
 }
 
 void tst_LmTextEditPanel::propertiesWhileEditing()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    LmShape* shape = w.canvas.curShape;
+    LmShape* shape = w.canvas.curShape();
     w.click({800, 600});
-    QTest::keyClicks(w.canvas.editPanel, "abc");
+    QTest::keyClicks(w.canvas.editPanel(), "abc");
     w.canvas.setColor(Qt::blue);
-    QVERIFY(w.canvas.editPanel);
-    QCOMPARE(w.canvas.editPanel->palette().color(QPalette::Active, QPalette::Text),
+    QVERIFY(w.canvas.editPanel());
+    QCOMPARE(w.canvas.editPanel()->palette().color(QPalette::Active, QPalette::Text),
              QColor(Qt::blue));
-    QCOMPARE(w.canvas.editPanel->palette().color(QPalette::Inactive, QPalette::Text),
+    QCOMPARE(w.canvas.editPanel()->palette().color(QPalette::Inactive, QPalette::Text),
              QColor(Qt::blue));
     QCOMPARE(shape->color, QColor(Qt::blue));
-    QCOMPARE(w.canvas.undoStack->count(), 2);
-    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("abc"));
+    QCOMPARE(w.canvas.undoStack()->count(), 2);
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString("abc"));
     w.click({200, 200});
-    QCOMPARE(w.canvas.undoStack->count(), 3);
+    QCOMPARE(w.canvas.undoStack()->count(), 3);
     w.canvas.undo();
     w.canvas.undo();
     QCOMPARE(shape->color, LmText().color);
@@ -361,13 +361,13 @@ void tst_LmTextEditPanel::keysStayInEditor()
 {
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    w.canvas.curShape->text = QStringLiteral("ab");
+    w.canvas.curShape()->text = QStringLiteral("ab");
     w.click({800, 600});
-    QTest::keyClick(w.canvas.editPanel, Qt::Key_End);
-    QTest::keyClick(w.canvas.editPanel, Qt::Key_Backspace);
-    QCOMPARE(w.canvas.shapes.size(), 1);
-    QCOMPARE(w.canvas.editPanel->toPlainText(), QString("a"));
-    QCOMPARE(w.canvas.undoStack->count(), 1);
+    QTest::keyClick(w.canvas.editPanel(), Qt::Key_End);
+    QTest::keyClick(w.canvas.editPanel(), Qt::Key_Backspace);
+    QCOMPARE(w.canvas.shapes().size(), 1);
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString("a"));
+    QCOMPARE(w.canvas.undoStack()->count(), 1);
 }
 
 void tst_LmTextEditPanel::ignoredKeysStopInEditor_data()
@@ -389,13 +389,13 @@ void tst_LmTextEditPanel::ignoredKeysStopInEditor()
     QFETCH(int, modifiers);
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr);
-    w.canvas.curShape->text = QStringLiteral("ab");
+    w.canvas.curShape()->text = QStringLiteral("ab");
     w.click({800, 600});
-    QVERIFY(w.canvas.editPanel);
-    QTest::keyClick(w.canvas.editPanel, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(w.canvas.shapes.size(), 1);
-    QVERIFY(w.canvas.editPanel);
-    QCOMPARE(w.canvas.undoStack->count(), 1);
+    QVERIFY(w.canvas.editPanel());
+    QTest::keyClick(w.canvas.editPanel(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.canvas.shapes().size(), 1);
+    QVERIFY(w.canvas.editPanel());
+    QCOMPARE(w.canvas.undoStack()->count(), 1);
 }
 
 void tst_LmTextEditPanel::textStaysPutWhenEditEnds_data()
@@ -417,11 +417,11 @@ void tst_LmTextEditPanel::textStaysPutWhenEditEnds()
     QFETCH(QString, text);
     CanvasWindow w;
     LmShape* shape = newText(w, scale, scale, fontSize, text);
-    const PaintedText painted = paintedText(*shape, scale, w.canvas.displayRect.topLeft());
+    const PaintedText painted = paintedText(*shape, scale, w.canvas.displayRect().topLeft());
     QVERIFY(painted.pixels > 0);
 
     w.canvas.editText(true);
-    LmTextEditPanel* panel = w.canvas.editPanel;
+    LmTextEditPanel* panel = w.canvas.editPanel();
     QVERIFY(panel);
     QTextCursor start(panel->document());
     const QRect caret = panel->cursorRect(start);
@@ -439,7 +439,7 @@ void tst_LmTextEditPanel::placementAndLook()
     CanvasWindow w;
     w.canvas.createShape(eShapeText, nullptr); // box (600, 500)-(1000, 700)
     w.canvas.editText(true);
-    QPointer<LmTextEditPanel> panel = w.canvas.editPanel;
+    QPointer<LmTextEditPanel> panel = w.canvas.editPanel();
     QVERIFY(panel);
     // On the shape's text area: the box less the hit tolerance, 3 screen pixels.
     QCOMPARE(panel->geometry(), QRect(403, 303, 194, 94));
@@ -449,7 +449,7 @@ void tst_LmTextEditPanel::placementAndLook()
     QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&w.canvas));
     QVERIFY(panel->styleSheet().contains("rgba(255, 255, 255, 0.6)"));
     w.canvas.editText(false);
-    QVERIFY(!w.canvas.editPanel);
+    QVERIFY(!w.canvas.editPanel());
     QTRY_VERIFY(!panel);
 }
 

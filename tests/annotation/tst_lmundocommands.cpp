@@ -1,4 +1,5 @@
 #include "canvastesthelpers.h"
+#include "documenttesthelpers.h"
 
 #include "annotation/commandaddshape.h"
 #include "annotation/commandremoveshape.h"
@@ -22,6 +23,8 @@
 #include <QSet>
 #include <QUndoStack>
 
+#include <memory>
+
 
 namespace {
 
@@ -37,15 +40,16 @@ QByteArray exactState(const LmShape& shape)
     return out;
 }
 
-// The canvas as the shape store writes it, then the exact state of each shape.
-QByteArray snapshot(const LmMeasureWidget& canvas)
+// The canvas or document as the shape store writes it, then the exact state of each shape.
+template <class Annotations>
+QByteArray snapshot(const Annotations& annotations)
 {
-    QList<LmShape*> all = canvas.shapes;
-    all.append(canvas.border);
+    QList<LmShape*> all = annotations.shapes();
+    all.append(annotations.border());
     QByteArray out = LmExifManager::instance().getMeasureData(all);
     for (const LmShape* shape : qAsConst(all))
         out += exactState(*shape);
-    out += QByteArray::number(canvas.border->borderStyle);
+    out += QByteArray::number(annotations.border()->borderStyle);
     return out;
 }
 
@@ -108,11 +112,20 @@ private slots:
     void initTestCase();
     void history_data();
     void history();
+    // Each of these runs on a canvas and on a document alone.
+    void colourTwiceThenUndo_data() { onCanvasOrModel_data(); }
     void colourTwiceThenUndo();
+    void removedShapeComesBackInPlace_data() { onCanvasOrModel_data(); }
     void removedShapeComesBackInPlace();
+    void borderKeepsItsIdentity_data() { onCanvasOrModel_data(); }
     void borderKeepsItsIdentity();
+    void newEditDropsRedo_data() { onCanvasOrModel_data(); }
     void newEditDropsRedo();
+    void commandsKeepTheirShapes_data() { onCanvasOrModel_data(); }
     void commandsKeepTheirShapes();
+
+private:
+    static void onCanvasOrModel_data();
 };
 
 void tst_LmUndoCommands::initTestCase()
@@ -122,71 +135,86 @@ void tst_LmUndoCommands::initTestCase()
 
 void tst_LmUndoCommands::history_data()
 {
+    QTest::addColumn<bool>("model"); // the document alone, without the canvas
     QTest::addColumn<QString>("script");
     QTest::addColumn<int>("kinds"); // of commands left on the stack
-    QTest::newRow("every command kind")
-        << "new rect; drag 700 600 800 650; drag 1100 550 1200 500; color blue; style 1;"
-           "width 5; new text; family 2; size 20; click 200 200; cur 1; click 800 600;"
-           "type hello; click 200 200; border 3; cur 0; label 4 5; pen on; color green;"
-           "pen off; pen on; drag 300 300 400 380; pen off; paste 60 30; drag 800 600 900 650;"
-           "new circle; bs; new star; drag 800 600 700 500; new line; color black; none;"
-           "cur 0; bs" << 11;
-    QTest::newRow("stroke in progress recoloured, then pen off")
-        << "new rect; pen on; color blue; width 9; pen off; undo; undo; redo" << -1;
-    QTest::newRow("stroke in progress recoloured, then a single click")
-        << "pen on; color blue; click 300 300; drag 300 300 400 400; undo; undo" << -1;
-    QTest::newRow("selection recoloured, then selection off")
-        << "new circle; sel on; color blue; sel off; undo; new rect" << -1;
-    QTest::newRow("undo while editing, then edit again")
-        << "new text; click 800 600; type abc; undo; redo; click 800 600; click 800 600; type d;"
-           "click 200 200" << -1;
-    QTest::newRow("undone shapes dropped by a new push")
-        << "new rect; new circle; new line; undo; undo; new star; drag 800 600 850 600" << -1;
-    QTest::newRow("remove, undo, remove again")
-        << "new rect; new circle; new square; cur 0; bs; undo; bs; undo; undo" << -1;
-    QTest::newRow("region mode: undo, then drag the selection")
-        << "new rect; new circle; sel on; undo; drag 800 600 900 650; sel off" << -1;
-    QTest::newRow("paste over a selection")
-        << "new rect; sel on; drag 800 600 850 600; paste 30 30; bs; undo" << -1;
-    QTest::newRow("remove from under others, undo, redo, undo")
-        << "new rect; new circle; new square; cur 0; bs; undo; redo; undo" << -1;
+    // Every row runs on the canvas; those that need no mouse and no keys on the model too.
+    const auto row = [](const char* name, const QString& script, int kinds) {
+        QTest::newRow(name) << false << script << kinds;
+        if (DocumentEditor::canRun(script))
+            QTest::newRow(qPrintable(QStringLiteral("model: ") + name)) << true << script << kinds;
+    };
+    row("every command kind",
+        "new rect; drag 700 600 800 650; drag 1100 550 1200 500; color blue; style 1;"
+        "width 5; new text; family 2; size 20; click 200 200; cur 1; click 800 600;"
+        "type hello; click 200 200; border 3; cur 0; label 4 5; pen on; color green;"
+        "pen off; pen on; drag 300 300 400 380; pen off; paste 60 30; drag 800 600 900 650;"
+        "new circle; bs; new star; drag 800 600 700 500; new line; color black; none;"
+        "cur 0; bs", 11);
+    row("stroke in progress recoloured, then pen off",
+        "new rect; pen on; color blue; width 9; pen off; undo; undo; redo", -1);
+    row("stroke in progress recoloured, then a single click",
+        "pen on; color blue; click 300 300; drag 300 300 400 400; undo; undo", -1);
+    row("selection recoloured, then selection off",
+        "new circle; sel on; color blue; sel off; undo; new rect", -1);
+    row("undo while editing, then edit again",
+        "new text; click 800 600; type abc; undo; redo; click 800 600; click 800 600; type d;"
+        "click 200 200", -1);
+    row("undone shapes dropped by a new push",
+        "new rect; new circle; new line; undo; undo; new star; drag 800 600 850 600", -1);
+    row("remove, undo, remove again",
+        "new rect; new circle; new square; cur 0; bs; undo; bs; undo; undo", -1);
+    row("region mode: undo, then drag the selection",
+        "new rect; new circle; sel on; undo; drag 800 600 900 650; sel off", -1);
+    row("paste over a selection",
+        "new rect; sel on; drag 800 600 850 600; paste 30 30; bs; undo", -1);
+    row("remove from under others, undo, redo, undo",
+        "new rect; new circle; new square; cur 0; bs; undo; redo; undo", -1);
 
     // Keys, a second button and lost releases while a button is held.
-    QTest::newRow("backspace and paste during drags")
-        << "new rect; new circle; press 800 600; move 850 620; key Backspace; move 900 650;"
-           "release 900 650; undo; press 700 600; move 720 640; paste 40 30; move 760 660;"
-           "release 760 660; undo; undo; redo" << -1;
-    QTest::newRow("undo and redo keys during drags")
-        << "new line; new rect; press 700 600; move 750 620; key Ctrl+Z; move 800 650;"
-           "release 800 650; key Ctrl+Shift+Z; press 700 600; move 650 580; key Ctrl+Shift+Z;"
-           "release 650 580; color blue; press 700 600; move 720 610; key Ctrl+Z;"
-           "release 720 610; undo; redo" << -1;
-    QTest::newRow("second button and lost releases during drags")
-        << "new rect; press 700 600; move 750 620; press 750 620 middle; move 800 650;"
-           "release 800 650 middle; release 800 650; new circle; press 800 600; move 820 630;"
-           "lose 820 630; move 900 650; drag 900 600 950 600; press 1000 600; move 1050 600;"
-           "lose 1050 600; press 1050 600; move 1100 620; release 1100 620" << -1;
-    QTest::newRow("pen strokes cut by keys")
-        << "new rect; pen on; press 300 300; move 350 350; key Ctrl+Z; move 400 400;"
-           "release 400 400; drag 300 300 400 400; press 500 500; move 550 520; key Ctrl+Z;"
-           "move 600 600; release 600 600; key Ctrl+Shift+Z; pen off" << -1;
-    QTest::newRow("handle drag cut by a removal, then undone")
-        << "new rect; new circle; cur 0; press 600 500; move 550 450; key Backspace;"
-           "move 500 400; release 500 400; undo; undo; drag 600 500 650 520" << -1;
+    row("backspace and paste during drags",
+        "new rect; new circle; press 800 600; move 850 620; key Backspace; move 900 650;"
+        "release 900 650; undo; press 700 600; move 720 640; paste 40 30; move 760 660;"
+        "release 760 660; undo; undo; redo", -1);
+    row("undo and redo keys during drags",
+        "new line; new rect; press 700 600; move 750 620; key Ctrl+Z; move 800 650;"
+        "release 800 650; key Ctrl+Shift+Z; press 700 600; move 650 580; key Ctrl+Shift+Z;"
+        "release 650 580; color blue; press 700 600; move 720 610; key Ctrl+Z;"
+        "release 720 610; undo; redo", -1);
+    row("second button and lost releases during drags",
+        "new rect; press 700 600; move 750 620; press 750 620 middle; move 800 650;"
+        "release 800 650 middle; release 800 650; new circle; press 800 600; move 820 630;"
+        "lose 820 630; move 900 650; drag 900 600 950 600; press 1000 600; move 1050 600;"
+        "lose 1050 600; press 1050 600; move 1100 620; release 1100 620", -1);
+    row("pen strokes cut by keys",
+        "new rect; pen on; press 300 300; move 350 350; key Ctrl+Z; move 400 400;"
+        "release 400 400; drag 300 300 400 400; press 500 500; move 550 520; key Ctrl+Z;"
+        "move 600 600; release 600 600; key Ctrl+Shift+Z; pen off", -1);
+    row("handle drag cut by a removal, then undone",
+        "new rect; new circle; cur 0; press 600 500; move 550 450; key Backspace;"
+        "move 500 400; release 500 400; undo; undo; drag 600 500 650 520", -1);
+
+    // A stroke restyled while drawn, committed, undone and dropped by a new step: the
+    // style steps before it still name it.
+    row("stroke recoloured, committed, dropped by a new step",
+        "new rect; pen on; color blue; width 5; drag 300 300 400 400; undo; pen off; new star;"
+        "undo; undo; undo; redo; redo",
+        -1);
+    row("selection recoloured, pasted over, undone",
+        "new circle; sel on; color green; width 4; paste 20 20; undo; undo; sel off; redo",
+        -1);
 }
 
-// After every step the canvas is serialised. Whenever the history comes back to a step,
+// After every step the canvas (or the document) is serialised. Whenever the history comes back to a step,
 // the canvas is what it was when that step was first reached, byte for byte, in painting
 // order too; so it is after undoing everything and after redoing everything.
-void tst_LmUndoCommands::history()
+template <class Editor>
+void checkHistory(Editor& w, const QString& script, int kinds)
 {
-    QFETCH(QString, script);
-    QFETCH(int, kinds);
-    CanvasWindow w;
-    QVERIFY(w.exposed);
-    QUndoStack* stack = w.canvas.undoStack;
+    auto& edited = w.target();
+    QUndoStack* stack = edited.undoStack();
     StepNames names(*stack);
-    const QByteArray first = snapshot(w.canvas);
+    const QByteArray first = snapshot(edited);
     QMap<int, QPair<QString, QByteArray>> steps;
     steps.insert(0, {names.current(), first});
     // A step seen before must look as it did; a new one is recorded.
@@ -194,10 +222,10 @@ void tst_LmUndoCommands::history()
         const int index = stack->index();
         const QString name = names.current();
         if (steps.contains(index) && steps.value(index).first == name) {
-            QVERIFY2(snapshot(w.canvas) == steps.value(index).second,
+            QVERIFY2(snapshot(edited) == steps.value(index).second,
                      qPrintable(QString("%1: step %2").arg(where).arg(index)));
         } else {
-            steps.insert(index, {name, snapshot(w.canvas)});
+            steps.insert(index, {name, snapshot(edited)});
         }
     };
     QString done;
@@ -213,126 +241,211 @@ void tst_LmUndoCommands::history()
         QCOMPARE(commandKinds(*stack).size(), kinds);
     // Walk forward to the newest state first, so that it is known.
     while (stack->canRedo()) {
-        w.canvas.redo();
+        edited.redo();
         visit(QStringLiteral("redo"));
     }
-    const QByteArray last = snapshot(w.canvas);
+    const QByteArray last = snapshot(edited);
 
     while (stack->canUndo()) {
-        w.canvas.undo();
+        edited.undo();
         visit(QStringLiteral("undo"));
     }
-    QCOMPARE(snapshot(w.canvas), first);
+    QCOMPARE(snapshot(edited), first);
     while (stack->canRedo()) {
-        w.canvas.redo();
+        edited.redo();
         visit(QStringLiteral("redo"));
     }
-    QCOMPARE(snapshot(w.canvas), last);
+    QCOMPARE(snapshot(edited), last);
+}
+
+void tst_LmUndoCommands::history()
+{
+    QFETCH(bool, model);
+    QFETCH(QString, script);
+    QFETCH(int, kinds);
+    if (model) {
+        DocumentEditor d;
+        checkHistory(d, script, kinds);
+        return;
+    }
+    CanvasWindow w;
+    QVERIFY(w.exposed);
+    checkHistory(w, script, kinds);
+}
+
+// The canvas and its document tell of a new current shape and of redo under their own
+// names.
+std::unique_ptr<QSignalSpy> selectionSpy(LmMeasureWidget& canvas)
+{
+    return std::make_unique<QSignalSpy>(&canvas, &LmMeasureWidget::shapeSelected);
+}
+std::unique_ptr<QSignalSpy> selectionSpy(DocumentEditor& d)
+{
+    return std::make_unique<QSignalSpy>(&d.doc, &LmAnnotationDocument::currentChanged);
+}
+std::unique_ptr<QSignalSpy> canRedoSpy(LmMeasureWidget& canvas)
+{
+    return std::make_unique<QSignalSpy>(&canvas, &LmMeasureWidget::canRedoChanged);
+}
+std::unique_ptr<QSignalSpy> canRedoSpy(DocumentEditor& d)
+{
+    return std::make_unique<QSignalSpy>(d.undoStack(), &QUndoStack::canRedoChanged);
+}
+
+// Runs check on a canvas in a window, or on a document alone.
+#define ON_CANVAS_OR_MODEL(check)                                                        \
+    do {                                                                                 \
+        QFETCH(bool, model);                                                             \
+        if (model) {                                                                     \
+            DocumentEditor d;                                                            \
+            check(d);                                                                    \
+        } else {                                                                         \
+            CanvasWindow w;                                                              \
+            QVERIFY(w.exposed);                                                          \
+            check(w);                                                                    \
+        }                                                                                \
+    } while (false)
+
+void tst_LmUndoCommands::onCanvasOrModel_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::newRow("canvas") << false;
+    QTest::newRow("model") << true;
+}
+
+template <class Editor>
+void colourTwiceThenUndoOn(Editor& w)
+{
+    auto& c = w.target();
+    c.createShape(eShapeLine, nullptr);
+    LmShape* line = c.curShape();
+    const QColor first = line->color;
+    c.setColor(Qt::green);
+    c.setColor(Qt::blue);
+    QCOMPARE(c.undoStack()->count(), 3);
+    c.undo();
+    QCOMPARE(line->color, QColor(Qt::green));
+    QVERIFY(!c.curShape()); // undo leaves nothing selected
+    c.undo();
+    QCOMPARE(line->color, first);
+    c.undo();
+    QVERIFY(c.shapes().isEmpty());
+    QVERIFY(!c.curShape());
 }
 
 void tst_LmUndoCommands::colourTwiceThenUndo()
 {
-    CanvasWindow w;
-    w.canvas.createShape(eShapeLine, nullptr);
-    LmShape* line = w.canvas.curShape;
-    const QColor first = line->color;
-    w.canvas.setColor(Qt::green);
-    w.canvas.setColor(Qt::blue);
-    QCOMPARE(w.canvas.undoStack->count(), 3);
-    w.canvas.undo();
-    QCOMPARE(line->color, QColor(Qt::green));
-    QVERIFY(!w.canvas.curShape); // undo leaves nothing selected
-    w.canvas.undo();
-    QCOMPARE(line->color, first);
-    w.canvas.undo();
-    QVERIFY(w.canvas.shapes.isEmpty());
-    QVERIFY(!w.canvas.curShape);
+    ON_CANVAS_OR_MODEL(colourTwiceThenUndoOn);
 }
 
 // Undo puts a removed shape back where it lay in the painting order, so undoing and
 // redoing never reorders the picture.
-void tst_LmUndoCommands::removedShapeComesBackInPlace()
+template <class Editor>
+void removedShapeComesBackInPlaceOn(Editor& w)
 {
-    CanvasWindow w;
-    w.canvas.createShape(eShapeRect, nullptr);
-    w.canvas.createShape(eShapeCircle, nullptr);
-    w.canvas.createShape(eShapeLine, nullptr);
-    LmShape* first = w.canvas.shapes.at(0);
-    LmShape* third = w.canvas.shapes.at(2);
-    w.canvas.setCurShape(first);
-    QSignalSpy selected(&w.canvas, &LmMeasureWidget::shapeSelected);
-    w.key(Qt::Key_Backspace);
-    QCOMPARE(w.canvas.shapes.size(), 2);
-    QCOMPARE(w.canvas.curShape, third);
-    QCOMPARE(selected.last().at(0).value<LmShape*>(), third);
-    const QList<LmShape*> order = {first, w.canvas.shapes.at(0), third};
-    w.canvas.undo();
-    QCOMPARE(w.canvas.shapes, order);
-    QCOMPARE(w.canvas.curShape, first);
+    auto& c = w.target();
+    c.createShape(eShapeRect, nullptr);
+    c.createShape(eShapeCircle, nullptr);
+    c.createShape(eShapeLine, nullptr);
+    LmShape* first = c.shapes().at(0);
+    LmShape* third = c.shapes().at(2);
+    c.setCurShape(first);
+    const auto selected = selectionSpy(c);
+    w.run(QStringLiteral("bs"));
+    QCOMPARE(c.shapes().size(), 2);
+    QCOMPARE(c.curShape(), third);
+    QCOMPARE(selected->last().at(0).template value<LmShape*>(), third);
+    const QList<LmShape*> order = {first, c.shapes().at(0), third};
+    c.undo();
+    QCOMPARE(c.shapes(), order);
+    QCOMPARE(c.curShape(), first);
     QVERIFY(first->selected);
     QVERIFY(!third->selected);
-    w.canvas.redo();
-    w.canvas.undo();
-    QCOMPARE(w.canvas.shapes, order);
+    c.redo();
+    c.undo();
+    QCOMPARE(c.shapes(), order);
+}
+
+void tst_LmUndoCommands::removedShapeComesBackInPlace()
+{
+    ON_CANVAS_OR_MODEL(removedShapeComesBackInPlaceOn);
+}
+
+template <class Editor>
+void borderKeepsItsIdentityOn(Editor& w)
+{
+    auto& c = w.target();
+    LmBorder* band = c.border();
+    c.setBorder(3);
+    QCOMPARE(band->borderStyle, 3);
+    c.undo();
+    QCOMPARE(c.border(), band);
+    QCOMPARE(band->borderStyle, 0);
+    QCOMPARE(band->brushStyle, Qt::NoBrush);
+    c.redo();
+    QCOMPARE(band->borderStyle, 3);
 }
 
 void tst_LmUndoCommands::borderKeepsItsIdentity()
 {
-    CanvasWindow w;
-    LmBorder* band = w.canvas.border;
-    w.canvas.setBorder(3);
-    QCOMPARE(band->borderStyle, 3);
-    w.canvas.undo();
-    QCOMPARE(w.canvas.border, band);
-    QCOMPARE(band->borderStyle, 0);
-    QCOMPARE(band->brushStyle, Qt::NoBrush);
-    w.canvas.redo();
-    QCOMPARE(band->borderStyle, 3);
+    ON_CANVAS_OR_MODEL(borderKeepsItsIdentityOn);
+}
+
+template <class Editor>
+void newEditDropsRedoOn(Editor& w)
+{
+    auto& c = w.target();
+    const auto canRedo = canRedoSpy(c);
+    c.createShape(eShapeRect, nullptr);
+    c.undo();
+    QVERIFY(c.undoStack()->canRedo());
+    QCOMPARE(canRedo->last().at(0).toBool(), true);
+    c.createShape(eShapeCircle, nullptr);
+    QVERIFY(!c.undoStack()->canRedo());
+    QCOMPARE(canRedo->last().at(0).toBool(), false);
+    c.redo();
+    QCOMPARE(c.shapes().size(), 1);
+    QCOMPARE(c.shapes().at(0)->shapeType, int(eShapeCircle));
 }
 
 void tst_LmUndoCommands::newEditDropsRedo()
 {
-    CanvasWindow w;
-    QSignalSpy canRedo(&w.canvas, &LmMeasureWidget::canRedoChanged);
-    w.canvas.createShape(eShapeRect, nullptr);
-    w.canvas.undo();
-    QVERIFY(w.canvas.undoStack->canRedo());
-    QCOMPARE(canRedo.last().at(0).toBool(), true);
-    w.canvas.createShape(eShapeCircle, nullptr);
-    QVERIFY(!w.canvas.undoStack->canRedo());
-    QCOMPARE(canRedo.last().at(0).toBool(), false);
-    w.canvas.redo();
-    QCOMPARE(w.canvas.shapes.size(), 1);
-    QCOMPARE(w.canvas.shapes.at(0)->shapeType, int(eShapeCircle));
+    ON_CANVAS_OR_MODEL(newEditDropsRedoOn);
 }
 
-// A command's shape outlives everything the canvas does with it: the command frees it
-// last when nothing else holds it, and never while the canvas still lists it.
-void tst_LmUndoCommands::commandsKeepTheirShapes()
+// A command's shape outlives everything the canvas does with it: it is freed last when
+// nothing else holds it, and never while the canvas still lists it.
+template <class Editor>
+void commandsKeepTheirShapesOn(Editor& w)
 {
-    CanvasWindow w;
-    w.canvas.setPening(true);
-    LmShape* stroke = w.canvas.curShape;
+    auto& c = w.target();
+    c.setPening(true);
+    LmShape* stroke = c.curShape();
     QVERIFY(stroke);
-    w.canvas.setColor(Qt::blue);
-    w.canvas.setPening(false); // the stroke leaves the canvas; the colour step still names it
-    QVERIFY(!w.canvas.pen);
-    w.canvas.undo();
+    c.setColor(Qt::blue);
+    c.setPening(false); // the stroke leaves the canvas; the colour step still names it
+    QVERIFY(!c.pen());
+    c.undo();
     QCOMPARE(stroke->color, LmPen().color); // still alive: the sanitizer build checks this
-    w.canvas.redo();
+    c.redo();
     QCOMPARE(stroke->color, QColor(Qt::blue));
 
     // Added directly: the canvas lists it, the command does not free it.
     LmShape* circle = LmShapeFactory::createShape(eShapeCircle, nullptr);
-    w.canvas.addShape(circle);
-    w.canvas.undoStack->clear();
-    QCOMPARE(w.canvas.shapes, QList<LmShape*>({circle}));
+    c.addShape(circle);
+    c.undoStack()->clear();
+    QCOMPARE(c.shapes(), QList<LmShape*>({circle}));
     QCOMPARE(circle->shapeType, int(eShapeCircle));
     // A shape the canvas does not list cannot be removed through it.
     LmShape* stranger = LmShapeFactory::createShape(eShapeLine, nullptr);
-    w.canvas.removeShape(stranger);
-    QCOMPARE(w.canvas.undoStack->count(), 0);
+    c.removeShape(stranger);
+    QCOMPARE(c.undoStack()->count(), 0);
     delete stranger;
+}
+
+void tst_LmUndoCommands::commandsKeepTheirShapes()
+{
+    ON_CANVAS_OR_MODEL(commandsKeepTheirShapesOn);
 }
 
 QTEST_MAIN(tst_LmUndoCommands)

@@ -91,8 +91,8 @@ void tst_CameraSession::drawAndSave()
     QTest::mouseClick(view->measureBar->buttons.value(LmMeasureBar::eActPen), Qt::LeftButton);
     QVERIFY(view->isFrozen());
     LmMeasureWidget* canvas = picture->measureWidget;
-    QVERIFY(canvas->penMode);
-    const QPoint centre = canvas->displayRect.center().toPoint();
+    QVERIFY(canvas->penMode());
+    const QPoint centre = canvas->displayRect().center().toPoint();
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, centre);
     // Sent straight to the canvas: the window is larger than the headless screen, where
     // moving the cursor would not reach it.
@@ -103,12 +103,12 @@ void tst_CameraSession::drawAndSave()
         QApplication::sendEvent(canvas, &move);
     }
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(100, 50));
-    QCOMPARE(canvas->shapes.size(), 1);
+    QCOMPARE(canvas->shapes().size(), 1);
     const QImage frozen = picture->image.copy().convertToFormat(QImage::Format_RGB32);
     // Where the stroke passed and where it did not, in picture pixels.
-    const double toPicture = frozen.width() / canvas->displayRect.width();
+    const double toPicture = frozen.width() / canvas->displayRect().width();
     auto pictureAt = [&](const QPoint& onCanvas) {
-        return ((QPointF(onCanvas) - canvas->displayRect.topLeft()) * toPicture).toPoint();
+        return ((QPointF(onCanvas) - canvas->displayRect().topLeft()) * toPicture).toPoint();
     };
     const QPoint strokeMiddle = pictureAt(centre + QPoint(50, 25));
     const QPoint awayFromStroke = pictureAt(centre + QPoint(-100, 60));
@@ -132,7 +132,7 @@ void tst_CameraSession::drawAndSave()
     const QImage file = QImage(saved).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(meanChangeNear(frozen, file, strokeMiddle, 3) > 60, "the stroke is not in the file");
     QVERIFY2(meanChangeNear(frozen, file, awayFromStroke, 3) < 15, "the file is not the frozen frame");
-    QVERIFY(canvas->shapes.isEmpty());
+    QVERIFY(canvas->shapes().isEmpty());
     QVERIFY(!view->isFrozen());
     const QImage burned = picture->image.copy();
     QTRY_VERIFY(picture->image != burned); // live again

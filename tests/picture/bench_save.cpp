@@ -54,7 +54,7 @@ void addShapes(LmMeasureWidget* canvas)
                                 eShapeEllipse, eShapeTriangle, eShapePentagon, eShapeRoundRect, eShapeSquare};
     for (int i = 0; i < kShapes; ++i) {
         canvas->createShape(kinds[i % 10], nullptr);
-        if (LmShape* s = canvas->curShape)
+        if (LmShape* s = canvas->curShape())
             s->move(QPointF((i % 10) * 200.0 - 900.0, (i / 10) * 150.0 - 700.0));
     }
 }

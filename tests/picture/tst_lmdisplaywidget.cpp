@@ -283,7 +283,7 @@ void tst_LmDisplayWidget::pasteFreezes()
     pasted.fill(Qt::blue);
     QApplication::clipboard()->setImage(pasted);
     v.canvas()->onPasteAction();
-    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QCOMPARE(v.canvas()->shapes().size(), 1);
     QVERIFY(v.view.isFrozen());
     QVERIFY(v.view.measureBar->buttons.value(8)->isEnabled()); // undo follows the stack
 }
@@ -292,7 +292,7 @@ void tst_LmDisplayWidget::selectionFollowUp()
 {
     LiveView v;
     v.canvas()->createShape(eShapeText, nullptr);
-    LmShape* text = v.canvas()->curShape;
+    LmShape* text = v.canvas()->curShape();
     QVERIFY(text);
     QVERIFY(v.view.propWidget->isVisibleTo(&v.view));
     QVERIFY(v.view.propWidget->fontWidget->isVisibleTo(&v.view));
@@ -301,7 +301,7 @@ void tst_LmDisplayWidget::selectionFollowUp()
     QVERIFY(v.view.propWidget->lineStyleWidget->isVisibleTo(&v.view));
 
     // The panel's choice reaches the selected shape as one undoable step.
-    LmShape* line = v.canvas()->curShape;
+    LmShape* line = v.canvas()->curShape();
     v.view.onShapeColorChanged(QColor(0, 0, 255));
     QCOMPARE(line->color, QColor(0, 0, 255));
     v.canvas()->undo();
@@ -311,7 +311,7 @@ void tst_LmDisplayWidget::selectionFollowUp()
     QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
     QCOMPARE(v.view.measureBar->curAct, -1);
 
-    v.canvas()->setCurShape(v.canvas()->border);
+    v.canvas()->setCurShape(v.canvas()->border());
     QCOMPARE(v.view.measureBar->curAct, 6);
 }
 
@@ -322,15 +322,15 @@ void tst_LmDisplayWidget::selectionFollowUpInPenMode()
     v.view.measureBar->enableMeasureBar(true);
     QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActPen), Qt::LeftButton);
     LmMeasureWidget* canvas = v.canvas();
-    QVERIFY(canvas->penMode);
+    QVERIFY(canvas->penMode());
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActPen));
-    QVERIFY(canvas->curShape);
-    QCOMPARE(v.view.toolPanel->head->titleLabel->text(), canvas->curShape->title);
+    QVERIFY(canvas->curShape());
+    QCOMPARE(v.view.toolPanel->head->titleLabel->text(), canvas->curShape()->title);
     QVERIFY(!v.view.toolPanel->head->isHidden());
     QVERIFY(v.view.propWidget->isVisibleTo(&v.view));
 
     canvas->setCurShape(nullptr);
-    QVERIFY(canvas->penMode);
+    QVERIFY(canvas->penMode());
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActPen));
     QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
     QVERIFY(v.view.toolPanel->head->isHidden());
@@ -410,10 +410,10 @@ void tst_LmDisplayWidget::dispatch()
         rejectPreviewSoon();
 
     v.view.onBarActionClicked(act, checked);
-    QCOMPARE(canvas->shapes.size(), shapes);
-    QCOMPARE(canvas->curShape ? int(canvas->curShape->shapeType) : -1, newKind);
+    QCOMPARE(canvas->shapes().size(), shapes);
+    QCOMPARE(canvas->curShape() ? int(canvas->curShape()->shapeType) : -1, newKind);
     if (newKind == eShapeBorder)
-        QCOMPARE(canvas->curShape, static_cast<LmShape*>(canvas->border));
+        QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
     const QMap<QString, QWidget*> choosers{{QStringLiteral("shape"), v.view.shapeWidget},
                                            {QStringLiteral("stamp"), v.view.stampWidget},
                                            {QStringLiteral("border"), v.view.borderWidget},
@@ -424,8 +424,8 @@ void tst_LmDisplayWidget::dispatch()
     if (!expected && act != LmMeasureBar::eActLine && act != LmMeasureBar::eActArrow && act != LmMeasureBar::eActText
         && newKind == -1)
         QVERIFY(v.view.toolPanel->head->isHidden());
-    QCOMPARE(canvas->penMode, pen);
-    QCOMPARE(canvas->selection != nullptr, selection);
+    QCOMPARE(canvas->penMode(), pen);
+    QCOMPARE(canvas->selection() != nullptr, selection);
 }
 
 // Turning a tool on drops the selection without telling the view; turning one off keeps it.
@@ -434,13 +434,13 @@ void tst_LmDisplayWidget::checkedToolDropsSelectionSilently()
     LiveView v;
     LmMeasureWidget* canvas = v.canvas();
     canvas->createShape(eShapeArrow, nullptr);
-    LmShape* arrow = canvas->curShape;
+    LmShape* arrow = canvas->curShape();
     QVERIFY(arrow);
     QSignalSpy selected(canvas, &LmMeasureWidget::shapeSelected);
     v.view.onBarActionClicked(LmMeasureBar::eActSticker, false);
-    QCOMPARE(canvas->curShape, arrow);
+    QCOMPARE(canvas->curShape(), arrow);
     v.view.onBarActionClicked(LmMeasureBar::eActSticker, true);
-    QVERIFY(!canvas->curShape);
+    QVERIFY(!canvas->curShape());
     QVERIFY(!arrow->selected);
     QCOMPARE(selected.count(), 0);
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
@@ -482,7 +482,7 @@ void tst_LmDisplayWidget::save()
              jpegRoundTrip(expected, dir.filePath(QStringLiteral("reference.jpg"))));
     QCOMPARE(storedThumbnail(path).width(), 216);
 
-    QVERIFY(v.canvas()->shapes.isEmpty());
+    QVERIFY(v.canvas()->shapes().isEmpty());
     QVERIFY(!v.view.isFrozen());
     QCOMPARE(v.view.imageWidget->image, expected); // shown until the next frame
     std::vector<uchar> next = makeFrame(3);
@@ -496,9 +496,9 @@ void tst_LmDisplayWidget::cancelledSaveKeepsEverything()
     v.view.askSaveName = [](QWidget*, const QString&) { return QString(); };
     v.view.onBarActionClicked(1, false);
     v.view.onSaveBtnClicked();
-    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QCOMPARE(v.canvas()->shapes().size(), 1);
     QVERIFY(v.view.isFrozen());
-    QVERIFY(!v.canvas()->curShape); // save first drops the selection
+    QVERIFY(!v.canvas()->curShape()); // save first drops the selection
 }
 
 void tst_LmDisplayWidget::saveDialog_data()
@@ -540,7 +540,7 @@ void tst_LmDisplayWidget::saveDialog()
     QCOMPARE(QFileInfo(selected).absolutePath(), LmDisplayWidget::pictureFolder());
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("IMG_typed.JPG"))), accept);
     QCOMPARE(v.view.isFrozen(), !accept);
-    QCOMPARE(v.canvas()->shapes.size(), accept ? 0 : 1);
+    QCOMPARE(v.canvas()->shapes().size(), accept ? 0 : 1);
 }
 
 void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
@@ -590,7 +590,7 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
     std::signal(SIGXFSZ, oldSignal);
     QVERIFY(!QFile::exists(path));
     QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // shown on the page
-    QCOMPARE(v.canvas()->shapes.size(), 2);
+    QCOMPARE(v.canvas()->shapes().size(), 2);
     QVERIFY(v.view.isFrozen());
     QCOMPARE(v.view.imageWidget->image, shown); // not the burned copy: shapes would show twice
     std::vector<uchar> next = makeFrame(4);
@@ -627,7 +627,7 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     QVERIFY(storedThumbnail(path).isNull());
     QVERIFY(!v.view.isFrozen());
-    QVERIFY(v.canvas()->shapes.isEmpty());
+    QVERIFY(v.canvas()->shapes().isEmpty());
 }
 
 void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
@@ -711,7 +711,7 @@ void tst_LmDisplayWidget::pictureModeFailedSaveKeepsOriginal()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
     v.view.onSaveBtnClicked();
     QCOMPARE(fileBytes(path), original);
-    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QCOMPARE(v.canvas()->shapes().size(), 1);
     QVERIFY(v.view.isFrozen());
     if (!opens)
         v.view.printImage(); // nothing to print, no preview opens
@@ -754,11 +754,11 @@ void tst_LmDisplayWidget::cancel()
     v.view.onBarActionClicked(0, false);
     v.canvas()->setBorder(eBorderSolid);
     v.view.onBarActionClicked(4, true); // pen on
-    QVERIFY(v.canvas()->penMode);
+    QVERIFY(v.canvas()->penMode());
     v.view.onCancelBtnClicked();
     QVERIFY(!v.view.isFrozen());
-    QVERIFY(v.canvas()->shapes.isEmpty());
-    QCOMPARE(int(v.canvas()->border->borderStyle), patternAfter);
+    QVERIFY(v.canvas()->shapes().isEmpty());
+    QCOMPARE(int(v.canvas()->border()->borderStyle), patternAfter);
     QCOMPARE(v.view.measureBar->curAct, -1);
 }
 
@@ -771,17 +771,17 @@ void tst_LmDisplayWidget::regionCopy()
     pasted.fill(QColor(0, 0, 255));
     QApplication::clipboard()->setImage(pasted);
     canvas->onPasteAction();
-    QCOMPARE(canvas->shapes.size(), 2);
+    QCOMPARE(canvas->shapes().size(), 2);
     canvas->setSelection(true);
-    QVERIFY(canvas->selection);
+    QVERIFY(canvas->selection());
 
     // The expected copy: the frame with the circle and the band burned, nothing else.
     QImage expected = v.view.imageWidget->image.copy();
     QList<LmShape*> burned;
-    for (LmShape* s : canvas->shapes)
+    for (LmShape* s : canvas->shapes())
         if (s->shapeType != eShapeImageRect)
             burned.append(s);
-    burned.append(canvas->border);
+    burned.append(canvas->border());
     LmExifManager::instance().burn(expected, burned);
 
     const QRect region(10, 20, 200, 150);
@@ -789,7 +789,7 @@ void tst_LmDisplayWidget::regionCopy()
     const QImage copied = QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copied, expected.copy(region).convertToFormat(QImage::Format_RGB32));
     QVERIFY(copied != v.view.imageWidget->image.copy(region)); // the circle is in it
-    QVERIFY(canvas->selection); // the selection stays
+    QVERIFY(canvas->selection()); // the selection stays
     QVERIFY(v.view.isFrozen());
 }
 

@@ -187,9 +187,9 @@ void tst_LmDisplayWidgetChoosers::shapeKinds()
     QVERIFY(expected.isValid());
     QCOMPARE(drawn(*thumb->renderer), drawn(expected));
     click(thumb);
-    QVERIFY(v.canvas()->curShape);
-    QCOMPARE(v.canvas()->curShape->shapeType, kind);
-    QCOMPARE(v.canvas()->shapes.size(), 1);
+    QVERIFY(v.canvas()->curShape());
+    QCOMPARE(v.canvas()->curShape()->shapeType, kind);
+    QCOMPARE(v.canvas()->shapes().size(), 1);
     // The new shape is selected, its chooser stays.
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActShape));
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
@@ -321,7 +321,7 @@ void tst_LmDisplayWidgetChoosers::firstShapeToolShowsDefaults()
     QCOMPARE(title(v.view), QStringLiteral("SHAPE"));
 
     click(thumbAt(v.view.shapeWidget, 0));
-    LmShape* first = v.canvas()->curShape;
+    LmShape* first = v.canvas()->curShape();
     QVERIFY(first);
     QCOMPARE(first->color, QColor(255, 0, 0));
     QCOMPARE(first->lineStyle, int(eLineSolid));
@@ -333,7 +333,7 @@ void tst_LmDisplayWidgetChoosers::firstShapeToolShowsDefaults()
     panel->onColorChanged(QColor(0, 0, 255));
     panel->onLineWidthChanged(5);
     click(thumbAt(v.view.shapeWidget, 1));
-    LmShape* second = v.canvas()->curShape;
+    LmShape* second = v.canvas()->curShape();
     QVERIFY(second && second != first);
     QCOMPARE(second->color, QColor(0, 0, 255));
     QCOMPARE(second->lineWidth, 5);
@@ -348,7 +348,7 @@ void tst_LmDisplayWidgetChoosers::selectedCirclePrimesChooser()
     prop.lineStyle = eLineDashed;
     prop.lineWidth = 4;
     v.canvas()->createShape(eShapeCircle, &prop);
-    LmShape* circle = v.canvas()->curShape;
+    LmShape* circle = v.canvas()->curShape();
     QVERIFY(circle);
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActShape));
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
@@ -357,7 +357,7 @@ void tst_LmDisplayWidgetChoosers::selectedCirclePrimesChooser()
     QCOMPARE(v.view.propWidget->lineWidth, 4);
 
     click(thumbAt(v.view.shapeWidget, 5)); // star
-    LmShape* star = v.canvas()->curShape;
+    LmShape* star = v.canvas()->curShape();
     QVERIFY(star && star != circle);
     QCOMPARE(star->shapeType, int(eShapeStar));
     QCOMPARE(star->color, QColor(0, 128, 0));
@@ -376,7 +376,7 @@ void tst_LmDisplayWidgetChoosers::stickerInTheMiddle()
     QVERIFY(heart && heart->renderer && heart->renderer->isValid());
 
     click(heart);
-    auto* sticker = dynamic_cast<LmStamp*>(v.canvas()->curShape);
+    auto* sticker = dynamic_cast<LmStamp*>(v.canvas()->curShape());
     QVERIFY(sticker);
     QCOMPARE(sticker->shapeType, int(eShapeStamp));
     QCOMPARE(sticker->text, QStringLiteral(":/images/main/measure/stamp/08_heart.svg"));
@@ -399,25 +399,25 @@ void tst_LmDisplayWidgetChoosers::borderChooserMarksPattern()
     LmThumbImage* marked = thumbAt(v.view.borderWidget, eBorderDense3);
     QCOMPARE(v.view.curBorderItem, marked);
     QVERIFY(marked->selected);
-    QCOMPARE(canvas->curShape, static_cast<LmShape*>(canvas->border));
+    QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
     QVERIFY(v.view.propWidget->colorWidget->isVisibleTo(&v.view));
     QVERIFY(!v.view.propWidget->lineStyleWidget->isVisibleTo(&v.view));
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActBorder));
 
     // Pattern 0: one undoable step.
-    const int steps = canvas->undoStack->count();
+    const int steps = canvas->undoStack()->count();
     LmThumbImage* none = thumbAt(v.view.borderWidget, eBorderNone);
     click(none);
-    QCOMPARE(canvas->border->borderStyle, int(eBorderNone));
-    QCOMPARE(canvas->undoStack->count(), steps + 1);
+    QCOMPARE(canvas->border()->borderStyle, int(eBorderNone));
+    QCOMPARE(canvas->undoStack()->count(), steps + 1);
     QCOMPARE(v.view.curBorderItem, none);
     QVERIFY(none->selected);
     QVERIFY(!marked->selected);
     // The marked one again: nothing.
     click(none);
-    QCOMPARE(canvas->undoStack->count(), steps + 1);
+    QCOMPARE(canvas->undoStack()->count(), steps + 1);
     canvas->undo();
-    QCOMPARE(canvas->border->borderStyle, int(eBorderDense3));
+    QCOMPARE(canvas->border()->borderStyle, int(eBorderDense3));
 
     // Opened again, the chooser follows the frame.
     v.clickTool(LmMeasureBar::eActBorder); // off
@@ -436,14 +436,14 @@ void tst_LmDisplayWidgetChoosers::borderPatternPastTheTable()
     v.clickTool(LmMeasureBar::eActBorder); // off
 
     // A number no thumbnail stands for, as a stored shape list could bring.
-    canvas->border->setBorderStyle(eBorderStyle(12));
+    canvas->border()->setBorderStyle(eBorderStyle(12));
     v.clickTool(LmMeasureBar::eActBorder);
     QVERIFY(!v.view.curBorderItem);
     QVERIFY(!zero->selected);
-    QCOMPARE(canvas->curShape, static_cast<LmShape*>(canvas->border));
+    QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
     // Any thumbnail then sets a real pattern.
     click(thumbAt(v.view.borderWidget, eBorderSolid));
-    QCOMPARE(canvas->border->borderStyle, int(eBorderSolid));
+    QCOMPARE(canvas->border()->borderStyle, int(eBorderSolid));
 }
 
 void tst_LmDisplayWidgetChoosers::compareSample()
@@ -561,7 +561,7 @@ void tst_LmDisplayWidgetChoosers::compareClosedByOtherActs()
     View v(samples, library, picture);
     LmMeasureWidget* canvas = v.canvas();
     canvas->createShape(eShapeLine, nullptr);
-    LmShape* line = canvas->curShape;
+    LmShape* line = canvas->curShape();
     QVERIFY(line);
     v.clickTool(LmMeasureBar::eActCompare);
     click(compareThumb(v.view, true, 0));

@@ -71,8 +71,8 @@ void tst_LmMImageWidget::fitReachesCanvasAndBuffer()
     QImage image(picture, QImage::Format_RGB32);
     image.fill(Qt::green);
     view.setImage(image);
-    QCOMPARE(view.measureWidget->scale, scale);
-    QCOMPARE(view.measureWidget->displayRect, rect);
+    QCOMPARE(view.measureWidget->scale(), scale);
+    QCOMPARE(view.measureWidget->displayRect(), rect);
     const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
     QCOMPARE(buffer.imgW, picture.width());
     QCOMPARE(buffer.imgH, picture.height());
@@ -80,7 +80,7 @@ void tst_LmMImageWidget::fitReachesCanvasAndBuffer()
 
     // A resize refits, and the canvas follows.
     view.resize(widget * 2);
-    QCOMPARE(view.measureWidget->scale, scale * 2);
+    QCOMPARE(view.measureWidget->scale(), scale * 2);
     QCOMPARE(LmMeasureBuffer::instance().screen2img, scale * 2);
 }
 
@@ -127,26 +127,26 @@ void tst_LmMImageWidget::framesRefitOnlyOnNewSize()
     QImage wide(800, 400, QImage::Format_RGB888);
     wide.fill(Qt::green);
     view.setFrame(wide);
-    QCOMPARE(view.measureWidget->scale, 0.5);
+    QCOMPARE(view.measureWidget->scale(), 0.5);
     LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
     QCOMPARE(buffer.imgW, 800);
 
     buffer.imgW = 1;
-    view.measureWidget->scale = 9;
+    view.measureWidget->setPictureGeometry(9, view.measureWidget->displayRect());
     QImage next(wide.size(), QImage::Format_RGB888);
     next.fill(Qt::blue);
     view.setFrame(next);
     QCOMPARE(view.image.pixel(0, 0), QColor(Qt::blue).rgb());
     QCOMPARE(buffer.imgW, 1);
-    QCOMPARE(view.measureWidget->scale, 9.0);
+    QCOMPARE(view.measureWidget->scale(), 9.0);
 
     QImage tall(100, 200, QImage::Format_RGB888);
     tall.fill(Qt::red);
     view.setFrame(tall);
     QCOMPARE(buffer.imgW, 100);
     QCOMPARE(buffer.imgH, 200);
-    QCOMPARE(view.measureWidget->scale, 2.0);
-    QCOMPARE(view.measureWidget->displayRect, QRectF(100, 0, 200, 400));
+    QCOMPARE(view.measureWidget->scale(), 2.0);
+    QCOMPARE(view.measureWidget->displayRect(), QRectF(100, 0, 200, 400));
 }
 
 void tst_LmMImageWidget::saveCurrentImage()
