@@ -6,7 +6,9 @@
 #include "annotation/lmshape.h"
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
+#include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpictureexport.h"
 #include "metadata/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 #include "tests/benchcores.h"
@@ -83,11 +85,24 @@ int main(int argc, char** argv)
         return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
     };
     std::vector<qint64> saveCost, bareCost, syncedCost, thumbCost, memoryThumbCost;
+    std::vector<qint64> burnCost, encodeCost, writeCost;
     QElapsedTimer t;
     int burned = 0;
     for (n = 0; n < 5; ++n) {
         addShapes(view.imageWidget->measureWidget);
         burned = view.imageWidget->measureWidget->getExifShapes().size() - 1; // less the frame band
+        // The parts of the save, one by one: the picture with the shapes burned in, its
+        // encoding, and the safe write of the encoded bytes.
+        t.start();
+        const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
+        burnCost.push_back(t.nsecsElapsed());
+        t.start();
+        const QByteArray bytes = LmImageWriter::encode(annotated, QStringLiteral("part.jpg"));
+        encodeCost.push_back(t.nsecsElapsed());
+        t.start();
+        LmImageWriter::writeBytes(bytes, dir.filePath(QStringLiteral("part_%1.jpg").arg(n)));
+        writeCost.push_back(t.nsecsElapsed());
+
         t.start();
         view.onSaveBtnClicked();
         saveCost.push_back(t.nsecsElapsed());
@@ -135,5 +150,13 @@ int main(int argc, char** argv)
     std::printf("of the save, the thumbnail made from the picture in memory and put into the encoded "
                 "bytes: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", tm, b, b > 0 ? tm / b : 0.0);
+    const double bu = median(burnCost) / 1e6, en = median(encodeCost) / 1e6, wr = median(writeCost) / 1e6;
+    std::printf("of the save, the picture copied to 32 bits with the shapes burned in: %.1f ms, bare "
+                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", bu, sy, sy > 0 ? bu / sy : 0.0);
+    std::printf("of the save, the burned picture encoded at quality 100 in memory: %.1f ms, bare "
+                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", en, sy, sy > 0 ? en / sy : 0.0);
+    std::printf("of the save, the encoded bytes written safely (temporary file, synced, put in place): "
+                "%.1f ms, bare QImage::save flushed and synced: %.1f ms, ratio %.2f\n", wr, sy,
+                sy > 0 ? wr / sy : 0.0);
     return 0;
 }
