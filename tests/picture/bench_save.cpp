@@ -91,18 +91,6 @@ int main(int argc, char** argv)
     for (n = 0; n < 5; ++n) {
         addShapes(view.imageWidget->measureWidget);
         burned = view.imageWidget->measureWidget->getExifShapes().size() - 1; // less the frame band
-        // The parts of the save, one by one: the picture with the shapes burned in, its
-        // encoding, and the safe write of the encoded bytes.
-        t.start();
-        const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
-        burnCost.push_back(t.nsecsElapsed());
-        t.start();
-        const QByteArray bytes = LmImageWriter::encode(annotated, QStringLiteral("part.jpg"));
-        encodeCost.push_back(t.nsecsElapsed());
-        t.start();
-        LmImageWriter::writeBytes(bytes, dir.filePath(QStringLiteral("part_%1.jpg").arg(n)));
-        writeCost.push_back(t.nsecsElapsed());
-
         t.start();
         view.onSaveBtnClicked();
         saveCost.push_back(t.nsecsElapsed());
@@ -134,6 +122,21 @@ int main(int argc, char** argv)
         t.start();
         LmThumbManager::instance().addThumbnail(&encoded, picture);
         memoryThumbCost.push_back(t.nsecsElapsed());
+    }
+    // The parts of the save, one by one, after the saves so as not to disturb them: the
+    // picture with the shapes burned in, its encoding, and the safe write of its bytes.
+    for (n = 0; n < 5; ++n) {
+        addShapes(view.imageWidget->measureWidget);
+        t.start();
+        const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
+        burnCost.push_back(t.nsecsElapsed());
+        t.start();
+        const QByteArray bytes = LmImageWriter::encode(annotated, QStringLiteral("part.jpg"));
+        encodeCost.push_back(t.nsecsElapsed());
+        t.start();
+        LmImageWriter::writeBytes(bytes, dir.filePath(QStringLiteral("part_%1.jpg").arg(n)));
+        writeCost.push_back(t.nsecsElapsed());
+        view.imageWidget->measureWidget->reset(eResetRemoveAll);
     }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
     std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail: %.1f ms, "
