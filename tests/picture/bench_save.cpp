@@ -6,7 +6,9 @@
 #include "annotation/lmshape.h"
 #include "app/globals.h"
 #include "picture/lmdisplaywidget.h"
+#include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpictureexport.h"
 #include "metadata/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 #include "tests/benchcores.h"
@@ -83,6 +85,7 @@ int main(int argc, char** argv)
         return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
     };
     std::vector<qint64> saveCost, bareCost, syncedCost, thumbCost, memoryThumbCost;
+    std::vector<qint64> burnCost, encodeCost, writeCost;
     QElapsedTimer t;
     int burned = 0;
     for (n = 0; n < 5; ++n) {
@@ -120,6 +123,21 @@ int main(int argc, char** argv)
         LmThumbManager::instance().addThumbnail(&encoded, picture);
         memoryThumbCost.push_back(t.nsecsElapsed());
     }
+    // The parts of the save, one by one, after the saves so as not to disturb them: the
+    // picture with the shapes burned in, its encoding, and the safe write of its bytes.
+    for (n = 0; n < 5; ++n) {
+        addShapes(view.imageWidget->measureWidget);
+        t.start();
+        const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
+        burnCost.push_back(t.nsecsElapsed());
+        t.start();
+        const QByteArray bytes = LmImageWriter::encode(annotated, QStringLiteral("part.jpg"));
+        encodeCost.push_back(t.nsecsElapsed());
+        t.start();
+        LmImageWriter::writeBytes(bytes, dir.filePath(QStringLiteral("part_%1.jpg").arg(n)));
+        writeCost.push_back(t.nsecsElapsed());
+        view.imageWidget->measureWidget->reset(eResetRemoveAll);
+    }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
     std::printf("save %dx%d with %d shapes burned, quality 100 and a 216-px thumbnail: %.1f ms, "
                 "bare QImage::save at quality 100: %.1f ms, ratio %.2f\n",
@@ -135,5 +153,13 @@ int main(int argc, char** argv)
     std::printf("of the save, the thumbnail made from the picture in memory and put into the encoded "
                 "bytes: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", tm, b, b > 0 ? tm / b : 0.0);
+    const double bu = median(burnCost) / 1e6, en = median(encodeCost) / 1e6, wr = median(writeCost) / 1e6;
+    std::printf("of the save, the picture copied to 32 bits with the shapes burned in: %.1f ms, bare "
+                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", bu, sy, sy > 0 ? bu / sy : 0.0);
+    std::printf("of the save, the burned picture encoded at quality 100 in memory: %.1f ms, bare "
+                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", en, sy, sy > 0 ? en / sy : 0.0);
+    std::printf("of the save, the encoded bytes written safely (temporary file, synced, put in place): "
+                "%.1f ms, bare QImage::save flushed and synced: %.1f ms, ratio %.2f\n", wr, sy,
+                sy > 0 ? wr / sy : 0.0);
     return 0;
 }
