@@ -14,6 +14,7 @@
 #include "app/maploader.h"
 #include "picture/lmdisplaychoosers.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpicturefolder.h"
 #include "picture/lmpictureexport.h"
 #include "picture/lmthumbimage.h"
 #include "widgets/lmpanel.h"
@@ -175,7 +176,8 @@ void LmDisplayWidget::presentFrame(const QImage& frame)
 void LmDisplayWidget::present(const QString& path)
 {
     imagePath = path;
-    imageWidget->setImage(path);
+    QImage picture = LmPictureFolder::readPicture(path);
+    imageWidget->setImage(picture);
 }
 
 void LmDisplayWidget::present(QImage& image)

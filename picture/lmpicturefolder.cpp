@@ -1,13 +1,13 @@
 #include "picture/lmpicturefolder.h"
 
 #include "metadata/lmexiffile.h"
+#include "picture/lmpicturereader.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStandardPaths>
 #include <QVector>
 
@@ -237,10 +237,5 @@ QImage LmPictureFolder::readPicture(const QString& path)
     // The limit the thumbnails keep: a huge file is refused before any decoding.
     if (file.size() > LmExifFile::kMaxFileSize)
         return QImage();
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return QImage();
-    return reader.read();
+    return LmPictureReader(&file, path).read(kMaxPicturePixels);
 }

@@ -50,8 +50,9 @@ public:
     // Deletes the picture; false, logged, when it is still there.
     static bool removePicture(const QString& path);
 
-    // The whole picture at path for showing large: regular files only, of at most
-    // LmExifFile::kMaxFileSize bytes and kMaxPicturePixels; null otherwise.
+    // The whole picture at path for showing large, upright: regular files only, of at
+    // most LmExifFile::kMaxFileSize bytes and kMaxPicturePixels, passing LmPictureReader's
+    // checks; null otherwise.
     static QImage readPicture(const QString& path);
 };
 

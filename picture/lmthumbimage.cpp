@@ -1,10 +1,11 @@
 #include "picture/lmthumbimage.h"
 
 #include "app/globals.h"
+#include "picture/lmpicturefolder.h"
 #include "picture/lmthumbmanager.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPushButton>
 #include <QSvgRenderer>
 
@@ -41,9 +42,7 @@ void LmThumbImage::setImage(const QString& path, const bool& useThumbnail, const
         image = LmThumbManager::instance().getThumbnail(path);
         return;
     }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    image = reader.read();
+    image = LmPictureFolder::readPicture(path);
 }
 
 void LmThumbImage::enterEvent(QEvent* event)

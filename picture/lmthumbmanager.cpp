@@ -1,6 +1,7 @@
 #include "picture/lmthumbmanager.h"
 
 #include "metadata/lmexiffile.h"
+#include "picture/lmpicturereader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,91 +17,6 @@ namespace {
 int boundedHeight(qint64 h)
 {
     return int(qBound<qint64>(1, h, LmThumbManager::kMaxThumbHeight));
-}
-
-// The reduction libjpeg applies when asked for target: the largest of 1, 2, 4 and 8
-// that still gives at least the target size.
-int jpegReduction(const QSize& full, const QSize& target)
-{
-    const int ratio = qMin(full.width() / qMax(1, target.width()), full.height() / qMax(1, target.height()));
-    return ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
-}
-
-// How far into a JPEG its first scan header is looked for.
-constexpr int kJpegHeaderPeek = 1024 * 1024;
-
-// Whether the JPEG decoder keeps the whole picture's coefficients in memory, whatever
-// size it is asked for: a progressive frame, or a first scan without every component.
-// Read from the segments before the first scan; what cannot be told counts as whole.
-bool jpegDecodesWhole(const QByteArray& head)
-{
-    int components = -1;
-    bool progressive = false;
-    int pos = 2;
-    while (pos + 4 <= head.size()) {
-        if (uchar(head[pos]) != 0xff)
-            return true;
-        const uchar marker = uchar(head[pos + 1]);
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
-            pos += 2;
-            continue;
-        }
-        const int length = (uchar(head[pos + 2]) << 8) | uchar(head[pos + 3]);
-        const int body = pos + 4;
-        if (length < 2)
-            return true;
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
-            if (length < 8 || body + 6 > head.size())
-                return true;
-            progressive = (marker & 0x03) == 0x02;
-            components = uchar(head[body + 5]);
-        } else if (marker == 0xda) {
-            if (components < 0 || body >= head.size())
-                return true;
-            return progressive || uchar(head[body]) < components;
-        }
-        pos += 2 + length;
-    }
-    return true;
-}
-
-// Decodes the picture on device scaled to the size that sizeFor gives for its full
-// size, reading the header first and refusing what would cost more than the limit.
-template <typename SizeFor>
-QImage decodeScaled(QIODevice* device, SizeFor sizeFor)
-{
-    // Looked at before the reader moves on the device.
-    bool wholeJpeg = true;
-    if (LmExifFile::sniff(device->peek(LmExifFile::kSniffSize)) == LmExifFile::Container::Jpeg)
-        wholeJpeg = jpegDecodesWhole(device->peek(kJpegHeaderPeek));
-    QImageReader reader(device);
-    reader.setDecideFormatFromContent(true);
-    const QSize full = reader.size();
-    if (!full.isValid() || full.isEmpty())
-        return QImage();
-    const QSize target = sizeFor(full);
-    if (!target.isValid())
-        return QImage();
-    qint64 pixels = qint64(full.width()) * full.height();
-    const bool reduces = reader.format() == "jpeg";
-    if (reduces && !wholeJpeg) {
-        const int n = jpegReduction(full, target);
-        pixels = qint64((full.width() + n - 1) / n) * ((full.height() + n - 1) / n);
-    }
-    if (pixels > LmThumbManager::kMaxDecodePixels)
-        return QImage();
-    if (reduces) {
-        reader.setScaledSize(target);
-        return reader.read();
-    }
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return QImage();
-    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QSize previewSize(const QSize& full)
@@ -137,7 +53,9 @@ bool LmThumbManager::setThumbnail(const QString& path)
     QFile file;
     if (!LmExifFile::openRegular(path, &file))
         return false;
-    const QImage thumb = barePixels(decodeScaled(&file, thumbnailSize));
+    // Stored as the picture lies: its orientation turns both alike.
+    const QImage thumb = barePixels(LmPictureReader(&file, path).readScaled(
+        thumbnailSize, kMaxDecodePixels, LmPictureReader::Turn::AsStored));
     file.close();
     return embed(path, thumb);
 }
@@ -214,6 +132,9 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     QFile file;
     if (!LmExifFile::openRegular(path, &file))
         return QImage();
+    LmPictureReader picture(&file, path);
+    if (!picture.isSound())
+        return QImage();
     const LmExifFile::Container container = LmExifFile::sniff(file.peek(LmExifFile::kSniffSize));
     if (container == LmExifFile::Container::Other || container == LmExifFile::Container::Foreign) {
         // Not for the Exif library; the toolkit shows what it knows.
@@ -224,7 +145,7 @@ QImage LmThumbManager::getThumbnail(const QString& path)
             return QImage();
         }
         file.seek(0);
-        return decodeScaled(&file, previewSize);
+        return picture.readScaled(previewSize, kMaxDecodePixels);
     }
 
     QByteArray bytes;
@@ -232,6 +153,9 @@ QImage LmThumbManager::getThumbnail(const QString& path)
         return QImage();
     bytes = file.read(LmExifFile::kMaxFileSize + 1);
     file.close();
+    QBuffer whole(&bytes);
+    whole.open(QIODevice::ReadOnly);
+    LmPictureReader inMemory(&whole, path);
     QByteArray stored;
     try {
         auto image = Exiv2::ImageFactory::open(
@@ -239,25 +163,30 @@ QImage LmThumbManager::getThumbnail(const QString& path)
         if (!image.get())
             return QImage();
         image->readMetadata();
-        const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
-        if (buf.pData_ && buf.size_ > 0)
-            stored = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+        const Exiv2::ExifThumbC thumb(image->exifData());
+        // Older cameras store an uncompressed thumbnail: the picture itself is shown.
+        if (thumb.mimeType() == std::string("image/jpeg")) {
+            const Exiv2::DataBuf buf = thumb.copy();
+            if (buf.pData_ && buf.size_ > 0)
+                stored = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+        }
     } catch (const std::exception& e) {
         LmExifFile::logError(e);
     }
-    if (stored.isEmpty()) {
-        QBuffer whole(&bytes);
-        whole.open(QIODevice::ReadOnly);
-        return decodeScaled(&whole, previewSize);
-    }
+    if (stored.isEmpty())
+        return inMemory.readScaled(previewSize, kMaxDecodePixels);
+    // The thumbnail lies as its picture does.
+    const QImageIOHandler::Transformations turn = inMemory.transformation();
+    whole.close();
     bytes.clear();
 
     // A stored thumbnail is used even when it turns out damaged.
     QBuffer buffer(&stored);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "JPG");
+    reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxStoredThumbPixels)
         return QImage();
-    return reader.read();
+    return LmPictureReader::turned(reader.read(), turn);
 }
