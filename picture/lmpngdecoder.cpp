@@ -48,7 +48,8 @@ bool run(Decoding* d)
     static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
     png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, ignored, 7);
     png_read_info(d->png, d->info);
-    png_set_strip_16(d->png);
+    // Rounded, as the toolkit turns its own 16-bit pictures into 8 bits.
+    png_set_scale_16(d->png);
     png_set_expand(d->png);
     png_set_gray_to_rgb(d->png);
     png_set_add_alpha(d->png, 0xff, PNG_FILLER_AFTER);

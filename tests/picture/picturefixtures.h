@@ -116,7 +116,7 @@ inline void pngAppend(png_structp png, png_bytep data, png_size_t length)
 inline void pngFlush(png_structp) {}
 
 // A 16-bit RGB or grey PNG of size with a transparent colour, every seventh pixel in it,
-// the others pseudo-random; reference gets what it shows: samples cut to 8 bits, the
+// the others pseudo-random; reference gets what it shows: samples rounded to 8 bits, the
 // transparent colour clear.
 inline QByteArray png16(const QSize& size, bool grey, bool interlaced, QImage* reference)
 {
@@ -138,9 +138,10 @@ inline QByteArray png16(const QSize& size, bool grey, bool interlaced, QImage* r
             bool clear = true;
             for (int c = 0; c < channels; ++c)
                 clear = clear && s[c] == clearColour[c];
-            const int r = s[0] >> 8;
-            const int g = s[grey ? 0 : 1] >> 8;
-            const int b = s[grey ? 0 : 2] >> 8;
+            const auto to8 = [](quint16 v) { return int((quint32(v) * 255 + 32767) / 65535); };
+            const int r = to8(s[0]);
+            const int g = to8(s[grey ? 0 : 1]);
+            const int b = to8(s[grey ? 0 : 2]);
             reference->setPixel(x, y, qRgba(r, g, b, clear ? 0 : 255));
         }
     }

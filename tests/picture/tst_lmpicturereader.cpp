@@ -281,7 +281,7 @@ void tst_LmPictureReader::sixteenBitPng_data()
 }
 
 // 16-bit pictures with a transparent colour match a decode of the samples written,
-// cut to 8 bits, the transparent colour clear; opened large and as a tile.
+// rounded to 8 bits, the transparent colour clear; opened large and as a tile.
 void tst_LmPictureReader::sixteenBitPng()
 {
     QFETCH(bool, grey);
