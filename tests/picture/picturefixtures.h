@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QDebug>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
