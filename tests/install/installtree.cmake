@@ -60,7 +60,7 @@ if(NOT "${BUILD_DIR}/bin/scopora" IN_LIST generated)
 endif()
 
 # The targets the run command builds, as it names them.
-file(STRINGS "${SOURCE_DIR}/scripts/run.sh" build_line REGEX "cmake --build .* --target ")
+file(STRINGS "${SOURCE_DIR}/scripts/run.sh" build_line REGEX "^[^#]*cmake --build .* --target ")
 string(REGEX REPLACE ".* --target +" "" run_targets "${build_line}")
 separate_arguments(run_targets UNIX_COMMAND "${run_targets}")
 if(NOT run_targets)
