@@ -1,5 +1,6 @@
 #include "app/lmstartup.h"
 
+#include "app/lmbuildinfo.h"
 #include "app/lmfont.h"
 #include "app/mainwindow.h"
 #include "app/maploader.h"
@@ -10,6 +11,7 @@
 #include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
+#include <QUrl>
 
 namespace {
 // Room for the shell's full-window pictures (a 1920 x 1080 picture takes 8 MB decoded):
@@ -23,6 +25,19 @@ void LmStartup::prepareApplication()
     // The program draws no OpenGL: without it the windows need no GL-capable surface, and
     // the X11 platform does not load the whole GL stack for the first window.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+
+    // Named before the first window, which takes its class from them: the window class
+    // and the desktop file name let docks and task bars put the window under the entry's
+    // icon. The settings store names its organisation and application itself.
+    QCoreApplication::setApplicationName(get__APP_NAME());
+    QCoreApplication::setApplicationVersion(get__APP_VERSION());
+    QCoreApplication::setOrganizationName(get__APP_ORG_NAME());
+    QString domain = QUrl(get__APP_ORG_DOMAIN()).host();
+    if (domain.startsWith(QLatin1String("www.")))
+        domain.remove(0, 4);
+    QCoreApplication::setOrganizationDomain(domain);
+    QGuiApplication::setApplicationDisplayName(get__APP_NAME());
+    QGuiApplication::setDesktopFileName(get__APP_DESKTOP_ID());
 }
 
 // The pictures start decoding first; they reach the cache only once they are done.

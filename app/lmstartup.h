@@ -16,7 +16,8 @@ public:
     // launch screen is polished.
     LmStartup();
 
-    // What has to be settled before the application object is made.
+    // What has to be settled before the application object is made: its attributes and
+    // the names it carries.
     static void prepareApplication();
 
     const LmWindowGeometry& geometry() const { return windowGeometry; }

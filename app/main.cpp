@@ -1,3 +1,4 @@
+#include "app/lmcommandline.h"
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
 
@@ -5,6 +6,11 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application object, which needs a display: --help and --version do not.
+    const LmCommandLine commandLine(argc, argv);
+    if (commandLine.action() != LmCommandLine::Action::Run)
+        return commandLine.answer();
+
     LmStartup::prepareApplication();
     QApplication app(argc, argv);
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared build helpers.
 
 set(SCOPORA_WARNINGS -Wall -Wextra)
@@ -5,6 +6,11 @@ set(SCOPORA_WARNINGS -Wall -Wextra)
 # Everything the program needs beside its executable at run time (text tables,
 # camera library, licence texts) hangs off this target.
 add_custom_target(scopora_runtime)
+
+# Everything installed outside the program's folder (desktop entry, icons, metadata,
+# manual page, package documents) hangs off this target. The program depends on it and on
+# scopora_runtime, so building the program builds all that is installed.
+add_custom_target(scopora_system_files)
 
 # An installed program keeps the build's layout: everything it reads at run time lies
 # beside the executable, in its own folder, and a link on the command path starts it.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (and the camera list tool) and starts it.
+# Building the program builds everything "cmake --install" installs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"

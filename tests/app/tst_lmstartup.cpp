@@ -1,3 +1,4 @@
+#include "app/lmbuildinfo.h"
 #include "app/lmfont.h"
 #include "app/lmpixmappreloader.h"
 #include "app/lmstartup.h"
@@ -7,6 +8,7 @@
 
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QSettings>
 #include <QtTest>
 
 class tst_LmStartup : public QObject
@@ -14,6 +16,7 @@ class tst_LmStartup : public QObject
     Q_OBJECT
 private slots:
     void preparesTablesFontsWindowAndPictures();
+    void namesTheApplication();
 };
 
 void tst_LmStartup::preparesTablesFontsWindowAndPictures()
@@ -36,6 +39,21 @@ void tst_LmStartup::preparesTablesFontsWindowAndPictures()
         QVERIFY2(QPixmapCache::find(LmPixmapPreloader::cacheKey(file), &pixmap), qPrintable(file));
         QCOMPARE(pixmap.size(), QImageReader(file).size());
     }
+}
+
+// Docks match the window to its desktop entry by these; the settings store keeps its place.
+void tst_LmStartup::namesTheApplication()
+{
+    const QString store = QSettings(QStringLiteral("Brenlow"), QStringLiteral("Scopora")).fileName();
+    LmStartup::prepareApplication();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Scopora"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Scopora"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brenlow"));
+    QCOMPARE(QCoreApplication::organizationDomain(), QStringLiteral("brenlow.example"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(SCOPORA_PROJECT_VERSION));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(SCOPORA_PROJECT_DESKTOP_ID));
+    QCOMPARE(get__APP_VERSION(), QStringLiteral(SCOPORA_PROJECT_VERSION));
+    QCOMPARE(QSettings().fileName(), store);
 }
 
 QTEST_MAIN(tst_LmStartup)

@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QtTest>
 
 class tst_InstalledTree : public QObject
@@ -23,17 +26,45 @@ private slots:
     void windowShowsTheTextTable();
     void sampleLibraryIsFound();
     void cameraLibraryIsFound();
+    void iconsShowTheLens_data();
+    void iconsShowTheLens();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void desktopEntryNamesTheInstalledCommand();
     void installedCommandStarts();
 
 private:
     QString appDir;
+    QString dataDir;
+    QString desktopId;
 };
+
+namespace {
+// The value of a key in the main group of a desktop entry.
+QString desktopEntryValue(const QString& file, const QString& key)
+{
+    QFile entry(file);
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString prefix = key + QLatin1Char('=');
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
+} // namespace
 
 void tst_InstalledTree::initTestCase()
 {
     appDir = QFileInfo(qEnvironmentVariable("SCOPORA_INSTALLED_APPDIR")).canonicalFilePath();
     QVERIFY2(!appDir.isEmpty(), "SCOPORA_INSTALLED_APPDIR names no folder; run through installtree.cmake");
     QCOMPARE(QCoreApplication::applicationDirPath(), appDir);
+    dataDir = qEnvironmentVariable("SCOPORA_INSTALLED_DATADIR");
+    desktopId = qEnvironmentVariable("SCOPORA_DESKTOP_ID");
+    QVERIFY(QFileInfo(dataDir).isDir());
+    QVERIFY(!desktopId.isEmpty());
 }
 
 void tst_InstalledTree::windowShowsTheTextTable()
@@ -65,6 +96,104 @@ void tst_InstalledTree::cameraLibraryIsFound()
     QVERIFY(LmLibLoader::libs().isPresent());
     NexicamDevice devices[NEXICAM_MAX_DEVICES];
     QVERIFY(LmLibLoader::libs().enumDevices(devices) > 0);
+}
+
+void tst_InstalledTree::iconsShowTheLens_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%dx%d", size, size) << size;
+}
+
+// Every size of the hicolor theme, and the scalable icon drawn like the largest of them.
+void tst_InstalledTree::iconsShowTheLens()
+{
+    QFETCH(int, size);
+    const QString icons = dataDir + QStringLiteral("/icons/hicolor/");
+    const QString name = desktopEntryValue(dataDir + QStringLiteral("/applications/%1.desktop").arg(desktopId),
+                                           QStringLiteral("Icon"));
+    QCOMPARE(name, desktopId);
+    const QImage png(icons + QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name));
+    QCOMPARE(png.size(), QSize(size, size));
+
+    QSvgRenderer svg(icons + QStringLiteral("scalable/apps/%1.svg").arg(name));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBoxF().width(), svg.viewBoxF().height());
+    QImage drawn(size, size, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    const QImage expected = png.convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = drawn.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) > 8 || qAbs(qGreen(a) - qGreen(b)) > 8
+                || qAbs(qBlue(a) - qBlue(b)) > 8 || qAbs(qAlpha(a) - qAlpha(b)) > 8)
+                ++differing;
+        }
+    }
+    QVERIFY2(differing <= size * size / 200, qPrintable(QString::number(differing)));
+}
+
+void tst_InstalledTree::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString version = QStringLiteral("Scopora %1\n").arg(qEnvironmentVariable("SCOPORA_VERSION"));
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+                            << QStringLiteral("Usage: scopora [options]") << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QString()
+                                    << QStringLiteral("scopora: Unknown option 'frobnicate'.");
+}
+
+// Without any display, and with the X11 platform that would abort the program had it made
+// its window: these only print.
+void tst_InstalledTree::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(qEnvironmentVariable("SCOPORA_INSTALLED_COMMAND"), arguments);
+    QVERIFY(program.waitForFinished(20000));
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(stdErr));
+    if (exitCode == 0) {
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        QCOMPARE(stdErr, QString());
+    } else {
+        QCOMPARE(stdOut, QString());
+        QVERIFY2(stdErr.startsWith(err), qPrintable(stdErr));
+    }
+}
+
+// A desktop starts the entry's command from the path; the installed one is found there.
+void tst_InstalledTree::desktopEntryNamesTheInstalledCommand()
+{
+    const QString entry = dataDir + QStringLiteral("/applications/%1.desktop").arg(desktopId);
+    const QString command = qEnvironmentVariable("SCOPORA_INSTALLED_COMMAND");
+    const QStringList path{QFileInfo(command).absolutePath()};
+    for (const QString& key : {QStringLiteral("Exec"), QStringLiteral("TryExec")}) {
+        const QString found = QStandardPaths::findExecutable(desktopEntryValue(entry, key), path);
+        QVERIFY2(!found.isEmpty(), qPrintable(key));
+        QCOMPARE(QFileInfo(found).canonicalFilePath(), appDir + QStringLiteral("/scopora"));
+    }
 }
 
 // The command on the path is a link; the program must start through it and stay up.

@@ -1,0 +1,62 @@
+# Builds the Debian package of the build with cpack, as the README says, has lintian check
+# it, unpacks it with dpkg-deb into a scratch folder and runs tst_installedtree from the
+# unpacked program's folder.
+#   cmake -DBUILD_DIR=<build> -DWORK_DIR=<scratch> -DAPPDIR=<rel> -DBINDIR=<rel>
+#         -DDATADIR=<rel> -DMANDIR=<rel> -DDESKTOP_ID=<id> -DVERSION=<version>
+#         -DPROBE=<tst_installedtree> -DCPACK=<cpack> -DLINTIAN=<tool> -DDPKG_DEB=<tool>
+#         -DREADELF=<tool> -DDESKTOP_FILE_VALIDATE=<tool> -DAPPSTREAMCLI=<tool>
+#         -DMANDOC=<tool> -P debpackage.cmake
+cmake_minimum_required(VERSION 3.19)
+include("${CMAKE_CURRENT_LIST_DIR}/probe.cmake")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+execute_process(COMMAND "${CPACK}" -G DEB -B "${WORK_DIR}" --config "${BUILD_DIR}/CPackConfig.cmake"
+    WORKING_DIRECTORY "${BUILD_DIR}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(GLOB debs "${WORK_DIR}/*.deb")
+list(LENGTH debs count)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack -G DEB failed: ${rc}\n${out}")
+endif()
+set(deb "${debs}")
+get_filename_component(deb_name "${deb}" NAME)
+if(NOT deb_name MATCHES "^scopora_${VERSION}_[a-z0-9]+\\.deb$")
+    message(FATAL_ERROR "unexpected package name ${deb_name}")
+endif()
+
+# Errors and warnings fail; the package's own overrides name the few tags that do not
+# apply to it, each with its reason.
+execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${deb}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "lintian ${deb_name}: ${rc}\n${out}")
+endif()
+message(STATUS "lintian ${deb_name}: no errors, no warnings")
+
+# dpkg-shlibdeps found the libraries the program links.
+execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Depends
+    RESULT_VARIABLE rc OUTPUT_VARIABLE depends)
+foreach(lib libc6 libqt5widgets5 libexiv2-27)
+    if(NOT depends MATCHES "(^|[ ,])${lib}( |,|$)")
+        message(FATAL_ERROR "the package does not depend on ${lib}: ${depends}")
+    endif()
+endforeach()
+
+set(root "${WORK_DIR}/root")
+execute_process(COMMAND "${DPKG_DEB}" -x "${deb}" "${root}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -x ${deb_name} failed: ${rc}")
+endif()
+set(root "${root}/usr")
+
+# Stripped: no debug sections, and no symbol table beyond what the dynamic linker reads.
+foreach(f "${root}/${APPDIR}/scopora" "${root}/${APPDIR}/libnexicam.so")
+    execute_process(COMMAND "${READELF}" -S -W "${f}" RESULT_VARIABLE rc OUTPUT_VARIABLE sections)
+    if(NOT rc EQUAL 0 OR sections MATCHES "\\.debug_|\\.symtab")
+        message(FATAL_ERROR "not stripped: ${f}")
+    endif()
+endforeach()
+
+scopora_check_tree("${root}")
+scopora_run_probe("${root}")
