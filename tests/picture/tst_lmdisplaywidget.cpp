@@ -38,7 +38,10 @@
 #include <vector>
 
 #include <csignal>
+#include <memory>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +62,28 @@ std::vector<uchar> makeFrame(int seed, int w = kFrameW, int h = kFrameH)
     return frame;
 }
 
+// While it lives, an administrator's process acts with nobody's rights, as a pupil's
+// would, so that folder permissions hold; for anyone else it changes nothing.
+class NobodysRights
+{
+public:
+    NobodysRights()
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() == 0 && nobody && ::seteuid(nobody->pw_uid) == 0)
+            m_switched = true;
+    }
+    ~NobodysRights()
+    {
+        if (m_switched && ::seteuid(0) != 0)
+            qFatal("cannot take the administrator's rights back");
+    }
+    NobodysRights(const NobodysRights&) = delete;
+    NobodysRights& operator=(const NobodysRights&) = delete;
+
+private:
+    bool m_switched = false;
+};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -546,17 +571,21 @@ void tst_LmDisplayWidget::saveDialog()
 void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const QString notSaved = QStringLiteral("Not saved");
     // A folder that is a file cannot be written into, not even by the administrator.
-    QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG");
-    QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif");
-    QTest::newRow("folder deleted while running") << QStringLiteral("gone/IMG_5.JPG");
+    QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG") << notSaved;
+    QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif") << notSaved;
+    QTest::newRow("folder deleted while running") << QStringLiteral("gone/IMG_5.JPG") << notSaved;
     // A file size limit fails the write the way a full disk does.
-    QTest::newRow("disk full") << QStringLiteral("full/IMG_6.JPG");
+    QTest::newRow("disk full") << QStringLiteral("full/IMG_6.JPG") << QStringLiteral("Disk full");
+    QTest::newRow("read-only folder") << QStringLiteral("locked/IMG_7.JPG") << QStringLiteral("Read-only");
 }
 
 void tst_LmDisplayWidget::failedSaveKeepsDrawing()
 {
     QFETCH(QString, name);
+    QFETCH(QString, caption);
     QTemporaryDir dir;
     {
         QFile blocker(dir.filePath(QStringLiteral("blocker")));
@@ -564,7 +593,13 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("full")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther));
     MapLoader::instance().insert(QStringLiteral("id_save_failed"), QStringLiteral("Not saved"), false);
+    MapLoader::instance().insert(QStringLiteral("id_save_failed_full"), QStringLiteral("Disk full"), false);
+    MapLoader::instance().insert(QStringLiteral("id_save_failed_readonly"), QStringLiteral("Read-only"), false);
     LiveView v;
     v.view.captionLabel->setText(QStringLiteral("Live"));
     const QString path = dir.filePath(name);
@@ -585,18 +620,29 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
         small.rlim_cur = 16;
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
     }
-    v.view.onSaveBtnClicked();
+    {
+        // The administrator may write anywhere: the read-only folder is tried with a
+        // pupil's rights, in a test folder they may enter.
+        std::unique_ptr<NobodysRights> pupil;
+        if (name.startsWith(QLatin1String("locked/"))) {
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                          | QFileDevice::ExeOther));
+            pupil = std::make_unique<NobodysRights>();
+        }
+        v.view.onSaveBtnClicked();
+    }
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
     std::signal(SIGXFSZ, oldSignal);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // shown on the page
+    QCOMPARE(v.view.captionLabel->text(), caption); // shown on the page, with the reason
     QCOMPARE(v.canvas()->shapes().size(), 2);
     QVERIFY(v.view.isFrozen());
     QCOMPARE(v.view.imageWidget->image, shown); // not the burned copy: shapes would show twice
     std::vector<uchar> next = makeFrame(4);
     v.view.present(next.data(), kFrameW, kFrameH);
     QCOMPARE(v.view.imageWidget->image, shown);
-    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // until the next action
+    QCOMPARE(v.view.captionLabel->text(), caption); // until the next action
     v.view.onBarActionClicked(2, false);
     QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Live"));
 }
