@@ -17,6 +17,8 @@
 #include "widgets/panelhead.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmthumbmanager.h"
+#include "tests/picture/exiftoolcheck.h"
 #include "tests/picture/exiv2testlog.h"
 
 
@@ -84,6 +86,31 @@ public:
 private:
     bool m_switched = false;
 };
+// A detailed camera frame: random colours in cells as large as one pixel of the
+// thumbnail, so its thumbnail is as hard to fit as a thumbnail gets.
+std::vector<uchar> makeNoisyFrame(int w, int h)
+{
+    const int cell = qMax(1, w / 216);
+    std::vector<uchar> frame(size_t(w) * h * 3);
+    quint32 seed = 777;
+    std::vector<quint32> row(size_t(w / cell + 1));
+    for (int y = 0; y < h; ++y) {
+        if (y % cell == 0) {
+            for (quint32& c : row) {
+                seed = seed * 1103515245u + 12345u;
+                c = seed >> 8;
+            }
+        }
+        uchar* p = &frame[size_t(y) * w * 3];
+        for (int x = 0; x < w; ++x, p += 3) {
+            const quint32 c = row[size_t(x / cell)];
+            p[0] = uchar(c >> 16);
+            p[1] = uchar(c >> 8);
+            p[2] = uchar(c);
+        }
+    }
+    return frame;
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -160,6 +187,8 @@ private slots:
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
+    void savedPicturesValidate_data();
+    void savedPicturesValidate();
     void grayPictureKeepsDrawingColours_data();
     void grayPictureKeepsDrawingColours();
     void pictureModeFailedSaveKeepsOriginal_data();
@@ -674,6 +703,68 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QVERIFY(storedThumbnail(path).isNull());
     QVERIFY(!v.view.isFrozen());
     QVERIFY(v.canvas()->shapes().isEmpty());
+}
+
+void tst_LmDisplayWidget::savedPicturesValidate_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<QSize>("camera");
+    QTest::addColumn<bool>("savedOver");
+    const QList<QPair<const char*, QSize>> cameras = {{"landscape", QSize(2592, 1944)},
+                                                      {"portrait", QSize(1944, 2592)},
+                                                      {"square", QSize(1944, 1944)}};
+    for (const float ratio : {1.0f, 2.0f / 3.0f}) {
+        for (const auto& camera : cameras) {
+            for (const bool over : {false, true}) {
+                QTest::addRow("%s, window %s, %s", camera.first, ratio == 1.0f ? "1920x1080" : "1280x720",
+                              over ? "saved over" : "live")
+                    << ratio << camera.second << over;
+            }
+        }
+    }
+}
+
+// exiftool finds nothing to warn of in any saved picture; a live one has its thumbnail.
+void tst_LmDisplayWidget::savedPicturesValidate()
+{
+    QFETCH(float, ratio);
+    QFETCH(QSize, camera);
+    QFETCH(bool, savedOver);
+    g_windowRatio = ratio;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IMG_1.JPG"));
+    {
+        LmDisplayWidget view(true, nullptr);
+        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.show();
+        std::vector<uchar> frame = makeNoisyFrame(camera.width(), camera.height());
+        view.present(frame.data(), camera.width(), camera.height());
+        view.askSaveName = [&](QWidget*, const QString&) { return path; };
+        view.onBarActionClicked(LmMeasureBar::eActPen, true);
+        QVERIFY(view.isFrozen());
+        const QString frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
+        view.onSaveBtnClicked();
+        QVERIFY(!view.isFrozen());
+        QCOMPARE(exiftoolValue(path, QStringLiteral("DateTimeOriginal")), frozen);
+    }
+    QCOMPARE(storedThumbnail(path).size(), LmThumbManager::thumbnailSize(camera));
+    if (savedOver) {
+        LmDisplayWidget view(false, nullptr);
+        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.show();
+        view.present(path);
+        view.onBarActionClicked(LmMeasureBar::eActLine, false);
+        QVERIFY(view.isFrozen());
+        view.onSaveBtnClicked();
+        QVERIFY(!view.isFrozen());
+        QCOMPARE(QImageReader(path).size(), camera);
+        QVERIFY(storedThumbnail(path).isNull()); // saving over writes none
+    }
+    const QStringList warnings = exiftoolWarnings(path);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
+    g_windowRatio = 1.0f;
 }
 
 void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
