@@ -144,6 +144,7 @@ void tst_LmPictureExport::liveSave_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("jpeg") << QStringLiteral("IMG_1.JPG");
     QTest::newRow("png") << QStringLiteral("IMG_2.png");
+    QTest::newRow("tiff") << QStringLiteral("IMG_3.tiff");
 }
 
 // A new picture states when it was frozen, the program, its size and a fixed density.
