@@ -5,9 +5,10 @@
 #include <QSize>
 #include <QString>
 
-#include <exiv2/exiv2.hpp>
-
 class QIODevice;
+namespace Exiv2 {
+class ExifData;
+}
 
 // Small previews of picture files: embeds a JPEG thumbnail 216 pixels wide into a
 // saved picture's Exif data, and reads it back for the thumbnail grids, falling back
