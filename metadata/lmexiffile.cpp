@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,18 +60,20 @@ bool exifSurvived(const Exiv2::ExifData& wanted, const Exiv2::ExifData& written)
     return true;
 }
 
+// The same entries with the same values; the library may write them in another order.
 template <typename Data>
 bool sameEntries(const Data& wanted, const Data& written)
 {
     if (wanted.count() != written.count())
         return false;
-    auto a = wanted.begin();
-    auto b = written.begin();
-    for (; a != wanted.end(); ++a, ++b) {
-        if (a->key() != b->key() || a->toString() != b->toString())
-            return false;
-    }
-    return true;
+    const auto entries = [](const Data& data) {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (const auto& d : data)
+            list.emplace_back(d.key(), d.toString());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    return entries(wanted) == entries(written);
 }
 
 } // namespace
@@ -177,6 +183,32 @@ QByteArray LmExifFile::readValue(const QString& path, const char* key, Missing m
     return QByteArray();
 }
 
+bool LmExifFile::readMetadata(const QString& path, Metadata* metadata)
+{
+    *metadata = Metadata();
+    QByteArray bytes;
+    if (!readAll(path, &bytes)) {
+        logUnreadable(path);
+        return false;
+    }
+    if (sniff(bytes.left(kSniffSize)) == Container::Foreign)
+        return true;
+    try {
+        auto image = openImage(bytes);
+        if (!image.get())
+            return false;
+        image->readMetadata();
+        metadata->exif = image->exifData();
+        metadata->iptc = image->iptcData();
+        metadata->xmp = image->xmpData();
+        return true;
+    } catch (const std::exception& e) {
+        logError(e);
+    }
+    *metadata = Metadata();
+    return false;
+}
+
 bool LmExifFile::editExif(const QString& path,
                           const std::function<void(Exiv2::ExifData&)>& edit,
                           const std::function<bool(const Exiv2::ExifData&)>& check)
@@ -202,18 +234,24 @@ bool LmExifFile::editExifBytes(QByteArray* bytes,
                                const std::function<void(Exiv2::ExifData&)>& edit,
                                const std::function<bool(const Exiv2::ExifData&)>& check)
 {
+    return editMetadataBytes(bytes, [&](Metadata& metadata) { edit(metadata.exif); }, check);
+}
+
+bool LmExifFile::editMetadataBytes(QByteArray* bytes, const std::function<void(Metadata&)>& edit,
+                                   const std::function<bool(const Exiv2::ExifData&)>& check)
+{
     QByteArray result;
     try {
         auto image = openImage(*bytes);
         if (!image.get())
             return false;
         image->readMetadata();
-        const Exiv2::IptcData iptc = image->iptcData();
-        const Exiv2::XmpData xmp = image->xmpData();
         const std::string comment = image->comment();
-        Exiv2::ExifData exif = image->exifData();
-        edit(exif);
-        image->setExifData(exif);
+        Metadata metadata{image->exifData(), image->iptcData(), image->xmpData()};
+        edit(metadata);
+        image->setExifData(metadata.exif);
+        image->setIptcData(metadata.iptc);
+        image->setXmpData(metadata.xmp);
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
@@ -234,9 +272,9 @@ bool LmExifFile::editExifBytes(QByteArray* bytes,
         if (!written.get())
             return false;
         written->readMetadata();
-        if (!exifSurvived(exif, written->exifData()))
+        if (!exifSurvived(metadata.exif, written->exifData()))
             return false;
-        if (!sameEntries(iptc, written->iptcData()) || !sameEntries(xmp, written->xmpData())
+        if (!sameEntries(metadata.iptc, written->iptcData()) || !sameEntries(metadata.xmp, written->xmpData())
             || written->comment() != comment) {
             qWarning() << "Picture metadata: the write would lose IPTC, XMP or the comment";
             return false;

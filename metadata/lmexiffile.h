@@ -36,6 +36,17 @@ public:
     // The whole file; false when it cannot be opened, is no regular file or is too large.
     static bool readAll(const QString& path, QByteArray* bytes);
 
+    // The three metadata blocks of a picture file.
+    struct Metadata
+    {
+        Exiv2::ExifData exif;
+        Exiv2::IptcData iptc;
+        Exiv2::XmpData xmp;
+    };
+    // The metadata of the picture file at path; false, logged, when the file cannot be
+    // read or the library fails. A picture kept away from the library has none (true).
+    static bool readMetadata(const QString& path, Metadata* metadata);
+
     enum class Missing { Silent, Log };
     // The bytes of the Exif entry key of the picture file at path. Empty when the file
     // cannot be read (logged only when missing asks for it), has no such entry, or the
@@ -53,6 +64,11 @@ public:
     // The same on a picture file's bytes in memory, replaced only when everything worked.
     static bool editExifBytes(QByteArray* bytes, const std::function<void(Exiv2::ExifData&)>& edit,
                               const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
+
+    // Lets edit change all three blocks of a picture file's bytes, checked like
+    // editExifBytes: every entry of the edited blocks must read back as it was.
+    static bool editMetadataBytes(QByteArray* bytes, const std::function<void(Metadata&)>& edit,
+                                  const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
     // Stores value as the Exif entry key (type "undefined") of the picture at path, in
     // place of any earlier value; false, with the file as it was, when anything fails.

@@ -194,12 +194,14 @@ void LmDisplayWidget::freeze()
 {
     if (isFrozen())
         return;
+    frozenTime = QDateTime::currentDateTime();
     saveBtn->show();
     cancelBtn->show();
 }
 
 void LmDisplayWidget::unfreeze()
 {
+    frozenTime = QDateTime();
     saveBtn->hide();
     cancelBtn->hide();
 }
@@ -473,12 +475,13 @@ void LmDisplayWidget::paintPage(QPrinter* printer, const QImage& picture)
     LmPictureExport::paintPage(printer, picture);
 }
 
-void LmDisplayWidget::showSaveFailure()
+void LmDisplayWidget::showSaveFailure(const char* textId)
 {
     if (!saveFailureShown)
         captionBeforeFailure = captionLabel->text();
     saveFailureShown = true;
-    captionLabel->setText(MapLoader::instance().value("id_save_failed"));
+    saveFailureText = MapLoader::instance().value(textId);
+    captionLabel->setText(saveFailureText);
 }
 
 void LmDisplayWidget::clearSaveFailure()
@@ -486,7 +489,7 @@ void LmDisplayWidget::clearSaveFailure()
     if (!saveFailureShown)
         return;
     saveFailureShown = false;
-    if (captionLabel->text() == MapLoader::instance().value("id_save_failed"))
+    if (captionLabel->text() == saveFailureText)
         captionLabel->setText(captionBeforeFailure);
 }
 
@@ -501,10 +504,23 @@ void LmDisplayWidget::onSaveBtnClicked()
     if (name.isEmpty())
         return;
     QImage burned = annotatedImage();
+    LmPictureExport::SaveOptions options;
+    options.thumbnail = live;
+    options.keepMetadata = !live;
+    options.frozen = frozenTime;
     // A picture that did not reach the disk keeps its drawing, so the child can try again.
-    if (!LmPictureExport::save(burned, name, live)) {
-        // No message box: the caption under the picture says so until the next action.
-        showSaveFailure();
+    switch (LmPictureExport::save(burned, name, options)) {
+    case LmPictureExport::SaveResult::Saved:
+        break;
+    // No message box: the caption under the picture says why until the next action.
+    case LmPictureExport::SaveResult::FolderReadOnly:
+        showSaveFailure("id_save_failed_readonly");
+        return;
+    case LmPictureExport::SaveResult::DiskFull:
+        showSaveFailure("id_save_failed_full");
+        return;
+    case LmPictureExport::SaveResult::Failed:
+        showSaveFailure("id_save_failed");
         return;
     }
     imageWidget->setImage(burned);

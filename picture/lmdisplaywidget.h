@@ -3,6 +3,7 @@
 
 #include "picture/taglm_finfo.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -56,6 +57,8 @@ public:
 
     void setBtnsEnable(const bool& on);
     bool isFrozen() const;
+    // When the shown picture was frozen; invalid while live. A saved picture was taken then.
+    QDateTime frozenAt() const { return frozenTime; }
     void setCurActiveWidget(QWidget* w);
     void printImage();
     QPushButton* toolBtn(const QString& icon, const QString& text);
@@ -117,10 +120,11 @@ private:
 public:
     bool live = false;
     QLabel* captionLabel = nullptr;
-    // A failed save shows in the caption until the next action; the page's caption then
-    // comes back.
+    // A failed save shows in the caption, with its reason, until the next action; the
+    // page's caption then comes back.
     bool saveFailureShown = false;
     QString captionBeforeFailure;
+    QString saveFailureText;
     LmMImageWidget* imageWidget = nullptr;
     QString imagePath;
     LmMeasureBar* measureBar = nullptr;
@@ -153,12 +157,14 @@ public:
 private:
     friend class LmDisplayChoosers;
 
+    QDateTime frozenTime;
+
     void freeze();
     void unfreeze();
     void removeActiveWidget();
     // Shows the property panel with the sub-panels that apply.
     void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
-    void showSaveFailure();
+    void showSaveFailure(const char* textId);
     void clearSaveFailure();
 };
 

@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+
 QByteArray LmImageWriter::formatOf(const QString& path)
 {
     return QFileInfo(path).suffix().toLower().toLatin1();
@@ -40,21 +42,30 @@ QByteArray LmImageWriter::encode(const QImage& image, const QString& path, int q
     return bytes;
 }
 
-bool LmImageWriter::writeBytes(const QByteArray& bytes, const QString& path)
+bool LmImageWriter::writeBytes(const QByteArray& bytes, const QString& path, int* systemError)
 {
+    int ignored = 0;
+    int& error = systemError ? *systemError : ignored;
+    error = 0;
     if (bytes.isEmpty() || path.isEmpty())
         return false;
+    // The reason is taken right after the call that failed, before logging can change it.
+    errno = 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        error = errno;
         qWarning() << "Picture not written:" << path << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
+        error = errno;
         qWarning() << "Picture not written:" << path << file.errorString();
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
+        error = errno;
         qWarning() << "Picture not written:" << path << file.errorString();
         return false;
     }

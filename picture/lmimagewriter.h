@@ -17,9 +17,10 @@ public:
     static bool write(const QImage& image, const QString& path, int quality = kQuality);
     // The two halves of write, for a caller that adds to the file's bytes in between:
     // the picture encoded as write would store it (empty, logged, when it cannot be), and
-    // the bytes written to path.
+    // the bytes written to path. systemError, when given, gets the system's error number
+    // of a failed write (0 when the system gave none).
     static QByteArray encode(const QImage& image, const QString& path, int quality = kQuality);
-    static bool writeBytes(const QByteArray& bytes, const QString& path);
+    static bool writeBytes(const QByteArray& bytes, const QString& path, int* systemError = nullptr);
     // The format a path's suffix names, lower case; empty without a suffix.
     static QByteArray formatOf(const QString& path);
 };

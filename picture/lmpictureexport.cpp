@@ -2,6 +2,7 @@
 
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurewidget.h"
+#include "metadata/lmsavemetadata.h"
 #include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
@@ -27,13 +28,29 @@ namespace {
 const QString kSaveFilter = QStringLiteral("*.JPG");
 const QString kDefaultSuffix = QStringLiteral("JPG");
 
+bool hasSavedDensity(const QImage& image)
+{
+    return image.dotsPerMeterX() == LmSaveMetadata::kDotsPerMeter
+        && image.dotsPerMeterY() == LmSaveMetadata::kDotsPerMeter;
+}
+
+// The density the picture states when written is fixed, not the screen's.
+void setSavedDensity(QImage* image)
+{
+    image->setDotsPerMeterX(LmSaveMetadata::kDotsPerMeter);
+    image->setDotsPerMeterY(LmSaveMetadata::kDotsPerMeter);
+}
+
 } // namespace
 
 QImage LmPictureExport::annotated(const LmMImageWidget& imageWidget)
 {
     QImage copy = imageWidget.fullImage();
-    if (!copy.isNull())
+    if (!copy.isNull()) {
+        // Set while the copy is still its own, which spares copying its pixels again.
+        setSavedDensity(&copy);
         LmExifManager::instance().burn(copy, imageWidget.measureWidget->getExifShapes());
+    }
     return copy;
 }
 
@@ -83,22 +100,79 @@ QString LmPictureExport::askSaveName(QWidget* parent, const AskName& ask)
     return withDefaultSuffix(name);
 }
 
-bool LmPictureExport::save(const QImage& burned, const QString& name, bool withThumbnail)
+QString LmPictureExport::software()
 {
-    // The thumbnail goes into the encoded bytes, so the file is written once.
-    QByteArray encoded = LmImageWriter::encode(burned, name);
-    const bool thumbnail =
-        withThumbnail && !encoded.isEmpty() && LmThumbManager::instance().addThumbnail(&encoded, burned);
-    errno = 0;
-    if (!LmImageWriter::writeBytes(encoded, name)) {
-        const int reason = errno;
-        qWarning().nospace() << "Save failed; the drawing stays: " << name << " ("
-                             << (reason ? std::strerror(reason) : "no system error") << ")";
-        return false;
-    }
-    if (withThumbnail && !thumbnail)
+    return QStringLiteral("Scopora " SCOPORA_VERSION);
+}
+
+LmExifFile::Metadata LmPictureExport::saveMetadata(const QImage& burned, const QString& name,
+                                                   const SaveOptions& options, LmExifFile::Container container)
+{
+    LmExifFile::Metadata metadata;
+    // A file that is gone or unreadable simply has nothing to keep.
+    if (options.keepMetadata && QFileInfo::exists(name))
+        LmExifFile::readMetadata(name, &metadata);
+    LmSaveMetadata::Facts facts;
+    facts.size = burned.size();
+    facts.saved = QDateTime::currentDateTime();
+    facts.frozen = options.frozen.isValid() ? options.frozen : facts.saved;
+    facts.software = software();
+    facts.container = container;
+    LmSaveMetadata::fill(&metadata, facts);
+    if (options.thumbnail && !LmThumbManager::fitThumbnail(metadata.exif, burned))
         qWarning() << "Saved without a thumbnail:" << name;
-    return true;
+    return metadata;
+}
+
+LmPictureExport::SaveResult LmPictureExport::failureOf(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // no room for the file, as on a full disk
+        return SaveResult::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return SaveResult::FolderReadOnly;
+    default:
+        return SaveResult::Failed;
+    }
+}
+
+LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QString& name,
+                                                  const SaveOptions& options)
+{
+    QImage picture = burned;
+    if (!picture.isNull() && !hasSavedDensity(picture))
+        setSavedDensity(&picture);
+    // The metadata goes into the encoded bytes, so the file is written once.
+    QByteArray encoded = LmImageWriter::encode(picture, name);
+    const LmExifFile::Container container = LmExifFile::sniff(encoded.left(LmExifFile::kSniffSize));
+    const bool hasMetadata = container == LmExifFile::Container::Jpeg
+        || container == LmExifFile::Container::Png || container == LmExifFile::Container::Tiff;
+    if (hasMetadata) {
+        const LmExifFile::Metadata metadata = saveMetadata(picture, name, options, container);
+        const auto replace = [](const LmExifFile::Metadata& with) {
+            return [&with](LmExifFile::Metadata& m) { m = with; };
+        };
+        if (!LmExifFile::editMetadataBytes(&encoded, replace(metadata))) {
+            // The picture matters more than what it carried: it is saved with less.
+            qWarning() << "Saved without the metadata it carried:" << name;
+            SaveOptions fresh = options;
+            fresh.keepMetadata = false;
+            const LmExifFile::Metadata own = saveMetadata(picture, name, fresh, container);
+            if (!options.keepMetadata || !LmExifFile::editMetadataBytes(&encoded, replace(own)))
+                qWarning() << "Saved without metadata:" << name;
+        }
+    }
+    int systemError = 0;
+    if (!LmImageWriter::writeBytes(encoded, name, &systemError)) {
+        qWarning().nospace() << "Save failed; the drawing stays: " << name << " ("
+                             << (systemError ? std::strerror(systemError) : "no system error") << ")";
+        return failureOf(systemError);
+    }
+    return SaveResult::Saved;
 }
 
 QRectF LmPictureExport::printRect(const QSizeF& page, const QSizeF& picture)

@@ -1,6 +1,9 @@
 #ifndef LMPICTUREEXPORT_H
 #define LMPICTUREEXPORT_H
 
+#include "metadata/lmexiffile.h"
+
+#include <QDateTime>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -31,9 +34,29 @@ public:
     // after the picture folder is made; empty means cancelled.
     static QString askSaveName(QWidget* parent, const AskName& ask);
     static QString dialogSaveName(QWidget* parent, const QString& suggestion);
-    // Writes burned to name, the thumbnail embedded when withThumbnail; false when the
-    // file did not reach the disk (the file is then as it was).
-    static bool save(const QImage& burned, const QString& name, bool withThumbnail);
+
+    struct SaveOptions
+    {
+        // A live picture gets its thumbnail; a picture saved over gets none.
+        bool thumbnail = false;
+        // Saving over a picture keeps what it carried, less what the save makes untrue.
+        bool keepMetadata = false;
+        // When the picture was frozen: the date it was taken.
+        QDateTime frozen;
+    };
+    // How a save went; whatever failed, the file is as it was.
+    enum class SaveResult { Saved, Failed, FolderReadOnly, DiskFull };
+    // Writes burned to name with its metadata.
+    static SaveResult save(const QImage& burned, const QString& name, const SaveOptions& options);
+    // Everything the Exif, IPTC and XMP of the file a save writes carry, made here alone:
+    // the replaced picture's own when options keep it, the saved picture's facts and its
+    // thumbnail. container: the format the picture is written in.
+    static LmExifFile::Metadata saveMetadata(const QImage& burned, const QString& name,
+                                             const SaveOptions& options, LmExifFile::Container container);
+    // The program and its version, as saved pictures name them.
+    static QString software();
+    // What a failed write's system error number says of the failure.
+    static SaveResult failureOf(int systemError);
 
     // Where a picture of size picture lies on a page of size page: as large as fits,
     // centred, aspect kept.

@@ -1,6 +1,7 @@
 #include "picture/lmthumbmanager.h"
 
 #include "metadata/lmexiffile.h"
+#include "metadata/lmsavemetadata.h"
 #include "picture/lmpicturereader.h"
 
 #include <QBuffer>
@@ -78,8 +79,9 @@ bool LmThumbManager::addThumbnail(QByteArray* encoded, const QImage& picture)
     return embedBytes(encoded, thumbnailOf(picture));
 }
 
-bool LmThumbManager::encodeThumbnail(const QImage& thumb, QByteArray* jpeg)
+bool LmThumbManager::encodeThumbnail(const QImage& thumb, int quality, QByteArray* jpeg)
 {
+    jpeg->clear();
     if (thumb.isNull())
         return false;
     // Encoded in memory: no temporary file to clash with another program or to be
@@ -88,16 +90,18 @@ bool LmThumbManager::encodeThumbnail(const QImage& thumb, QByteArray* jpeg)
     if (!buffer.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(kThumbQuality);
+    writer.setQuality(quality);
     return writer.write(thumb);
 }
 
 namespace {
 
+// The thumbnail's own resolution entries state the density of the saved picture.
 void storeThumbnail(Exiv2::ExifData& exif, const QByteArray& jpeg)
 {
+    const Exiv2::URational density(LmSaveMetadata::kDotsPerInch, 1);
     Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(jpeg.constData()),
-                                            long(jpeg.size()));
+                                            long(jpeg.size()), density, density, 2);
 }
 
 bool storedIs(const Exiv2::ExifData& exif, const QByteArray& jpeg)
@@ -107,24 +111,79 @@ bool storedIs(const Exiv2::ExifData& exif, const QByteArray& jpeg)
         && std::memcmp(stored.pData_, jpeg.constData(), size_t(jpeg.size())) == 0;
 }
 
+// The bytes exif takes in a JPEG's Exif segment.
+size_t encodedSize(const Exiv2::ExifData& exif)
+{
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    return blob.size();
+}
+
+// Whether exif, written into a JPEG, keeps the thumbnail jpeg: past the segment's size
+// the library drops its largest entries, the thumbnail first, with only a warning.
+bool fitsJpeg(const Exiv2::ExifData& exif, const QByteArray& jpeg)
+{
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    if (blob.empty() || blob.size() > size_t(LmThumbManager::kMaxJpegExif))
+        return false;
+    Exiv2::ExifData back;
+    Exiv2::ExifParser::decode(back, blob.data(), uint32_t(blob.size()));
+    return storedIs(back, jpeg);
+}
+
 } // namespace
+
+bool LmThumbManager::storeFitting(Exiv2::ExifData& exif, const QImage& thumb, QByteArray* jpeg)
+{
+    Exiv2::ExifData without = exif;
+    Exiv2::ExifThumb(without).erase();
+    // A thumbnail that alone overfills what the rest leaves free is not tried.
+    const size_t rest = without.empty() ? 0 : encodedSize(without);
+    // Any format gets the thumbnail a JPEG can hold, so every saved picture has one.
+    for (int quality = kThumbQuality; quality >= kMinThumbQuality; quality -= kThumbQualityStep) {
+        if (!encodeThumbnail(thumb, quality, jpeg))
+            break;
+        if (rest + size_t(jpeg->size()) > size_t(kMaxJpegExif))
+            continue;
+        Exiv2::ExifData trial = without;
+        storeThumbnail(trial, *jpeg);
+        if (fitsJpeg(trial, *jpeg)) {
+            exif = trial;
+            return true;
+        }
+    }
+    jpeg->clear();
+    return false;
+}
+
+bool LmThumbManager::fitThumbnail(Exiv2::ExifData& exif, const QImage& picture)
+{
+    QByteArray jpeg;
+    try {
+        return storeFitting(exif, thumbnailOf(picture), &jpeg);
+    } catch (const std::exception& e) {
+        LmExifFile::logError(e);
+    }
+    return false;
+}
 
 bool LmThumbManager::embed(const QString& path, const QImage& thumb)
 {
-    QByteArray jpeg;
-    if (!encodeThumbnail(thumb, &jpeg))
+    if (thumb.isNull())
         return false;
-    return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) { storeThumbnail(exif, jpeg); },
-                                [&](const Exiv2::ExifData& exif) { return storedIs(exif, jpeg); });
+    QByteArray jpeg;
+    return LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) { storeFitting(exif, thumb, &jpeg); },
+                                [&](const Exiv2::ExifData& exif) { return !jpeg.isEmpty() && storedIs(exif, jpeg); });
 }
 
 bool LmThumbManager::embedBytes(QByteArray* bytes, const QImage& thumb)
 {
-    QByteArray jpeg;
-    if (!encodeThumbnail(thumb, &jpeg))
+    if (thumb.isNull())
         return false;
-    return LmExifFile::editExifBytes(bytes, [&](Exiv2::ExifData& exif) { storeThumbnail(exif, jpeg); },
-                                     [&](const Exiv2::ExifData& exif) { return storedIs(exif, jpeg); });
+    QByteArray jpeg;
+    return LmExifFile::editExifBytes(bytes, [&](Exiv2::ExifData& exif) { storeFitting(exif, thumb, &jpeg); },
+                                     [&](const Exiv2::ExifData& exif) { return !jpeg.isEmpty() && storedIs(exif, jpeg); });
 }
 
 QImage LmThumbManager::getThumbnail(const QString& path)

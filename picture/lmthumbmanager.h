@@ -6,6 +6,9 @@
 #include <QString>
 
 class QIODevice;
+namespace Exiv2 {
+class ExifData;
+}
 
 // Small previews of picture files: embeds a JPEG thumbnail 216 pixels wide into a
 // saved picture's Exif data, and reads it back for the thumbnail grids, falling back
@@ -15,6 +18,12 @@ class LmThumbManager
 public:
     static constexpr int kThumbWidth = 216;
     static constexpr int kThumbQuality = 100;
+    // A detailed thumbnail too large for the Exif segment of a JPEG is encoded again this
+    // many quality points lower, down to the lowest, until it fits with the rest.
+    static constexpr int kThumbQualityStep = 5;
+    static constexpr int kMinThumbQuality = 5;
+    // The most bytes of Exif a JPEG's APP1 segment holds after its length and "Exif" header.
+    static constexpr int kMaxJpegExif = 0xffff - 8;
     // Pictures of extreme shape still get a thumbnail of bounded size.
     static constexpr int kMaxThumbHeight = 16 * kThumbWidth;
     // A stored thumbnail claiming more pixels than this is taken as damaged.
@@ -36,6 +45,9 @@ public:
     // The same on the encoded bytes of picture before they are written, so the file is
     // written once; false leaves the bytes as they were.
     bool addThumbnail(QByteArray* encoded, const QImage& picture);
+    // Stores the thumbnail of picture in exif, at the highest quality at which exif still
+    // fits a JPEG's Exif segment; false, with exif unchanged, when it fits at none.
+    static bool fitThumbnail(Exiv2::ExifData& exif, const QImage& picture);
     // The stored thumbnail, or the picture scaled to 216 wide; null when the file cannot
     // be opened, is no regular file, holds no picture, is too large to decode, or its
     // stored thumbnail cannot be decoded.
@@ -51,7 +63,9 @@ private:
     static bool embed(const QString& path, const QImage& thumb);
     static bool embedBytes(QByteArray* bytes, const QImage& thumb);
     static QImage thumbnailOf(const QImage& picture);
-    static bool encodeThumbnail(const QImage& thumb, QByteArray* jpeg);
+    static bool encodeThumbnail(const QImage& thumb, int quality, QByteArray* jpeg);
+    // fitThumbnail for a scaled thumbnail; jpeg gets the stored bytes, or is emptied.
+    static bool storeFitting(Exiv2::ExifData& exif, const QImage& thumb, QByteArray* jpeg);
 };
 
 #endif

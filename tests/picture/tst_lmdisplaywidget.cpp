@@ -17,6 +17,8 @@
 #include "widgets/panelhead.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmthumbmanager.h"
+#include "tests/picture/exiftoolcheck.h"
 #include "tests/picture/exiv2testlog.h"
 
 
@@ -38,7 +40,10 @@
 #include <vector>
 
 #include <csignal>
+#include <memory>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,53 @@ std::vector<uchar> makeFrame(int seed, int w = kFrameW, int h = kFrameH)
     return frame;
 }
 
+// While it lives, an administrator's process acts with nobody's rights, as a pupil's
+// would, so that folder permissions hold; for anyone else it changes nothing.
+class NobodysRights
+{
+public:
+    NobodysRights()
+    {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() == 0 && nobody && ::seteuid(nobody->pw_uid) == 0)
+            m_switched = true;
+    }
+    ~NobodysRights()
+    {
+        if (m_switched && ::seteuid(0) != 0)
+            qFatal("cannot take the administrator's rights back");
+    }
+    NobodysRights(const NobodysRights&) = delete;
+    NobodysRights& operator=(const NobodysRights&) = delete;
+
+private:
+    bool m_switched = false;
+};
+// A detailed camera frame: random colours in cells as large as one pixel of the
+// thumbnail, so its thumbnail is as hard to fit as a thumbnail gets.
+std::vector<uchar> makeNoisyFrame(int w, int h)
+{
+    const int cell = qMax(1, w / 216);
+    std::vector<uchar> frame(size_t(w) * h * 3);
+    quint32 seed = 777;
+    std::vector<quint32> row(size_t(w / cell + 1));
+    for (int y = 0; y < h; ++y) {
+        if (y % cell == 0) {
+            for (quint32& c : row) {
+                seed = seed * 1103515245u + 12345u;
+                c = seed >> 8;
+            }
+        }
+        uchar* p = &frame[size_t(y) * w * 3];
+        for (int x = 0; x < w; ++x, p += 3) {
+            const quint32 c = row[size_t(x / cell)];
+            p[0] = uchar(c >> 16);
+            p[1] = uchar(c >> 8);
+            p[2] = uchar(c);
+        }
+    }
+    return frame;
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -135,6 +187,8 @@ private slots:
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
     void pictureModeSaveKeepsFormat();
+    void savedPicturesValidate_data();
+    void savedPicturesValidate();
     void grayPictureKeepsDrawingColours_data();
     void grayPictureKeepsDrawingColours();
     void pictureModeFailedSaveKeepsOriginal_data();
@@ -546,17 +600,21 @@ void tst_LmDisplayWidget::saveDialog()
 void tst_LmDisplayWidget::failedSaveKeepsDrawing_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    const QString notSaved = QStringLiteral("Not saved");
     // A folder that is a file cannot be written into, not even by the administrator.
-    QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG");
-    QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif");
-    QTest::newRow("folder deleted while running") << QStringLiteral("gone/IMG_5.JPG");
+    QTest::newRow("folder is a file") << QStringLiteral("blocker/IMG_3.JPG") << notSaved;
+    QTest::newRow("suffix without a writer") << QStringLiteral("IMG_4.gif") << notSaved;
+    QTest::newRow("folder deleted while running") << QStringLiteral("gone/IMG_5.JPG") << notSaved;
     // A file size limit fails the write the way a full disk does.
-    QTest::newRow("disk full") << QStringLiteral("full/IMG_6.JPG");
+    QTest::newRow("disk full") << QStringLiteral("full/IMG_6.JPG") << QStringLiteral("Disk full");
+    QTest::newRow("read-only folder") << QStringLiteral("locked/IMG_7.JPG") << QStringLiteral("Read-only");
 }
 
 void tst_LmDisplayWidget::failedSaveKeepsDrawing()
 {
     QFETCH(QString, name);
+    QFETCH(QString, caption);
     QTemporaryDir dir;
     {
         QFile blocker(dir.filePath(QStringLiteral("blocker")));
@@ -564,7 +622,13 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
     }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("full")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther));
     MapLoader::instance().insert(QStringLiteral("id_save_failed"), QStringLiteral("Not saved"), false);
+    MapLoader::instance().insert(QStringLiteral("id_save_failed_full"), QStringLiteral("Disk full"), false);
+    MapLoader::instance().insert(QStringLiteral("id_save_failed_readonly"), QStringLiteral("Read-only"), false);
     LiveView v;
     v.view.captionLabel->setText(QStringLiteral("Live"));
     const QString path = dir.filePath(name);
@@ -585,18 +649,29 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
         small.rlim_cur = 16;
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
     }
-    v.view.onSaveBtnClicked();
+    {
+        // The administrator may write anywhere: the read-only folder is tried with a
+        // pupil's rights, in a test folder they may enter.
+        std::unique_ptr<NobodysRights> pupil;
+        if (name.startsWith(QLatin1String("locked/"))) {
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                          | QFileDevice::ExeOther));
+            pupil = std::make_unique<NobodysRights>();
+        }
+        v.view.onSaveBtnClicked();
+    }
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
     std::signal(SIGXFSZ, oldSignal);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // shown on the page
+    QCOMPARE(v.view.captionLabel->text(), caption); // shown on the page, with the reason
     QCOMPARE(v.canvas()->shapes().size(), 2);
     QVERIFY(v.view.isFrozen());
     QCOMPARE(v.view.imageWidget->image, shown); // not the burned copy: shapes would show twice
     std::vector<uchar> next = makeFrame(4);
     v.view.present(next.data(), kFrameW, kFrameH);
     QCOMPARE(v.view.imageWidget->image, shown);
-    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved")); // until the next action
+    QCOMPARE(v.view.captionLabel->text(), caption); // until the next action
     v.view.onBarActionClicked(2, false);
     QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Live"));
 }
@@ -628,6 +703,68 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
     QVERIFY(storedThumbnail(path).isNull());
     QVERIFY(!v.view.isFrozen());
     QVERIFY(v.canvas()->shapes().isEmpty());
+}
+
+void tst_LmDisplayWidget::savedPicturesValidate_data()
+{
+    QTest::addColumn<float>("ratio");
+    QTest::addColumn<QSize>("camera");
+    QTest::addColumn<bool>("savedOver");
+    const QList<QPair<const char*, QSize>> cameras = {{"landscape", QSize(2592, 1944)},
+                                                      {"portrait", QSize(1944, 2592)},
+                                                      {"square", QSize(1944, 1944)}};
+    for (const float ratio : {1.0f, 2.0f / 3.0f}) {
+        for (const auto& camera : cameras) {
+            for (const bool over : {false, true}) {
+                QTest::addRow("%s, window %s, %s", camera.first, ratio == 1.0f ? "1920x1080" : "1280x720",
+                              over ? "saved over" : "live")
+                    << ratio << camera.second << over;
+            }
+        }
+    }
+}
+
+// exiftool finds nothing to warn of in any saved picture; a live one has its thumbnail.
+void tst_LmDisplayWidget::savedPicturesValidate()
+{
+    QFETCH(float, ratio);
+    QFETCH(QSize, camera);
+    QFETCH(bool, savedOver);
+    g_windowRatio = ratio;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IMG_1.JPG"));
+    {
+        LmDisplayWidget view(true, nullptr);
+        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.show();
+        std::vector<uchar> frame = makeNoisyFrame(camera.width(), camera.height());
+        view.present(frame.data(), camera.width(), camera.height());
+        view.askSaveName = [&](QWidget*, const QString&) { return path; };
+        view.onBarActionClicked(LmMeasureBar::eActPen, true);
+        QVERIFY(view.isFrozen());
+        const QString frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
+        view.onSaveBtnClicked();
+        QVERIFY(!view.isFrozen());
+        QCOMPARE(exiftoolValue(path, QStringLiteral("DateTimeOriginal")), frozen);
+    }
+    QCOMPARE(storedThumbnail(path).size(), LmThumbManager::thumbnailSize(camera));
+    if (savedOver) {
+        LmDisplayWidget view(false, nullptr);
+        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.show();
+        view.present(path);
+        view.onBarActionClicked(LmMeasureBar::eActLine, false);
+        QVERIFY(view.isFrozen());
+        view.onSaveBtnClicked();
+        QVERIFY(!view.isFrozen());
+        QCOMPARE(QImageReader(path).size(), camera);
+        QVERIFY(storedThumbnail(path).isNull()); // saving over writes none
+    }
+    const QStringList warnings = exiftoolWarnings(path);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
+    g_windowRatio = 1.0f;
 }
 
 void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()

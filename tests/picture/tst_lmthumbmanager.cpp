@@ -13,6 +13,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <vector>
+
 namespace {
 
 // Left half red, right half blue, so a scaled copy can be told from a blank one.
@@ -23,6 +25,28 @@ QImage twoColours(const QSize& size)
     for (int y = 0; y < size.height(); ++y)
         for (int x = size.width() / 2; x < size.width(); ++x)
             image.setPixel(x, y, qRgb(0, 0, 255));
+    return image;
+}
+
+// Random colours in cells as large as one pixel of the thumbnail, so that the detail
+// survives the scaling: the most a thumbnail can be given to encode.
+QImage noisy(const QSize& size)
+{
+    const int cell = qMax(1, size.width() / LmThumbManager::kThumbWidth);
+    QImage image(size, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    std::vector<QRgb> row(size_t(size.width() / cell + 1));
+    for (int y = 0; y < size.height(); ++y) {
+        if (y % cell == 0) {
+            for (QRgb& c : row) {
+                seed = seed * 1103515245u + 12345u;
+                c = 0xff000000u | (seed >> 8);
+            }
+        }
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = row[size_t(x / cell)];
+    }
     return image;
 }
 
@@ -47,7 +71,8 @@ private slots:
     void damagedStoredThumbnail();
     void unwritableFormatIsLeftAlone();
     void truncatedJpeg();
-    void thumbnailTooLargeForExif();
+    void detailedThumbnailFits_data();
+    void detailedThumbnailFits();
     void keepsOtherMetadata_data();
     void keepsOtherMetadata();
     void secondThumbnailOnPng();
@@ -298,22 +323,40 @@ void tst_LmThumbManager::truncatedJpeg()
     QCOMPARE(LmThumbManager::instance().getThumbnail(cut), storedThumbnail(whole));
 }
 
-void tst_LmThumbManager::thumbnailTooLargeForExif()
+void tst_LmThumbManager::detailedThumbnailFits_data()
 {
-    // A tall noisy picture: its thumbnail cannot fit the 64 KiB Exif segment of a JPEG,
-    // which the library would silently drop.
-    QImage noise(200, 3000, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x) {
-            seed = seed * 1103515245u + 12345u;
-            noise.setPixel(x, y, seed >> 8);
-        }
-    const QString path = m_dir.filePath("tall.jpg");
+    QTest::addColumn<QSize>("picture");
+    // The camera's shapes; a noisy picture's thumbnail at quality 100 overfills the 64 KiB
+    // Exif segment of a JPEG in portrait, and nearly does in the others.
+    QTest::newRow("portrait 1944x2592") << QSize(1944, 2592);
+    QTest::newRow("landscape 2592x1944") << QSize(2592, 1944);
+    QTest::newRow("square 1944x1944") << QSize(1944, 1944);
+    // Its thumbnail is 216 x 3240, far beyond the segment at quality 100.
+    QTest::newRow("tall 200x3000") << QSize(200, 3000);
+}
+
+// A detailed picture of any shape keeps a thumbnail, lowered in quality until it fits.
+void tst_LmThumbManager::detailedThumbnailFits()
+{
+    QFETCH(QSize, picture);
+    const QImage noise = noisy(picture);
+    const QString path = m_dir.filePath("noisy.jpg");
     QVERIFY(noise.save(path, "JPG", 90));
-    const QByteArray before = fileContents(path);
-    QVERIFY(!LmThumbManager::instance().setThumbnail(path));
-    QCOMPARE(fileContents(path), before);
+    QVERIFY(LmThumbManager::instance().setThumbnail(path));
+    const QByteArray stored = storedThumbnailBytes(path);
+    const QImage thumb = QImage::fromData(stored, "JPG");
+    QCOMPARE(thumb.size(), LmThumbManager::thumbnailSize(picture));
+    QVERIFY(stored.size() < LmThumbManager::kMaxJpegExif);
+    // Noise stays noise: the thumbnail is the picture's, not a flat one.
+    const QImage expected = noise.scaled(thumb.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY(qAbs(qGray(thumb.pixel(10, 10)) - qGray(expected.pixel(10, 10))) < 60);
+
+    // The same from the picture in memory, into encoded bytes, as a live save does it.
+    QByteArray encoded = LmImageWriter::encode(noise, path);
+    QVERIFY(LmThumbManager::instance().addThumbnail(&encoded, noise));
+    writeFile(path, encoded);
+    QCOMPARE(storedThumbnail(path).size(), LmThumbManager::thumbnailSize(picture));
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
     QFile::remove(path);
 }
 
