@@ -16,7 +16,8 @@ public:
     // launch screen is polished.
     LmStartup();
 
-    // What has to be settled before the application object is made.
+    // What has to be settled before the application object is made, HOME among it (from
+    // the password database when unset or not absolute).
     static void prepareApplication();
 
     const LmWindowGeometry& geometry() const { return windowGeometry; }
