@@ -384,9 +384,10 @@ void tst_LmThumbWidget::heldDeleteKey_data()
 
     const int up = LmHeldKeyFilter::upTimeMs() + 50;
     QTest::newRow("flagged repeats") << true << -1 << 0 << 1;
-    QTest::newRow("unflagged pairs 30 ms apart") << false << -1 << 30 << 1;
+    QTest::newRow("unflagged pairs 30 ms apart") << false << 30 << 30 << 1;
+    QTest::newRow("unflagged pairs without times, back to back") << false << -1 << 0 << 1;
     QTest::newRow("unflagged pairs at one time, handled late") << false << 0 << up << 1;
-    QTest::newRow("unflagged pairs 30 ms apart by their times") << false << 30 << 0 << 1;
+    QTest::newRow("unflagged pairs 30 ms apart by their times, handled at once") << false << 30 << 0 << 1;
     QTest::newRow("let up longer each time: every press") << false << -1 << up << 5;
     QTest::newRow("let up longer by their times, handled at once") << false << up << 0 << 5;
 }
@@ -570,7 +571,9 @@ void tst_LmThumbWidget::workWhileReading()
         grid->addItem(tagLM_FInfo{m_large.at(i), QString("large%1").arg(i)});
     grid->setPageIndex(0);
     QVERIFY(grid->thumbnailsPending());
-    QTest::qWait(20);
+    // Once the first read is back, with the others still under way.
+    const int queued = grid->loader->pendingCount();
+    QTRY_VERIFY(grid->loader->pendingCount() < queued);
     delete grid;
     QTest::qWait(500);
 }
