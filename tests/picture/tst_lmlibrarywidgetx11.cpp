@@ -3,6 +3,7 @@
 // repeats or not as the toolkit happens to see them).
 #include "app/globals.h"
 #include "app/lmfont.h"
+#include "app/lmstartup.h"
 #include "app/mainwindow.h"
 #include "app/maploader.h"
 #include "picture/lmlibrarywidget.h"
@@ -258,6 +259,8 @@ int main(int argc, char** argv)
 
     int rc = 0;
     {
+        // As the program starts.
+        LmStartup::prepareApplication();
         QApplication app(argc, argv);
         g_windowRatio = 1.0f;
         MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
