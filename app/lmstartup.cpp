@@ -4,10 +4,12 @@
 #include "app/lmfont.h"
 #include "app/mainwindow.h"
 #include "app/maploader.h"
+#include "picture/lmpicturefolder.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QFile>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
@@ -22,6 +24,14 @@ constexpr int kPixmapCacheKb = 64 * 1024;
 
 void LmStartup::prepareApplication()
 {
+    // Without a usable HOME every folder the toolkit names (documents, settings, trash)
+    // would lie at the file-system root.
+    const QByteArray home = qgetenv("HOME");
+    if (!home.startsWith('/')) {
+        const QString fromDatabase = LmPictureFolder::userHome();
+        if (!fromDatabase.isEmpty())
+            qputenv("HOME", QFile::encodeName(fromDatabase));
+    }
     // The program draws no OpenGL: without it the windows need no GL-capable surface, and
     // the X11 platform does not load the whole GL stack for the first window.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);

@@ -5,35 +5,62 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
+#include <QVector>
 #include <QXmlStreamReader>
 
 namespace {
 
-// The document tree is built recursively, so a deep enough file overflows the stack.
-// A real table nests two levels; anything past this bound is refused before the tree
-// is built.
+// A real table nests two levels; anything deeper is no table of ours.
 constexpr int kMaxTableDepth = 64;
+// The real table is a few kilobytes; a larger file is refused before it is read, so a
+// huge or sparse file cannot take the memory or the time of the start.
+constexpr qint64 kMaxTableBytes = 4 * 1024 * 1024;
 
-bool withinDepth(const QByteArray& content)
+struct Entry
+{
+    QString id;
+    QString text;
+};
+
+// Reads the entries with the stream reader alone, which keeps no tree and recurses
+// nowhere. Any error of the reader, anywhere in the file, refuses the whole table.
+bool readTable(const QByteArray& content, QVector<Entry>* entries, QString* error)
 {
     QXmlStreamReader reader(content);
     int depth = 0;
+    // Depth of the first "string" element, 0 before it, -1 after it ended.
+    int tableDepth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (++depth > kMaxTableDepth)
+            if (++depth > kMaxTableDepth) {
+                *error = QStringLiteral("nested too deeply");
                 return false;
+            }
+            if (tableDepth == 0 && reader.qualifiedName() == QLatin1String("string")) {
+                tableDepth = depth;
+            } else if (tableDepth > 0 && depth == tableDepth + 1
+                       && reader.qualifiedName() == QLatin1String("str")) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                entries->append(Entry{attributes.value(QLatin1String("id")).toString(),
+                                      attributes.value(QLatin1String("val")).toString()});
+            }
             break;
         case QXmlStreamReader::EndElement:
+            if (depth == tableDepth)
+                tableDepth = -1;
             --depth;
             break;
         default:
             break;
         }
     }
-    return true; // a malformed file is the tree parser's to refuse
+    if (reader.hasError()) {
+        *error = reader.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -98,28 +125,26 @@ void MapLoader::loadXML(const QString& path, bool onlyMissing)
     QFile file;
     if (!LmExifFile::openRegular(path, &file))
         return;
-    const QByteArray content = file.readAll();
+    if (file.size() > kMaxTableBytes) {
+        qDebug().noquote() << "Text table too large, not read:" << path << file.size() << "bytes";
+        return;
+    }
+    // Read within the limit, in case the file grows meanwhile.
+    const QByteArray content = file.read(kMaxTableBytes + 1);
     file.close();
-    if (!withinDepth(content)) {
-        qDebug().noquote() << "Text table nested too deeply, not read:" << path;
+    if (content.size() > kMaxTableBytes) {
+        qDebug().noquote() << "Text table too large, not read:" << path;
         return;
     }
 
-    QDomDocument doc;
-    if (!doc.setContent(content, false))
+    QVector<Entry> entries;
+    QString error;
+    if (!readTable(content, &entries, &error)) {
+        qDebug().noquote() << "Text table not read:" << path << error;
         return;
-
-    const QDomNodeList tables = doc.elementsByTagName(QStringLiteral("string"));
-    if (tables.isEmpty())
-        return;
-
-    for (QDomNode node = tables.at(0).firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement element = node.toElement();
-        if (element.isNull() || element.tagName() != QLatin1String("str"))
-            continue;
-        insert(element.attribute(QStringLiteral("id")), element.attribute(QStringLiteral("val")),
-               onlyMissing);
     }
+    for (const Entry& entry : qAsConst(entries))
+        insert(entry.id, entry.text, onlyMissing);
 }
 
 const QString& MapLoader::value(const char* id) const

@@ -2,6 +2,7 @@
 
 #include "annotation/lmmeasurebar.h"
 #include "app/lmpalette.h"
+#include "app/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbwidget.h"
@@ -22,7 +23,12 @@ LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     initWidget();
 }
 
-LmLibraryWidget::~LmLibraryWidget() = default;
+LmLibraryWidget::~LmLibraryWidget()
+{
+    // The grid may still report a renaming as it goes, after the list is gone.
+    if (thumbWidget)
+        disconnect(thumbWidget, nullptr, this, nullptr);
+}
 
 void LmLibraryWidget::initWidget()
 {
@@ -101,15 +107,33 @@ void LmLibraryWidget::onLibraryItemRemoved(const int& index)
     fileList.removeAt(index);
 }
 
+const QString& LmLibraryWidget::renameErrorText(LmPictureFolder::RenameError error)
+{
+    using E = LmPictureFolder::RenameError;
+    const MapLoader& texts = MapLoader::instance();
+    switch (error) {
+    case E::NameInUse: return texts.value("id_rename_in_use");
+    case E::NameNotAllowed: return texts.value("id_rename_not_allowed");
+    case E::FolderReadOnly: return texts.value("id_rename_read_only");
+    case E::DiskFull: return texts.value("id_rename_disk_full");
+    case E::None:
+    case E::Failed: break;
+    }
+    return texts.value("id_rename_failed");
+}
+
 void LmLibraryWidget::onLibraryItemRenamed(const int& index, const QString& name)
 {
     if (index < 0 || index >= fileList.size())
         return;
     tagLM_FInfo& info = fileList[index];
     QString newPath;
-    if (!LmPictureFolder::renamePicture(info.path, name, &newPath, info.name)) {
-        // The caption already shows the typed name: it goes back to the file's.
+    LmPictureFolder::RenameError why = LmPictureFolder::RenameError::None;
+    if (!LmPictureFolder::renamePicture(info.path, name, &newPath, info.name, &why)) {
+        // The caption already shows the typed name: it goes back to the file's, and
+        // meanwhile says why. No message box, as with a failed save.
         thumbWidget->setItemInfo(index, info);
+        thumbWidget->showItemNotice(index, renameErrorText(why));
         return;
     }
     info.path = newPath;

@@ -1,6 +1,7 @@
 #ifndef LMLIBRARYWIDGET_H
 #define LMLIBRARYWIDGET_H
 
+#include "picture/lmpicturefolder.h"
 #include "picture/taglm_finfo.h"
 #include "widgets/lmcontentwidget.h"
 
@@ -20,6 +21,8 @@ public:
     ~LmLibraryWidget() override;
 
     void initWidget();
+    // What the caption says when a rename is refused.
+    static const QString& renameErrorText(LmPictureFolder::RenameError error);
 
     QStackedWidget* stackWidget = nullptr;
     LmThumbWidget* thumbWidget = nullptr;

@@ -19,6 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,9 +132,33 @@ bool LmPictureFolder::ensureFolder(const QString& dir)
 {
     if (dir.isEmpty())
         return false;
+    if (QFileInfo(dir).isDir())
+        return true;
+    // Without a home the documents folder falls back to the root, "/Documents".
+    const QString home = QDir::cleanPath(userHome());
+    const QString wanted = QDir::cleanPath(QDir(dir).absolutePath());
+    if (home.isEmpty() || !(home == QLatin1String("/") || wanted.startsWith(home + QLatin1Char('/')))) {
+        qWarning() << "Picture folder outside the home, not made:" << dir;
+        return false;
+    }
     if (!QDir().mkpath(dir))
         qWarning() << "Picture folder could not be made:" << dir;
     return QFileInfo(dir).isDir();
+}
+
+QString LmPictureFolder::userHome()
+{
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (home.startsWith(QLatin1Char('/')))
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray buffer(int(size > 0 ? size : 16384), Qt::Uninitialized);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), size_t(buffer.size()), &found) != 0 || !found
+        || !found->pw_dir || found->pw_dir[0] != '/')
+        return QString();
+    return QFile::decodeName(found->pw_dir);
 }
 
 QStringList LmPictureFolder::pictureFilters()
@@ -158,9 +183,13 @@ QString LmPictureFolder::sampleName(const QString& fileName)
 }
 
 QString LmPictureFolder::renameTarget(const QString& path, const QString& baseName,
-                                     const QString& shownName)
+                                     const QString& shownName, RenameError* why)
 {
-    if (baseName.isEmpty() || baseName == QLatin1String(".") || baseName == QLatin1String("..")
+    RenameError unused;
+    RenameError& error = why ? *why : unused;
+    error = RenameError::NameNotAllowed;
+    // Only blanks would leave an invisible caption.
+    if (baseName.trimmed().isEmpty() || baseName == QLatin1String(".") || baseName == QLatin1String("..")
         || baseName.startsWith(QLatin1Char('.')) || baseName.contains(QLatin1Char('/'))
         || baseName.contains(QLatin1Char('\\')) || baseName.contains(QChar(0)))
         return QString();
@@ -176,6 +205,7 @@ QString LmPictureFolder::renameTarget(const QString& path, const QString& baseNa
     // The name must stay a file of the same folder.
     if (QFileInfo(target).absolutePath() != folder || QFileInfo(target).fileName() != baseName + rest)
         return QString();
+    error = RenameError::NameInUse;
     if (target == old.absoluteFilePath())
         return QString();
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
@@ -188,13 +218,39 @@ QString LmPictureFolder::renameTarget(const QString& path, const QString& baseNa
         if (QFileInfo(other.path).fileName() != fileName && other.name.compare(shown, cs) == 0)
             return QString();
     }
+    error = RenameError::None;
     return target;
 }
 
-bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath,
-                                   const QString& shownName)
+LmPictureFolder::RenameError LmPictureFolder::renameErrorOf(int error)
 {
-    const QString target = renameTarget(path, baseName, shownName);
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
+        return RenameError::NameInUse;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+        return RenameError::NameNotAllowed;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return RenameError::FolderReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return RenameError::DiskFull;
+    default:
+        return RenameError::Failed;
+    }
+}
+
+bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName, QString* newPath,
+                                   const QString& shownName, RenameError* why)
+{
+    RenameError unused;
+    RenameError& error = why ? *why : unused;
+    const QString target = renameTarget(path, baseName, shownName, &error);
     if (target.isEmpty()) {
         qDebug() << "Rename refused:" << path << "to" << baseName;
         return false;
@@ -207,12 +263,16 @@ bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName
         // A file system without that flag: a hard link cannot replace either.
         rc = ::link(from.constData(), to.constData());
         if (rc == 0 && ::unlink(from.constData()) != 0) {
+            const int unlinkError = errno;
             ::unlink(to.constData());
+            errno = unlinkError;
             rc = -1;
         }
     }
     if (rc != 0) {
-        qWarning() << "Rename failed:" << path << "to" << target << std::strerror(errno);
+        const int failure = errno;
+        error = renameErrorOf(failure);
+        qWarning() << "Rename failed:" << path << "to" << target << std::strerror(failure);
         return false;
     }
     if (newPath)
@@ -222,9 +282,33 @@ bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName
 
 bool LmPictureFolder::removePicture(const QString& path)
 {
+    const auto gone = [&path] { return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink(); };
+    // Into the desktop's trash, where the teacher can restore it from a file manager.
+    // Only a picture goes there: a folder or link put in its place is not the picture.
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // The toolkit makes the home trash but not the data folder it lies in, which a
+        // new account may lack; and where it cannot make the trash it moves the file
+        // into "files" under the working folder instead, where nobody would find it.
+        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (!dataHome.isEmpty() && !QFileInfo::exists(dataHome))
+            QDir().mkpath(dataHome);
+        QString inTrash;
+        if (QFileInfo(dataHome).isDir() && dataHome.startsWith(QLatin1Char('/'))
+            && QFile::moveToTrash(path, &inTrash)) {
+            if (QFileInfo(inTrash).isAbsolute())
+                return true;
+            // Put back where it was; then deleted as where there is no trash.
+            QFile::rename(inTrash, path);
+        }
+    }
     // Gone already (deleted by hand meanwhile) is what was asked for.
-    if (QFile::remove(path) || (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()))
+    if (gone())
         return true;
+    if (QFile::remove(path) || gone()) {
+        qWarning() << "No trash for the picture, deleted for good:" << path;
+        return true;
+    }
     qWarning() << "Picture could not be deleted:" << path;
     return false;
 }

@@ -21,8 +21,12 @@ public:
     static QString libraryPath();
     // "sample" beside the executable.
     static QString samplePath();
-    // Creates dir with all missing parents; false when it still is no folder.
+    // Creates dir with all missing parents, only inside the user's home; false when it
+    // still is no folder.
     static bool ensureFolder(const QString& dir);
+    // The user's home: HOME when it is an absolute path, otherwise the password
+    // database's entry for the user; empty when neither gives one.
+    static QString userHome();
 
     // "*.bmp", "*.jpg", "*.jpeg", "*.png", "*.tiff", any letter case.
     static QStringList pictureFilters();
@@ -35,19 +39,25 @@ public:
     // '_' shown as a blank ("01_red_onion.jpg" is "red onion").
     static QString sampleName(const QString& fileName);
 
+    // Why a rename was refused, as the child is told.
+    enum class RenameError { None, NameInUse, NameNotAllowed, FolderReadOnly, DiskFull, Failed };
+
     // Where renaming the picture at path to baseName would put it: shownName, the name
     // the file is shown under, is exchanged and the rest of the file name kept (without
-    // shownName, the rest from its first '.'); empty when the name is refused: empty,
-    // "." or "..", a leading dot, a separator or NUL, the name of another file, or a name
-    // shown (up to its first '.') like another picture's, letter case compared as the
-    // folder's file system compares it.
+    // shownName, the rest from its first '.'); empty when the name is refused: empty or
+    // only blanks, "." or "..", a leading dot, a separator or NUL (not allowed), the name
+    // of another file, or a name shown (up to its first '.') like another picture's,
+    // letter case compared as the folder's file system compares it (in use).
     static QString renameTarget(const QString& path, const QString& baseName,
-                                const QString& shownName = QString());
+                                const QString& shownName = QString(), RenameError* why = nullptr);
     // Renames without ever replacing a file; false, with nothing changed, when refused
-    // or when the file system says no (logged).
+    // or when the file system says no (logged), and why.
     static bool renamePicture(const QString& path, const QString& baseName, QString* newPath,
-                              const QString& shownName = QString());
-    // Deletes the picture; false, logged, when it is still there.
+                              const QString& shownName = QString(), RenameError* why = nullptr);
+    // What a failed rename's errno means to the child.
+    static RenameError renameErrorOf(int error);
+    // Moves the picture to the desktop's trash; where its file system has none, deletes
+    // it (logged). False, logged, when it is still there.
     static bool removePicture(const QString& path);
 
     // The whole picture at path for showing large, upright: regular files only, of at

@@ -37,6 +37,8 @@ LmThumbLabel::LmThumbLabel(QWidget* parent)
 
 void LmThumbLabel::setEditState(const bool& state)
 {
+    if (state)
+        clearNotice();
     renaming = state;
     lineEdit->setVisible(state);
     lineEdit->setEnabled(state);
@@ -45,6 +47,22 @@ void LmThumbLabel::setEditState(const bool& state)
         lineEdit->setText(label->text());
         lineEdit->setFocus();
     }
+}
+
+void LmThumbLabel::showNotice(const QString& text)
+{
+    if (!noticeOn)
+        captionBeforeNotice = label->text();
+    noticeOn = true;
+    label->setText(text);
+}
+
+void LmThumbLabel::clearNotice()
+{
+    if (!noticeOn)
+        return;
+    noticeOn = false;
+    label->setText(captionBeforeNotice);
 }
 
 void LmThumbLabel::onEditFinished()

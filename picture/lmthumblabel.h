@@ -19,6 +19,11 @@ public:
 
     // false shows the caption; true lays the edit field over it and gives it the focus.
     void setEditState(const bool& state);
+    // A short text in place of the caption, such as why a new name was refused, until
+    // clearNotice() or the next renaming; the caption then comes back.
+    void showNotice(const QString& text);
+    void clearNotice();
+    bool noticeShown() const { return noticeOn; }
 
 public slots:
     void onEditFinished();
@@ -33,6 +38,8 @@ private:
     // Return and the focus leaving the field both finish editing; only the first
     // of them ends a renaming.
     bool renaming = false;
+    bool noticeOn = false;
+    QString captionBeforeNotice;
 };
 
 #endif

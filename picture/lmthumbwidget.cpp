@@ -6,6 +6,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumblabel.h"
+#include "widgets/lmheldkeyfilter.h"
 #include "widgets/lmlistwidget.h"
 #include "widgets/lmpanel.h"
 #include "widgets/lmpanelwidget.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -84,11 +84,9 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     if (editable) {
         // Delete removes the thumbnail under the mouse, like its button. Backspace does
         // not: a child correcting a typo must never lose a picture by it.
-        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        // A held key removes one picture, not one per repeat.
-        shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, &LmThumbWidget::onDeleteKey);
+        // A held key removes one picture, not one per repeat, however the repeats come.
+        auto* deleteKey = new LmHeldKeyFilter(Qt::Key_Delete, this);
+        connect(deleteKey, &LmHeldKeyFilter::pressed, this, &LmThumbWidget::onDeleteKey);
     }
 
     auto* layout = new QHBoxLayout(this);
@@ -96,6 +94,16 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     layout->setContentsMargins(lmScaled(30), lmScaled(30), lmScaled(30), lmScaled(30));
     layout->addWidget(side);
     layout->addLayout(right);
+}
+
+LmThumbWidget::~LmThumbWidget()
+{
+    // A caption still being renamed finishes when its field loses the focus on the way
+    // out, after this grid's lists are gone.
+    for (QWidget* item : qAsConst(thumbItems)) {
+        if (item)
+            disconnect(item, nullptr, this, nullptr);
+    }
 }
 
 void LmThumbWidget::setPageSize(const int& r, const int& c)
@@ -160,6 +168,7 @@ LmListWidget* LmThumbWidget::buildPage(int page)
 
 void LmThumbWidget::showPage(int page)
 {
+    clearNotice();
     LmListWidget* shown = buildPage(page);
     pageStack->setCurrentWidget(shown);
     current = page;
@@ -265,8 +274,28 @@ void LmThumbWidget::setItemInfo(const int& index, const tagLM_FInfo& info)
     if (index < 0 || index >= itemCount)
         return;
     itemInfos[index] = info;
-    if (auto* item = static_cast<LmThumbItem*>(thumbItems.at(index)))
+    if (auto* item = static_cast<LmThumbItem*>(thumbItems.at(index))) {
+        item->thumbLabel->clearNotice();
         item->thumbLabel->label->setText(info.name);
+    }
+}
+
+void LmThumbWidget::showItemNotice(const int& index, const QString& text)
+{
+    if (index < 0 || index >= itemCount)
+        return;
+    clearNotice();
+    if (auto* item = static_cast<LmThumbItem*>(thumbItems.at(index))) {
+        item->thumbLabel->showNotice(text);
+        noticeLabel = item->thumbLabel;
+    }
+}
+
+void LmThumbWidget::clearNotice()
+{
+    if (noticeLabel)
+        noticeLabel->clearNotice();
+    noticeLabel = nullptr;
 }
 
 void LmThumbWidget::onLeftBtnClick()
@@ -283,6 +312,7 @@ void LmThumbWidget::onRightBtnClicked()
 
 void LmThumbWidget::onThumbClicked()
 {
+    clearNotice();
     const int index = itemIndex(qobject_cast<QWidget*>(sender()));
     if (index >= 0)
         emit thumbClicked(index);
@@ -290,6 +320,7 @@ void LmThumbWidget::onThumbClicked()
 
 void LmThumbWidget::onSubThumbClicked()
 {
+    clearNotice();
     auto* thumb = qobject_cast<QWidget*>(sender());
     QWidget* cell = thumb ? thumb->parentWidget() : nullptr;
     for (int row = 0; cell && row < sideStrip->rowCount(); ++row) {
@@ -305,6 +336,7 @@ void LmThumbWidget::onThumbRenamed(const QString& name)
     const int index = itemIndex(qobject_cast<QWidget*>(sender()));
     if (index < 0)
         return;
+    clearNotice();
     itemInfos[index].name = name;
     emit thumbRenamed(index, name);
 }
@@ -331,6 +363,7 @@ void LmThumbWidget::onDeleteKey()
 
 void LmThumbWidget::removeByUser(int index)
 {
+    clearNotice();
     if (index < 0 || index >= itemCount)
         return;
     if (acceptRemoval && !acceptRemoval(index))

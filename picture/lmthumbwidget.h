@@ -4,11 +4,13 @@
 #include "picture/taglm_finfo.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class LmListWidget;
+class LmThumbLabel;
 class LmThumbLoader;
 class LmTableWidget;
 class QPushButton;
@@ -24,6 +26,7 @@ class LmThumbWidget : public QWidget
     Q_OBJECT
 public:
     LmThumbWidget(const bool& editable, const QString& title, QWidget* parent);
+    ~LmThumbWidget() override;
 
     void setPageSize(const int& rows, const int& cols);
     void addItem(const tagLM_FInfo& info);
@@ -36,6 +39,9 @@ public:
     int currentPage() const { return current; }
     // The file and caption of item index, for an owner that renamed it or refused to.
     void setItemInfo(const int& index, const tagLM_FInfo& info);
+    // A short text in place of item index's caption (why a rename was refused), until
+    // the next thing done in the grid.
+    void showItemNotice(const int& index, const QString& text);
     // Reads the thumbnail of item index again, for a file saved over.
     void reloadItem(const int& index);
     // Whether thumbnails are still being read.
@@ -93,8 +99,11 @@ private:
     void ensureSideRows(int count);
     void onSideScrolled(int value);
 
+    void clearNotice();
+
     int current = -1;
     int sideRows = 0;
+    QPointer<LmThumbLabel> noticeLabel;
 };
 
 #endif

@@ -340,9 +340,14 @@ void tst_LmMeasureBar::shortcuts()
         bar->buttons.value(checkedBefore)->click();
     QSignalSpy spy(bar, &LmMeasureBar::barActionClicked);
     QTest::keyClick(&window, Qt::Key_Z, Qt::KeyboardModifiers(modifiers));
-    // A shortcut clicks its button after a short animation.
-    QTest::qWait(300);
-    QCOMPARE(emitted(spy), expected);
+    // A shortcut clicks its button after a short animation, during which it is down.
+    if (expected.isEmpty()) {
+        for (auto* button : qAsConst(bar->buttons))
+            QVERIFY(!button->isDown());
+        QCOMPARE(emitted(spy), expected);
+    } else {
+        QTRY_COMPARE(emitted(spy), expected);
+    }
     if (checkedBefore != -1)
         QCOMPARE(bar->curAct, -1);
 }

@@ -6,6 +6,7 @@
 #include "annotation/lmtoolbutton.h"
 #include "app/lmfont.h"
 #include "app/mainwindow.h"
+#include "camera/lmcamera.h"
 #include "camera/lmcamerawidget.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
@@ -112,8 +113,10 @@ void tst_CameraSession::drawAndSave()
     };
     const QPoint strokeMiddle = pictureAt(centre + QPoint(50, 25));
     const QPoint awayFromStroke = pictureAt(centre + QPoint(-100, 60));
-    QTest::qWait(200);
-    QCOMPARE(picture->image.convertToFormat(QImage::Format_RGB32), frozen); // frames are dropped while drawing
+    // Frames keep coming from the camera meanwhile, and are dropped while drawing.
+    QSignalSpy frames(page->curCamera, &LmCamera::eventImage);
+    QTRY_VERIFY(frames.count() >= 3);
+    QCOMPARE(picture->image.convertToFormat(QImage::Format_RGB32), frozen);
 
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("IMG_session"));

@@ -4,6 +4,7 @@
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
 #include "app/maploader.h"
+#include "picture/lmpicturefolder.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QImageReader>
@@ -11,12 +12,17 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 class tst_LmStartup : public QObject
 {
     Q_OBJECT
 private slots:
     void preparesTablesFontsWindowAndPictures();
     void namesTheApplication();
+    void homeFromPasswordDatabase_data();
+    void homeFromPasswordDatabase();
 };
 
 void tst_LmStartup::preparesTablesFontsWindowAndPictures()
@@ -54,6 +60,39 @@ void tst_LmStartup::namesTheApplication()
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(SCOPORA_PROJECT_DESKTOP_ID));
     QCOMPARE(get__APP_VERSION(), QStringLiteral(SCOPORA_PROJECT_VERSION));
     QCOMPARE(QSettings().fileName(), store);
+}
+
+void tst_LmStartup::homeFromPasswordDatabase_data()
+{
+    QTest::addColumn<QByteArray>("value"); // of HOME; "-" for unset
+    QTest::newRow("unset") << QByteArray("-");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("relative") << QByteArray("pupil");
+}
+
+// Without a usable HOME the picture folder lies in the user's home all the same, never
+// at the file-system root.
+void tst_LmStartup::homeFromPasswordDatabase()
+{
+    QFETCH(QByteArray, value);
+    const QByteArray saved = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir config; // no user-dirs.dirs of the machine's
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    if (value == "-")
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", value);
+    LmStartup::prepareApplication();
+    const QByteArray home = qgetenv("HOME");
+    const QString library = LmPictureFolder::libraryPath();
+    qputenv("HOME", saved);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+
+    const passwd* entry = ::getpwuid(::getuid());
+    QVERIFY(entry);
+    QCOMPARE(home, QByteArray(entry->pw_dir));
+    QCOMPARE(library, QFile::decodeName(entry->pw_dir) + "/Documents/Scopora");
 }
 
 QTEST_MAIN(tst_LmStartup)

@@ -18,6 +18,10 @@ private slots:
     void fillsFromEnglish();
     void otherLanguageReadsEnglish();
     void noTablesAtAll();
+    void damagedTable_data();
+    void damagedTable();
+    void tableSizes_data();
+    void tableSizes();
     void unknownIdIsEmpty();
 
 private:
@@ -192,6 +196,110 @@ void tst_MapLoader::noTablesAtAll()
     MapLoader::instance().init(app, QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(MapLoader::instance().count(), 0);
     QVERIFY(MapLoader::instance().value("id_title").isEmpty());
+}
+
+void tst_MapLoader::damagedTable_data()
+{
+    // What stands in the language file's table, once or under 40000 nested elements.
+    QTest::addColumn<QByteArray>("prolog");
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("deep");
+    QTest::addColumn<bool>("read"); // the file's entries are taken
+
+    const QByteArray plain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray good = "<str id=\"id_a\" val=\"fr a\"/>";
+    const struct
+    {
+        const char* name;
+        QByteArray prolog;
+        QByteArray entry;
+    } triggers[] = {
+        {"undeclared prefix", plain, good + "<x:note/>"},
+        {"undeclared entity", plain, "<str id=\"id_a\" val=\"fr&nbsp;a\"/>"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", good},
+        {"version 1.1", "<?xml version=\"1.1\"?>\n", good},
+        {"duplicate attribute", plain, "<str id=\"id_a\" id=\"id_b\" val=\"fr a\"/>"},
+        {"character zero", plain, "<str id=\"id_a\" val=\"fr&#0;a\"/>"},
+        {"control character in an attribute", plain, "<str id=\"id_a\" val=\"fr\x01" "a\"/>"},
+    };
+    for (const auto& t : triggers) {
+        for (const bool deep : {false, true})
+            QTest::addRow("%s%s", t.name, deep ? ", 40000 deep" : "") << t.prolog << t.entry << deep << false;
+    }
+    QTest::newRow("sound") << plain << good << false << true;
+}
+
+void tst_MapLoader::damagedTable()
+{
+    QFETCH(QByteArray, prolog);
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, deep);
+    QFETCH(bool, read);
+
+    const QString app = dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    write(app + "/i18n/en.xml", "<string><str id=\"id_a\" val=\"en a\"/><str id=\"id_b\" val=\"en b\"/></string>");
+    const QByteArray nest = deep ? QByteArray("<x>").repeated(40000) : QByteArray();
+    const QByteArray unnest = deep ? QByteArray("</x>").repeated(40000) : QByteArray();
+    write(app + "/i18n/fr.xml", prolog + "<string>" + entry + nest + unnest + "</string>\n");
+
+    // Refused as a whole, as if missing: English fills every text.
+    MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(MapLoader::instance().value("id_a"), QString(read ? "fr a" : "en a"));
+    QCOMPARE(MapLoader::instance().value("id_b"), QString("en b"));
+    QCOMPARE(MapLoader::instance().count(), 2);
+
+    // The same file as the English table itself: an empty table, no crash.
+    MapLoader::instance().clear();
+    QVERIFY(QFile::remove(app + "/i18n/en.xml"));
+    QVERIFY(QFile::rename(app + "/i18n/fr.xml", app + "/i18n/en.xml"));
+    MapLoader::instance().init(app, QLocale::c());
+    QCOMPARE(MapLoader::instance().count(), read ? 1 : 0);
+}
+
+void tst_MapLoader::tableSizes_data()
+{
+    QTest::addColumn<qint64>("size"); // bytes of the language file
+    QTest::addColumn<bool>("sparse"); // a hole, as truncate makes it, or a table of entries
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("3.9 MiB table") << qint64(3900) * 1024 << false << true;
+    QTest::newRow("4 MiB table") << qint64(4) * 1024 * 1024 << false << true;
+    QTest::newRow("4 MiB and a byte") << qint64(4) * 1024 * 1024 + 1 << false << false;
+    QTest::newRow("12 MB table") << qint64(12) * 1000 * 1000 << false << false;
+    QTest::newRow("1.5 GB sparse") << qint64(1500) * 1000 * 1000 << true << false;
+}
+
+void tst_MapLoader::tableSizes()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, sparse);
+    QFETCH(bool, read);
+
+    const QString app = dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    write(app + "/i18n/en.xml", "<string><str id=\"id_a\" val=\"en a\"/><str id=\"id_b\" val=\"en b\"/></string>");
+    const QString path = app + "/i18n/fr.xml";
+    if (sparse) {
+        write(path, "<string><str id=\"id_a\" val=\"fr a\"/>");
+        QCOMPARE(QProcess::execute("truncate", {"-s", QString::number(size), path}), 0);
+    } else {
+        // Entries up to the size, the closing tag padded with blanks to it exactly.
+        const QByteArray head = "<string><str id=\"id_a\" val=\"fr a\"/>";
+        const QByteArray tail = "</string>";
+        const QByteArray filler = "<str id=\"id_pad\" val=\"0123456789abcdef0123456789abcdef\"/>\n";
+        QByteArray content = head;
+        content.reserve(int(size));
+        while (content.size() + filler.size() + tail.size() <= size)
+            content += filler;
+        content += QByteArray(int(size) - content.size() - tail.size(), ' ') + tail;
+        QCOMPARE(qint64(content.size()), size);
+        write(path, content);
+    }
+    QCOMPARE(QFileInfo(path).size(), size);
+
+    MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(MapLoader::instance().value("id_a"), QString(read ? "fr a" : "en a"));
+    QCOMPARE(MapLoader::instance().value("id_b"), QString("en b"));
+    QCOMPARE(MapLoader::instance().count(), read ? 3 : 2);
 }
 
 void tst_MapLoader::unknownIdIsEmpty()

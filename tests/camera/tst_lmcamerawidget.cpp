@@ -246,8 +246,7 @@ void tst_LmCameraWidget::scenarios()
     case eStepUnplugThenOther:
         QVERIFY(NexicamSim_Unplug(kA.id) == 0);
         QTRY_VERIFY(notifications.count() >= 1);
-        QTest::qWait(50);
-        QCOMPARE(openId(page), QString());
+        QTRY_COMPARE(openId(page), QString());
         QVERIFY(plug(kOther));
         expected = 2;
         break;
@@ -259,12 +258,15 @@ void tst_LmCameraWidget::scenarios()
     }
     if (step != eStepNone)
         QTRY_VERIFY(notifications.count() >= expected);
-    QTest::qWait(50); // let whatever else is queued arrive
+    // Whatever else the step queued is handled before the checks; the first frame of a
+    // camera just opened comes when it comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 
-    QCOMPARE(openId(page), open);
-    QCOMPARE(panelEnabled(page), panel);
-    QCOMPARE(toolBarEnabled(page), toolBar);
-    QCOMPARE(!shown(page).isNull(), picture);
+    QTRY_COMPARE(openId(page), open);
+    QTRY_COMPARE(panelEnabled(page), panel);
+    QTRY_COMPARE(toolBarEnabled(page), toolBar);
+    QTRY_COMPARE(!shown(page).isNull(), picture);
     if (first && open == QLatin1String(kA.id) && step != eStepReplugOpen && step != eStepDropAndReplug)
         QCOMPARE(page.curCamera, first); // left untouched
     if (step == eStepUnplugOpen) {

@@ -984,9 +984,13 @@ void tst_LmDisplayWidget::printPreview()
 
     // Without a picture nothing opens.
     LmDisplayWidget empty(false, nullptr);
-    QTimer::singleShot(0, [&] { previewed = QApplication::activeModalWidget() != nullptr; });
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        previewed = QApplication::activeModalWidget() != nullptr;
+        looked = true;
+    });
     empty.printImage();
-    QTest::qWait(10);
+    QTRY_VERIFY(looked);
     QVERIFY(!previewed);
 }
 

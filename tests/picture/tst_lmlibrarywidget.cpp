@@ -2,6 +2,7 @@
 
 #include "annotation/lmmeasurebar.h"
 #include "app/globals.h"
+#include "app/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
@@ -101,7 +102,10 @@ void tst_LmLibraryWidget::initTestCase()
 {
     g_windowRatio = 1.0f;
     qputenv("HOME", m_home.path().toLocal8Bit());
+    // Removed pictures go to this home's trash, never to a real one.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/.local/share"));
     qunsetenv("XDG_CONFIG_HOME");
+    MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
     qunsetenv("XDG_DOCUMENTS_DIR");
     QCOMPARE(LmPictureFolder::libraryPath(), folder());
 }
@@ -206,6 +210,10 @@ void tst_LmLibraryWidget::deleteFirst()
     QCOMPARE(page.fileList.first().name, QString("IMG_9"));
     itemAt(page, 0)->thumbImage->removeBtn->click();
     QVERIFY(!QFileInfo::exists(folder() + "/IMG_9.jpg"));
+    // Into the trash, whole.
+    QFile trashed(m_home.path() + "/.local/share/Trash/files/IMG_9.jpg");
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), jpeg(QColor::fromHsv(9 * 30, 200, 200)));
     QCOMPARE(names(page.fileList), QStringList({"IMG_8", "IMG_7", "IMG_6", "IMG_5", "IMG_4", "IMG_3",
                                                  "IMG_2", "IMG_1", "IMG_0"}));
     QCOMPARE(page.thumbWidget->itemCount, 9);
@@ -270,18 +278,21 @@ void tst_LmLibraryWidget::renameWithDots()
 void tst_LmLibraryWidget::refusedRename_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("up and out") << "../x";
-    QTest::newRow("into a folder") << "a/b";
-    QTest::newRow("empty") << "";
-    QTest::newRow("dot") << ".";
-    QTest::newRow("dot dot") << "..";
-    QTest::newRow("hidden") << ".hidden";
-    QTest::newRow("another picture's name") << "leaf";
+    QTest::addColumn<QString>("reason"); // text id of what the caption says meanwhile
+    QTest::newRow("up and out") << "../x" << "id_rename_not_allowed";
+    QTest::newRow("into a folder") << "a/b" << "id_rename_not_allowed";
+    QTest::newRow("empty") << "" << "id_rename_not_allowed";
+    QTest::newRow("only blanks") << "   " << "id_rename_not_allowed";
+    QTest::newRow("dot") << "." << "id_rename_not_allowed";
+    QTest::newRow("dot dot") << ".." << "id_rename_not_allowed";
+    QTest::newRow("hidden") << ".hidden" << "id_rename_not_allowed";
+    QTest::newRow("another picture's name") << "leaf" << "id_rename_in_use";
 }
 
 void tst_LmLibraryWidget::refusedRename()
 {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     writeFile(folder() + "/IMG_1.JPG", jpeg(Qt::green));
     writeFile(folder() + "/leaf.JPG", jpeg(Qt::red));
     setAge(folder() + "/leaf.JPG", 100);
@@ -294,7 +305,16 @@ void tst_LmLibraryWidget::refusedRename()
     renameByKeyboard(itemAt(page, 0), name);
     QCOMPARE(snapshot(folder()), before);
     QCOMPARE(snapshot(m_home.path() + "/Documents"), documents);
-    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_1"));
+    // The caption says why, in place of the name, until the next thing done.
+    const QString why = MapLoader::instance().value(reason.toLatin1().constData());
+    QVERIFY(!why.isEmpty());
+    LmThumbLabel* caption = itemAt(page, 0)->thumbLabel;
+    QCOMPARE(caption->label->text(), why);
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QCOMPARE(caption->lineEdit->text(), QString("IMG_1"));
+    QCOMPARE(caption->label->text(), QString("IMG_1"));
+    QTest::keyClick(caption->lineEdit, Qt::Key_Return);
+    QCOMPARE(caption->label->text(), QString("IMG_1"));
     QCOMPARE(page.fileList.first().name, QString("IMG_1"));
     QCOMPARE(page.fileList.first().path, folder() + "/IMG_1.JPG");
     // And the picture is still opened and deleted under its own name.

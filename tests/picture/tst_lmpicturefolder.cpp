@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList names(const QList<tagLM_FInfo>& list)
@@ -33,10 +36,13 @@ QMap<QString, QByteArray> snapshot(const QString& dir)
 
 } // namespace
 
+Q_DECLARE_METATYPE(LmPictureFolder::RenameError)
+
 class tst_LmPictureFolder : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void listing_data();
     void listing();
     void newestFirst();
@@ -44,9 +50,26 @@ private slots:
     void rename();
     void refusedRename_data();
     void refusedRename();
+    void renameErrors_data();
+    void renameErrors();
     void remove();
+    void removeWithoutTrash();
+    void home_data();
+    void home();
+    void folderOnlyInsideHome();
     void readPicture();
+
+private:
+    // Home and data folder of the test's own, so nothing reaches a real trash.
+    QTemporaryDir m_home;
 };
+
+void tst_LmPictureFolder::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/.local/share"));
+}
 
 void tst_LmPictureFolder::listing_data()
 {
@@ -147,27 +170,32 @@ void tst_LmPictureFolder::rename()
 
 void tst_LmPictureFolder::refusedRename_data()
 {
+    using E = LmPictureFolder::RenameError;
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "";
-    QTest::newRow("dot") << ".";
-    QTest::newRow("dot dot") << "..";
-    QTest::newRow("hidden") << ".hidden";
-    QTest::newRow("up and out") << "../x";
-    QTest::newRow("into a folder") << "a/b";
-    QTest::newRow("backslash") << "a\\b";
-    QTest::newRow("nul") << QString("a") + QChar(0) + "b";
-    QTest::newRow("another file's name") << "leaf";
-    QTest::newRow("a folder's name") << "album";
-    QTest::newRow("a link's name") << "link";
-    QTest::newRow("its own name") << "IMG_1";
-    QTest::newRow("another picture's shown name") << "tall view";
-    QTest::newRow("shown like another picture") << "tall view.x";
-    QTest::newRow("too long") << QString(300, 'n');
+    QTest::addColumn<E>("why");
+    QTest::newRow("empty") << "" << E::NameNotAllowed;
+    QTest::newRow("only blanks") << "   " << E::NameNotAllowed;
+    QTest::newRow("only a tab and a line break") << "\t\n" << E::NameNotAllowed;
+    QTest::newRow("dot") << "." << E::NameNotAllowed;
+    QTest::newRow("dot dot") << ".." << E::NameNotAllowed;
+    QTest::newRow("hidden") << ".hidden" << E::NameNotAllowed;
+    QTest::newRow("up and out") << "../x" << E::NameNotAllowed;
+    QTest::newRow("into a folder") << "a/b" << E::NameNotAllowed;
+    QTest::newRow("backslash") << "a\\b" << E::NameNotAllowed;
+    QTest::newRow("nul") << QString("a") + QChar(0) + "b" << E::NameNotAllowed;
+    QTest::newRow("another file's name") << "leaf" << E::NameInUse;
+    QTest::newRow("a folder's name") << "album" << E::NameInUse;
+    QTest::newRow("a link's name") << "link" << E::NameInUse;
+    QTest::newRow("its own name") << "IMG_1" << E::NameInUse;
+    QTest::newRow("another picture's shown name") << "tall view" << E::NameInUse;
+    QTest::newRow("shown like another picture") << "tall view.x" << E::NameInUse;
+    QTest::newRow("too long") << QString(300, 'n') << E::NameNotAllowed;
 }
 
 void tst_LmPictureFolder::refusedRename()
 {
     QFETCH(QString, name);
+    QFETCH(LmPictureFolder::RenameError, why);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     const QString folder = dir.filePath("sub");
@@ -181,24 +209,123 @@ void tst_LmPictureFolder::refusedRename()
     const auto outside = snapshot(dir.path());
 
     QString newPath = "untouched";
-    QVERIFY(!LmPictureFolder::renamePicture(path, name, &newPath));
+    auto error = LmPictureFolder::RenameError::None;
+    QVERIFY(!LmPictureFolder::renamePicture(path, name, &newPath, QString(), &error));
+    QCOMPARE(error, why);
     QCOMPARE(newPath, QString("untouched"));
     QCOMPARE(snapshot(folder), inside);
     QCOMPARE(snapshot(dir.path()), outside);
 }
 
+void tst_LmPictureFolder::renameErrors_data()
+{
+    using E = LmPictureFolder::RenameError;
+    QTest::addColumn<int>("error");
+    QTest::addColumn<E>("why");
+    QTest::newRow("EEXIST") << EEXIST << E::NameInUse;
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << E::NameNotAllowed;
+    QTest::newRow("EINVAL (vfat)") << EINVAL << E::NameNotAllowed;
+    QTest::newRow("EROFS") << EROFS << E::FolderReadOnly;
+    QTest::newRow("EACCES") << EACCES << E::FolderReadOnly;
+    QTest::newRow("ENOSPC") << ENOSPC << E::DiskFull;
+    QTest::newRow("EDQUOT") << EDQUOT << E::DiskFull;
+    QTest::newRow("EIO") << EIO << E::Failed;
+}
+
+void tst_LmPictureFolder::renameErrors()
+{
+    QFETCH(int, error);
+    QFETCH(LmPictureFolder::RenameError, why);
+    QCOMPARE(LmPictureFolder::renameErrorOf(error), why);
+}
+
 void tst_LmPictureFolder::remove()
 {
-    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(m_home.filePath("Documents")));
+    QTemporaryDir dir(m_home.filePath("Documents/Scopora"));
+    QVERIFY(dir.isValid());
     const QString path = dir.filePath("IMG_1.jpg");
     writeFile(path, "x");
     QVERIFY(LmPictureFolder::removePicture(path));
     QVERIFY(!QFileInfo::exists(path));
+    // In the home trash, with what a file manager needs to put it back.
+    const QString trash = m_home.filePath(".local/share/Trash");
+    QFile kept(trash + "/files/IMG_1.jpg");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("x"));
+    QFile info(trash + "/info/IMG_1.jpg.trashinfo");
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("Path=" + QFile::encodeName(path)));
     // Already gone is done; a folder put in its place is not deleted.
     QVERIFY(LmPictureFolder::removePicture(path));
     QVERIFY(QDir(dir.path()).mkpath("IMG_1.jpg/inner"));
     QVERIFY(!LmPictureFolder::removePicture(path));
     QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(!QFileInfo::exists(trash + "/files/IMG_1.2.jpg"));
+}
+
+// Where there is no trash the picture is deleted as before, and the log says so.
+void tst_LmPictureFolder::removeWithoutTrash()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("IMG_1.jpg");
+    writeFile(path, "x");
+    // A file where the data folder would be: no trash can be made there.
+    const QString blocked = dir.filePath("data");
+    writeFile(blocked, "not a folder");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No trash for the picture, deleted for good"));
+    const bool removed = LmPictureFolder::removePicture(path);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/.local/share"));
+    QVERIFY(removed);
+    QVERIFY(!QFileInfo::exists(path));
+    // Not moved anywhere else either (the toolkit would put it under the working folder).
+    QVERIFY(!QFileInfo::exists("files/IMG_1.jpg"));
+}
+
+void tst_LmPictureFolder::home_data()
+{
+    QTest::addColumn<QByteArray>("value"); // of HOME; "-" for unset
+    QTest::addColumn<bool>("fromDatabase");
+    QTest::newRow("unset") << QByteArray("-") << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("relative") << QByteArray("home/pupil") << true;
+    QTest::newRow("absolute") << QByteArray("/srv/pupil") << false;
+}
+
+void tst_LmPictureFolder::home()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, fromDatabase);
+    const QByteArray saved = qgetenv("HOME");
+    if (value == "-")
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", value);
+    const QString home = LmPictureFolder::userHome();
+    qputenv("HOME", saved);
+    const passwd* entry = ::getpwuid(::getuid());
+    QVERIFY(entry);
+    QCOMPARE(home, fromDatabase ? QString::fromLocal8Bit(entry->pw_dir) : QString::fromLatin1(value));
+    QVERIFY(home.startsWith('/'));
+}
+
+void tst_LmPictureFolder::folderOnlyInsideHome()
+{
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("Documents/Scopora");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the home, not made"));
+    QVERIFY(!LmPictureFolder::ensureFolder(outside));
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath("Documents")));
+    // One that looks like the home's name but is not inside it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the home, not made"));
+    QVERIFY(!LmPictureFolder::ensureFolder(m_home.path() + "-other/Scopora"));
+    QVERIFY(!QFileInfo::exists(m_home.path() + "-other"));
+    // A folder that is there already is used wherever it is.
+    QVERIFY(LmPictureFolder::ensureFolder(elsewhere.path()));
+    const QString inside = m_home.filePath("Documents/Scopora");
+    QVERIFY(LmPictureFolder::ensureFolder(inside));
+    QVERIFY(QFileInfo(inside).isDir());
 }
 
 void tst_LmPictureFolder::readPicture()

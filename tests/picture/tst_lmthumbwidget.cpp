@@ -5,6 +5,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumblabel.h"
+#include "widgets/lmheldkeyfilter.h"
 #include "widgets/lmlistwidget.h"
 #include "widgets/lmtablewidget.h"
 
@@ -64,6 +65,8 @@ private slots:
     void readOnly();
     void rename();
     void deleteKey();
+    void heldDeleteKey_data();
+    void heldDeleteKey();
     void refusedRemoval();
     void removeOutsideIgnored_data();
     void removeOutsideIgnored();
@@ -118,10 +121,19 @@ QStringList picNames(int first, int end)
     return out;
 }
 
-// Sends the key as the keyboard does while it is held: first press, then repeats.
-void pressDelete(QWidget* w, bool repeat)
+// One event of the Delete key as the window system hands it to the window; stamp is
+// the window system's time of it (0 for none).
+void sendDelete(QWidget* w, QEvent::Type type, bool repeat, ulong stamp = 0)
 {
-    QTest::simulateEvent(w, true, Qt::Key_Delete, Qt::NoModifier, QString(), repeat);
+    QKeyEvent event(type, Qt::Key_Delete, Qt::NoModifier, QString(), repeat);
+    event.setTimestamp(stamp);
+    QApplication::sendEvent(w->windowHandle(), &event);
+}
+
+// Long enough up for the next press to be a new one.
+void letKeyUp()
+{
+    QTest::qWait(LmHeldKeyFilter::upTimeMs() + 50);
 }
 
 void hover(LmThumbImage* image)
@@ -303,7 +315,7 @@ void tst_LmThumbWidget::readOnly()
     QVERIFY(item->thumbImage->removeBtn->isHidden());
     QTest::mouseDClick(item->thumbLabel, Qt::LeftButton);
     QVERIFY(item->thumbLabel->lineEdit->isHidden());
-    QTest::keyClick(&grid, Qt::Key_Delete);
+    QTest::keyClick(grid.windowHandle(), Qt::Key_Delete);
     QCOMPARE(grid.itemCount, 3);
 }
 
@@ -338,29 +350,82 @@ void tst_LmThumbWidget::deleteKey()
     grid.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&grid));
     QSignalSpy removed(&grid, &LmThumbWidget::thumbRemoved);
-    QTest::keyClick(&grid, Qt::Key_Delete);
+    QTest::keyClick(grid.windowHandle(), Qt::Key_Delete);
     QCOMPARE(removed.size(), 0);
     LmThumbItem* item = itemAt(grid, 2);
-    QTest::mouseMove(item->thumbImage, QPoint(20, 20));
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(item->thumbImage, &enter);
-    QTRY_VERIFY(item->thumbImage->underMouse());
-    QTest::keyClick(&grid, Qt::Key_Backspace);
+    hover(item->thumbImage);
+    QTest::keyClick(grid.windowHandle(), Qt::Key_Backspace);
     QCOMPARE(removed.size(), 0);
-    QTest::keyClick(&grid, Qt::Key_Delete);
+    letKeyUp();
+    QTest::keyClick(grid.windowHandle(), Qt::Key_Delete);
     QCOMPARE(removed.size(), 1);
     QCOMPARE(removed.at(0).at(0).toInt(), 2);
     QCOMPARE(grid.itemCount, 4);
 
-    // Holding the key removes one picture, however long it is held.
+    // While a caption is being renamed the key is the field's.
+    letKeyUp();
     hover(itemAt(grid, 1)->thumbImage);
-    pressDelete(&grid, false);
-    QCOMPARE(removed.size(), 2);
+    LmThumbLabel* caption = itemAt(grid, 1)->thumbLabel;
+    QTest::mouseDClick(caption, Qt::LeftButton);
+    QTRY_VERIFY(caption->lineEdit->hasFocus());
+    caption->lineEdit->setCursorPosition(0);
     hover(itemAt(grid, 1)->thumbImage);
-    for (int i = 0; i < 10; ++i)
-        pressDelete(&grid, true);
-    QCOMPARE(removed.size(), 2);
-    QCOMPARE(grid.itemCount, 3);
+    QTest::keyClick(grid.windowHandle(), Qt::Key_Delete);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(caption->lineEdit->text(), QString("ic1"));
+}
+
+void tst_LmThumbWidget::heldDeleteKey_data()
+{
+    QTest::addColumn<bool>("flagged");  // the repeats carry the toolkit's repeat flag
+    QTest::addColumn<int>("stampGap");  // window system's ms from release to press, -1: no times
+    QTest::addColumn<int>("handledGap"); // ms the program takes from the release to the press
+    QTest::addColumn<int>("removals");
+
+    const int up = LmHeldKeyFilter::upTimeMs() + 50;
+    QTest::newRow("flagged repeats") << true << -1 << 0 << 1;
+    QTest::newRow("unflagged pairs 30 ms apart") << false << 30 << 30 << 1;
+    QTest::newRow("unflagged pairs without times, back to back") << false << -1 << 0 << 1;
+    QTest::newRow("unflagged pairs at one time, handled late") << false << 0 << up << 1;
+    QTest::newRow("unflagged pairs 30 ms apart by their times, handled at once") << false << 30 << 0 << 1;
+    QTest::newRow("let up longer each time: every press") << false << -1 << up << 5;
+    QTest::newRow("let up longer by their times, handled at once") << false << up << 0 << 5;
+}
+
+// Holding the key removes one picture, however long it is held and however the
+// repeats are flagged; letting it up for long enough makes the next press a new one.
+void tst_LmThumbWidget::heldDeleteKey()
+{
+    QFETCH(bool, flagged);
+    QFETCH(int, stampGap);
+    QFETCH(int, handledGap);
+    QFETCH(int, removals);
+
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 8);
+    grid.resize(1400, 900);
+    grid.show();
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    QSignalSpy removed(&grid, &LmThumbWidget::thumbRemoved);
+    letKeyUp();
+
+    ulong stamp = stampGap < 0 ? 0 : 100000;
+    hover(itemAt(grid, 1)->thumbImage);
+    sendDelete(&grid, QEvent::KeyPress, false, stamp);
+    QCOMPARE(removed.size(), 1);
+    for (int i = 0; i < 4; ++i) {
+        // The next tile has moved under the mouse while the key was down.
+        hover(itemAt(grid, 1)->thumbImage);
+        stamp += stamp ? 40 : 0;
+        sendDelete(&grid, QEvent::KeyRelease, flagged, stamp);
+        if (handledGap > 0)
+            QTest::qWait(handledGap);
+        stamp += stamp ? stampGap : 0;
+        sendDelete(&grid, QEvent::KeyPress, flagged, stamp);
+    }
+    QCOMPARE(removed.size(), removals);
+    QCOMPARE(grid.itemCount, 8 - removals);
 }
 
 void tst_LmThumbWidget::refusedRemoval()
@@ -506,7 +571,9 @@ void tst_LmThumbWidget::workWhileReading()
         grid->addItem(tagLM_FInfo{m_large.at(i), QString("large%1").arg(i)});
     grid->setPageIndex(0);
     QVERIFY(grid->thumbnailsPending());
-    QTest::qWait(20);
+    // Once the first read is back, with the others still under way.
+    const int queued = grid->loader->pendingCount();
+    QTRY_VERIFY(grid->loader->pendingCount() < queued);
     delete grid;
     QTest::qWait(500);
 }

@@ -1,0 +1,275 @@
+// The library page under a real X server: keys and the pointer come from the X server
+// through XTest, as a held key arrives from a keyboard (release/press pairs, flagged as
+// repeats or not as the toolkit happens to see them).
+#include "app/globals.h"
+#include "app/lmfont.h"
+#include "app/lmstartup.h"
+#include "app/mainwindow.h"
+#include "app/maploader.h"
+#include "picture/lmlibrarywidget.h"
+#include "picture/lmthumbimage.h"
+#include "picture/lmthumbitem.h"
+#include "picture/lmthumbwidget.h"
+#include "tests/picture/xtestinput.h"
+#include "widgets/lmlaunchwidget.h"
+#include "widgets/lmmenuitem.h"
+#include "widgets/lmmenuwidget.h"
+#include "widgets/lmtabwidget.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A virtual X server of the size of the design, on a free display that it picks itself.
+class VirtualServer
+{
+public:
+    ~VirtualServer() { stop(); }
+
+    bool start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            // It goes when the test goes, however the test ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::close(fds[0]);
+            const QByteArray fd = QByteArray::number(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1920x1080x24",
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        ::close(fds[1]);
+        QByteArray number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            number.append(c);
+        ::close(fds[0]);
+        if (number.isEmpty())
+            return false;
+        display = ":" + number;
+        return true;
+    }
+
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    QByteArray display;
+
+private:
+    pid_t pid = -1;
+};
+
+// Counts what reaches the window of the Delete key, and whether a marker key came.
+class KeyWatch : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWindowType() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Delete)
+                ++deletePresses;
+            else if (key == Qt::Key_F12)
+                markerSeen = true;
+        }
+        return false;
+    }
+    int deletePresses = 0;
+    bool markerSeen = false;
+};
+
+QByteArray jpeg(const QColor& colour)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+} // namespace
+
+class tst_LmLibraryWidgetX11 : public QObject
+{
+    Q_OBJECT
+public:
+    tst_LmLibraryWidgetX11(const QString& home, const QByteArray& display) : home(home), display(display) {}
+
+private slots:
+    void initTestCase();
+    void heldDeleteRemovesOne_data();
+    void heldDeleteRemovesOne();
+
+private:
+    void moveTo(QWidget* widget);
+
+    QString home;
+    QByteArray display;
+    XTestInput x;
+};
+
+void tst_LmLibraryWidgetX11::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY(x.open(display.constData()));
+    // The server repeats a held key, as a keyboard does.
+    QVERIFY(x.autoRepeatOn());
+}
+
+void tst_LmLibraryWidgetX11::moveTo(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    x.moveTo(at.x(), at.y());
+}
+
+void tst_LmLibraryWidgetX11::heldDeleteRemovesOne_data()
+{
+    // true: the key is held down and the server repeats it, as a keyboard does; false:
+    // release/press pairs 30 ms apart, which the toolkit never flags as repeats.
+    QTest::addColumn<bool>("serverRepeats");
+    QTest::newRow("held 1.5 s") << true;
+    QTest::newRow("release/press pairs 30 ms apart") << false;
+}
+
+void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
+{
+    QFETCH(bool, serverRepeats);
+    const QString folder = home + "/Documents/Scopora";
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString prefix = serverRepeats ? "HELD_" : "PAIRS_";
+    for (int i = 0; i < 17; ++i) {
+        QFile file(folder + QString("/%1%2.jpg").arg(prefix).arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(jpeg(QColor::fromHsv(i * 20, 200, 200))) > 0);
+    }
+
+    MainWindow window(1.0f, nullptr);
+    window.setFixedSize(1920, 1080);
+    window.move(0, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Launch screen, menu, "MY LIBRARY", the way a child gets there.
+    QPushButton* start = window.launchPage->startButton;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      start->mapTo(&window, start->rect().center()));
+    QWidget* tile = window.menuPage->findChildren<LmMenuItem*>().value(eWidgetLibrary);
+    QVERIFY(tile);
+    QTRY_VERIFY(tile->isVisible());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
+    LmLibraryWidget* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())));
+    QTRY_VERIFY(page->thumbWidget->isVisible());
+    QCOMPARE(page->fileList.size(), 17);
+
+    auto* item = static_cast<LmThumbItem*>(page->thumbWidget->thumbItems.value(2));
+    QVERIFY(item);
+    const QString chosen = page->fileList.at(2).path;
+    QFile original(chosen);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    moveTo(item->thumbImage);
+    QTRY_VERIFY(item->thumbImage->underMouse());
+
+    KeyWatch watch;
+    qApp->installEventFilter(&watch);
+    QSignalSpy removed(page->thumbWidget, &LmThumbWidget::thumbRemoved);
+    x.key(XTestInput::Delete, true);
+    if (serverRepeats) {
+        // Held as a child holds it; the window handles what comes meanwhile.
+        QTest::qWait(1500);
+    } else {
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(10);
+            x.key(XTestInput::Delete, false);
+            QTest::qWait(30);
+            x.key(XTestInput::Delete, true);
+        }
+    }
+    x.key(XTestInput::Delete, false);
+    // Everything the server sent before the marker has been handled once it arrives.
+    x.key(XTestInput::F12, true);
+    x.key(XTestInput::F12, false);
+    QTRY_VERIFY(watch.markerSeen);
+    qApp->removeEventFilter(&watch);
+
+    QVERIFY2(watch.deletePresses > 10, qPrintable(QString::number(watch.deletePresses)));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(page->fileList.size(), 16);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 16);
+    // In the desktop's trash, where a file manager restores it from.
+    const QString name = QFileInfo(chosen).fileName();
+    QVERIFY(!QFileInfo::exists(chosen));
+    const QString trash = home + "/.local/share/Trash";
+    QFile kept(trash + "/files/" + name);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QFile info(trash + "/info/" + name + ".trashinfo");
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("Path=" + QFile::encodeName(chosen)));
+}
+
+int main(int argc, char** argv)
+{
+    VirtualServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "tst_lmlibrarywidgetx11: the virtual X server (Xvfb) did not start\n");
+        return 1;
+    }
+    // A home of its own, so nothing reaches a real trash or picture folder.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/.cache"));
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("DISPLAY", server.display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("NEXICAM_SIM_DEVICES", "");
+
+    int rc = 0;
+    {
+        // As the program starts.
+        LmStartup::prepareApplication();
+        QApplication app(argc, argv);
+        g_windowRatio = 1.0f;
+        MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
+        LmFont::instance().initFonts();
+        tst_LmLibraryWidgetX11 test(home.path(), server.display);
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    server.stop();
+    return rc;
+}
+
+#include "tst_lmlibrarywidgetx11.moc"
