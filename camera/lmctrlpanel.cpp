@@ -50,7 +50,13 @@ LmCtrlPanel::LmCtrlPanel(QWidget* parent)
     enableCtrlPanel(false);
 }
 
-LmCtrlPanel::~LmCtrlPanel() = default;
+LmCtrlPanel::~LmCtrlPanel()
+{
+    // A field that has the focus finishes its edit while the widgets go, after this part
+    // of the panel is gone: none of that may reach the panel's slots.
+    for (QLineEdit* edit : {hueEdit, saturationEdit, brightEdit, contrastEdit})
+        disconnect(edit, nullptr, this, nullptr);
+}
 
 void LmCtrlPanel::initCtrlPanel()
 {
