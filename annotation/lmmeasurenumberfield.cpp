@@ -3,10 +3,10 @@
 #include "app/globals.h"
 #include "app/lmfont.h"
 #include "app/lmpalette.h"
+#include "widgets/lmrangevalidator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,24 +18,6 @@ namespace LmMeasureNumberField {
 namespace {
 constexpr int kFieldWidth = 60;
 constexpr int kSpacing = 8;
-
-// Refuses a keystroke that makes a number above the top. The toolkit's own validator
-// lets such a number stand while it has no more digits than the top, so the field
-// would show a value that Return does not apply.
-class RangeValidator : public QIntValidator
-{
-public:
-    RangeValidator(int min, int max, QObject* parent) : QIntValidator(min, max, parent) {}
-
-    State validate(QString& input, int& pos) const override
-    {
-        bool ok = false;
-        const int n = locale().toInt(input, &ok);
-        if (ok && n > top())
-            return Invalid;
-        return QIntValidator::validate(input, pos);
-    }
-};
 
 // Lets undo and redo through to the window's shortcuts (the canvas's) when the field
 // has no edit of its own to take back.
@@ -74,7 +56,7 @@ QBoxLayout* build(QWidget* owner, const QString& caption, int min, int max,
     edit->setFont(font);
     edit->setFixedWidth(lmScaled(kFieldWidth));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setValidator(new RangeValidator(min, max, owner));
+    edit->setValidator(new LmRangeValidator(min, max, owner));
     edit->installEventFilter(new UndoPassThrough(edit));
 
     auto* top = new QHBoxLayout;

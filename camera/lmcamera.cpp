@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -255,6 +256,39 @@ bool LmCamera::choosePullBuffer()
     return true;
 }
 
+bool LmCamera::fitsBuffer(int w, int h) const
+{
+    return w > 0 && h > 0 && static_cast<long long>(w) * h <= bufferSize / 3;
+}
+
+bool LmCamera::takeNewSize(const LmLibLoader& lib, int frameWidth, int frameHeight)
+{
+    int w = 0;
+    int h = 0;
+    if (lib.Nexicam_get_Size(handle, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    const long long pixels = static_cast<long long>(w) * h;
+    // Only a size that holds the frame, and that a picture of the toolkit can hold.
+    if (pixels > INT_MAX / 3 || pixels < static_cast<long long>(frameWidth) * frameHeight
+        || (w == width && h == height))
+        return false;
+    QImage grown = newFrame(w, h);
+    if (grown.isNull()) {
+        qDebug() << "Camera" << nexicamDeviceName(device) << "frames grew to" << w << "x" << h
+                 << "- no buffer of that size can be had";
+        return false;
+    }
+    qDebug() << "Camera" << nexicamDeviceName(device) << "frames now" << w << "x" << h;
+    // Frames still held by receivers keep the old buffers until they let go.
+    frame = grown;
+    spareFrame = QImage();
+    width = w;
+    height = h;
+    bufferSize = pixels * 3;
+    frameBuffer = frame.bits();
+    return true;
+}
+
 QImage LmCamera::frameImage() const
 {
     return frameWhole ? frame : QImage();
@@ -295,16 +329,28 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
         return;
     int w = 0;
     int h = 0;
-    const int64_t pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
+    int64_t pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
     if (handleGone(pulled)) {
         loseDevice();
         return;
     }
     if (pulled != 0)
         return;
-    // A frame that cannot lie in the buffer is not one the receivers may read.
-    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > bufferSize / 3)
-        return;
+    if (!fitsBuffer(w, h)) {
+        // The camera's frames grew since it was opened (its frame size was changed):
+        // the buffer takes the size the library now reports, and the frame is pulled
+        // again into it. What the first pull wrote is only the part that fitted.
+        if (w <= 0 || h <= 0 || !takeNewSize(*lib, w, h) || !choosePullBuffer())
+            return;
+        pulled = lib->Nexicam_PullImage(handle, frameBuffer, &w, &h);
+        if (handleGone(pulled)) {
+            loseDevice();
+            return;
+        }
+        // A frame that cannot lie in the buffer is not one the receivers may read.
+        if (pulled != 0 || !fitsBuffer(w, h))
+            return;
+    }
     frameWhole = w == frame.width() && h == frame.height();
     if (frameWhole)
         emit frameShared(frame);
@@ -316,7 +362,13 @@ void LmCamera::loadParams()
     const LmLibLoader* lib = openLibrary();
     if (!lib)
         return;
-    const QString group = nexicamDeviceName(device);
+    // One store for all four values: each store object reads the whole file, which
+    // may be large.
+    std::unique_ptr<QSettings> settings;
+    if (settingsFilesRegular()) {
+        settings = std::make_unique<QSettings>(kOrganisation, kApplication);
+        settings->beginGroup(nexicamDeviceName(device));
+    }
     for (const ParamSlot& slot : kParamSlots) {
         int64_t min = 0, max = 0, def = 0;
         if (lib->Nexicam_range_Param(handle, slot.id, &min, &max, &def) != 0)
@@ -326,7 +378,7 @@ void LmCamera::loadParams()
         e.min = min;
         e.max = max;
         e.def = def;
-        e.value = acceptedValue(cfgValue(group, QString::fromLatin1(slot.key)), e);
+        e.value = acceptedValue(settings ? settings->value(QString::fromLatin1(slot.key)) : QVariant(), e);
     }
 }
 
@@ -347,12 +399,20 @@ void LmCamera::saveParams()
 {
     if (!handle)
         return;
-    const QString group = nexicamDeviceName(device);
+    bool anySupported = false;
+    for (const ParamSlot& slot : kParamSlots)
+        anySupported = anySupported || (params.*slot.entry).supported;
+    if (!anySupported || !settingsFilesRegular())
+        return;
+    // One store for all four values, so the file is rewritten once, when it goes.
+    QSettings settings(kOrganisation, kApplication);
+    settings.beginGroup(nexicamDeviceName(device));
     for (const ParamSlot& slot : kParamSlots) {
         const CameraParamEntry& e = params.*slot.entry;
         if (e.supported)
-            cfgWrite(group, QString::fromLatin1(slot.key), e.value);
+            settings.setValue(QString::fromLatin1(slot.key), QVariant(qlonglong(e.value)));
     }
+    settings.endGroup();
 }
 
 void LmCamera::setParam(CameraParamEntry& entry, unsigned id, long v)

@@ -104,6 +104,10 @@ private:
     // Points frameBuffer at a buffer that no receiver holds; false when none can be had.
     bool choosePullBuffer();
     static QImage newFrame(int width, int height);
+    bool fitsBuffer(int w, int h) const;
+    // A frame of frameWidth x frameHeight did not fit: takes the frame size the library
+    // reports now, with buffers of that size; false when that size does not hold it.
+    bool takeNewSize(const LmLibLoader& lib, int frameWidth, int frameHeight);
     void loseDevice();
 
     // Set by the stream thread, cleared on the camera's thread.

@@ -5,9 +5,9 @@
 #include "app/lmpalette.h"
 #include "app/maploader.h"
 #include "camera/cameraparam.h"
+#include "widgets/lmrangevalidator.h"
 
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +21,15 @@ constexpr QColor kHandleColour = kLmPurple;
 constexpr QColor kHandleBorderColour = kLmSand;
 
 // A new validator for the field; the one of an earlier camera goes, so that taking
-// over camera after camera does not pile them up in the panel.
-void setRange(QLineEdit* edit, int min, int max, QObject* owner)
+// over camera after camera does not pile them up in the panel. A number that cannot be
+// in the range is refused as it is typed or pasted, and a field left unfinished shows
+// its slider's value again, so the field never shows a value the camera does not have.
+void setRange(QLineEdit* edit, const QSlider* slider, int min, int max, QObject* owner)
 {
     const QValidator* old = edit->validator();
-    edit->setValidator(new QIntValidator(min, max, owner));
+    auto* validator = new LmRangeValidator(min, max, owner);
+    validator->fallback = [slider] { return slider->value(); };
+    edit->setValidator(validator);
     delete old;
 }
 
@@ -46,7 +50,13 @@ LmCtrlPanel::LmCtrlPanel(QWidget* parent)
     enableCtrlPanel(false);
 }
 
-LmCtrlPanel::~LmCtrlPanel() = default;
+LmCtrlPanel::~LmCtrlPanel()
+{
+    // A field that has the focus finishes its edit while the widgets go, after this part
+    // of the panel is gone: none of that may reach the panel's slots.
+    for (QLineEdit* edit : {hueEdit, saturationEdit, brightEdit, contrastEdit})
+        disconnect(edit, nullptr, this, nullptr);
+}
 
 void LmCtrlPanel::initCtrlPanel()
 {
@@ -134,7 +144,7 @@ void LmCtrlPanel::initParams(const CameraParam& param)
         slider->setMinimum(int(e.min));
         slider->setMaximum(int(e.max));
         slider->setValue(int(e.value));
-        setRange(edit, int(e.min), int(e.max), this);
+        setRange(edit, slider, int(e.min), int(e.max), this);
         edit->setText(QString::number(e.value));
         def = int(e.def);
         connect(slider, &QSlider::valueChanged, this, sliderSlot, Qt::UniqueConnection);

@@ -546,5 +546,7 @@ void LmDisplayWidget::printImage()
     imageWidget->measureWidget->setCurShape(nullptr);
     if (imageWidget->image.isNull())
         return;
-    LmPictureExport::print(this, annotatedImage());
+    // A live picture has no name yet; an opened one prints under the name it shows.
+    const QString shownName = live ? QString() : saveFailureShown ? captionBeforeFailure : captionLabel->text();
+    LmPictureExport::print(this, annotatedImage(), shownName);
 }

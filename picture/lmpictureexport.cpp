@@ -26,6 +26,7 @@
 namespace {
 
 const QString kSaveFilter = QStringLiteral("*.JPG");
+const QString kProgramName = QStringLiteral("Scopora");
 const QString kDefaultSuffix = QStringLiteral("JPG");
 
 bool hasSavedDensity(const QImage& image)
@@ -200,9 +201,49 @@ void LmPictureExport::paintPage(QPrinter* printer, const QImage& picture)
     painter.end();
 }
 
-void LmPictureExport::print(QWidget* parent, const QImage& picture)
+QString LmPictureExport::printTitle(const QString& shownName)
+{
+    const QString name = shownName.simplified();
+    return name.isEmpty() ? kProgramName : name;
+}
+
+QString LmPictureExport::printFileName(const QString& title)
+{
+    // A name is no path: separators and a leading dot would put the file elsewhere or
+    // hide it, control characters have no place in a file name.
+    QString base;
+    for (const QChar c : title) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            base += QLatin1Char('_');
+        else
+            base += c;
+    }
+    while (base.startsWith(QLatin1Char('.')))
+        base.remove(0, 1);
+    if (base.trimmed().isEmpty())
+        base = kProgramName;
+    return QDir(pictureFolder()).filePath(base + QStringLiteral(".pdf"));
+}
+
+void LmPictureExport::preparePrinter(QPrinter& printer, const QImage& picture, const QString& title)
+{
+    printer.setDocName(title);
+    printer.setCreator(kProgramName);
+    printer.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+    // Naming a PDF makes the printer write to it; the print dialog offers the name for
+    // "Print to File" and clears it when a real printer is chosen there. So a printer
+    // stays the printer it was, with the proposal beside it.
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(printFileName(title));
+    if (printer.outputFormat() != format)
+        printer.setOutputFormat(format);
+}
+
+void LmPictureExport::print(QWidget* parent, const QImage& picture, const QString& shownName)
 {
     QPrinter printer(QPrinter::ScreenResolution);
+    preparePrinter(printer, picture, printTitle(shownName));
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [picture](QPrinter* target) { paintPage(target, picture); });

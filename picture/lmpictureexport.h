@@ -63,8 +63,17 @@ public:
     static QRectF printRect(const QSizeF& page, const QSizeF& picture);
     // Paints picture onto one page of printer.
     static void paintPage(QPrinter* printer, const QImage& picture);
-    // The print preview of picture, modal over parent.
-    static void print(QWidget* parent, const QImage& picture);
+    // What a print of picture is called: its shown name, or the program's for a picture
+    // without one (a live picture).
+    static QString printTitle(const QString& shownName);
+    // The PDF that "Print to File" proposes for a print called title: in the picture
+    // folder, named after it.
+    static QString printFileName(const QString& title);
+    // The job named title, made by the program, the page turned like the picture, "Print
+    // to File" proposing printFileName; what the printer prints to is left as it was.
+    static void preparePrinter(QPrinter& printer, const QImage& picture, const QString& title);
+    // The print preview of picture, modal over parent; shownName as for printTitle.
+    static void print(QWidget* parent, const QImage& picture, const QString& shownName);
 
     // Puts the part of burned inside rect on the clipboard; nothing when they miss.
     static void copy(const QImage& burned, const QRect& rect);

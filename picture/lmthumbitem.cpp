@@ -14,6 +14,9 @@ LmThumbItem::LmThumbItem(const bool& showCaption, QWidget* parent)
     : QWidget(parent)
 {
     thumbImage = new LmThumbImage(this);
+    // Tiles fill in as their pictures are read: one frame for both states, so nothing
+    // in the grid moves when a picture arrives.
+    thumbImage->frameAlongEdge = true;
     thumbLabel = new LmThumbLabel(this);
     thumbLabel->setFixedHeight(lmScaled(kCaptionHeight));
     if (!showCaption)

@@ -1,6 +1,7 @@
 #include "picture/lmthumblabel.h"
 
 #include "app/lmfont.h"
+#include "widgets/lmelidedlabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,8 @@ LmThumbLabel::LmThumbLabel(QWidget* parent)
 {
     const QFont font = LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0);
 
-    label = new QLabel(this);
+    // A long name ends in "…" rather than running past both sides of the tile.
+    label = new LmElidedLabel(this);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
 

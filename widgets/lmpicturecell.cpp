@@ -74,7 +74,8 @@ void LmPictureCell::paintEvent(QPaintEvent*)
             const QRectF target = fittedRect(whole.size(), picture);
             if (!target.isNull()) {
                 painter.drawImage(target, image);
-                framed = target;
+                if (!frameAlongEdge)
+                    framed = target;
             }
         } else {
             const QRectF source = croppedSource(whole.size(), picture);

@@ -22,6 +22,9 @@ public:
     bool selectable = false;
     bool selected = false;
     bool keepAspect = true;
+    // The frame runs along the cell's edge whatever the picture's shape, so a cell that
+    // waits for its picture has the frame it keeps once the picture is in.
+    bool frameAlongEdge = false;
     QColor backgroundColor = Qt::transparent;
     QColor frameColor = Qt::black;
     QColor selectedFrameColor = Qt::black;

@@ -1,6 +1,7 @@
 // Streams large frames from the simulated library through LmCamera and reports the
 // frame rate and the cost of one frame (notification handled to image emitted) beside
-// a plain copy of the same frame. Reported, not judged.
+// a plain copy of the same frame; and what opening and closing a camera costs with a
+// large settings file beside an empty one. Reported, not judged.
 
 #include "camera/lmcamera.h"
 #include "camera/lmlibloader.h"
@@ -9,7 +10,11 @@
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -88,6 +93,68 @@ void runSize(int width, int height)
                 width, height, fps, f, (long long)camera.bufferSize, c, c > 0 ? f / c : 0.0);
 }
 
+// The settings file as another program or years of use may have left it: groups of
+// other cameras up to the given size, then the bench camera's own.
+bool writeSettingsFile(qint64 bytes)
+{
+    const QString file = QSettings(QStringLiteral("Brenlow"), QStringLiteral("Scopora")).fileName();
+    if (!QDir().mkpath(QFileInfo(file).path()))
+        return false;
+    QByteArray text;
+    text.reserve(int(bytes) + 4096);
+    for (int i = 0; text.size() < bytes; ++i)
+        text += QByteArrayLiteral("[Other Camera ") + QByteArray::number(i)
+                + QByteArrayLiteral("]\nBrightness=3\nContrast=100\nHue=-20\nSaturation=120\n\n");
+    text += QByteArrayLiteral("[Settings Camera]\nBrightness=5\nContrast=90\nHue=10\nSaturation=110\n");
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
+// Milliseconds to open the camera and to close it (which stores its settings), the
+// medians of a few visits; false when the camera did not open.
+bool timeVisits(double* openMs, double* closeMs)
+{
+    NexicamSim_Reset();
+    const char* id = "settings-cam";
+    NexicamSim_Plug(NEXICAM_SIM_DEFAULT_VENDOR, NEXICAM_SIM_DEFAULT_PRODUCT, id, "Settings Camera", 64, 48, 0);
+    NexicamDevice d;
+    std::memset(&d, 0, sizeof d);
+    std::strcpy(d.deviceId, id);
+    std::strcpy(d.deviceName, "Settings Camera");
+    std::vector<qint64> opens, closes;
+    for (int i = 0; i < 5; ++i) {
+        LmCamera camera(d);
+        QElapsedTimer t;
+        t.start();
+        if (camera.openDevice() != 0)
+            return false;
+        opens.push_back(t.nsecsElapsed());
+        camera.onHueChanged(i); // a change to store, as a visit makes
+        t.start();
+        camera.closeDevice();
+        closes.push_back(t.nsecsElapsed());
+    }
+    *openMs = median(opens) / 1e6;
+    *closeMs = median(closes) / 1e6;
+    return true;
+}
+
+bool runSettings()
+{
+    constexpr qint64 kLarge = 5 * 1024 * 1024;
+    double openLarge = 0, closeLarge = 0, openEmpty = 0, closeEmpty = 0;
+    if (!writeSettingsFile(kLarge) || !timeVisits(&openLarge, &closeLarge) || !writeSettingsFile(0)
+        || !timeVisits(&openEmpty, &closeEmpty)) {
+        std::printf("camera settings: the camera did not open or the settings file could not be written\n");
+        return false;
+    }
+    const double large = openLarge + closeLarge, empty = openEmpty + closeEmpty;
+    std::printf("camera open and close with a 5 MB settings file: %.1f ms (open %.1f, close %.1f); "
+                "with an empty one: %.1f ms (open %.1f, close %.1f), ratio %.2f\n",
+                large, openLarge, closeLarge, empty, openEmpty, closeEmpty, empty > 0 ? large / empty : 0.0);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +171,7 @@ int main(int argc, char** argv)
     }
     runSize(1920, 1080);
     runSize(2592, 1944);
+    const bool settingsTimed = runSettings();
     NexicamSim_Reset();
-    return 0;
+    return settingsTimed ? 0 : 1;
 }

@@ -22,7 +22,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +85,7 @@ private slots:
     void storedValuesReachCamera_data();
     void storedValuesReachCamera();
     void settingsFileNotRegular();
+    void settingsReadOnceWrittenOnce();
     void failedCloseKeepsCamera();
     void unsupportedParameterKeepsOlderKey();
     void changeSlots();
@@ -95,6 +98,7 @@ private slots:
     void badPullDropsFrame_data();
     void badPullDropsFrame();
     void failedPullDropsFrame();
+    void framesGrowAfterOpening();
     void notificationsMerge();
     void notificationBeforeOpeningHoldsNothingBack();
     void slowReceiverGetsNewestFrame();
@@ -240,6 +244,90 @@ void tst_LmCamera::settingsFileNotRegular()
     QVERIFY(QFile::remove(file));
     if (QFile::exists(aside))
         QVERIFY(QFile::rename(aside, file));
+}
+
+// What the system saw done to the settings file: reads are openings of the file itself,
+// writes a new file put in its place or the file itself changed.
+struct FileUse
+{
+    int reads = 0;
+    int writes = 0;
+};
+
+class SettingsWatch
+{
+public:
+    explicit SettingsWatch(const QString& file)
+        : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name(QFile::encodeName(QFileInfo(file).fileName()))
+    {
+        if (fd >= 0)
+            inotify_add_watch(fd, QFile::encodeName(QFileInfo(file).path()).constData(),
+                              IN_OPEN | IN_MODIFY | IN_MOVED_TO);
+    }
+    ~SettingsWatch()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool isValid() const { return fd >= 0; }
+
+    // The uses since the last call.
+    FileUse take()
+    {
+        FileUse use;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return use;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                if (!e->len || name != e->name)
+                    continue;
+                if (e->mask & IN_OPEN)
+                    ++use.reads;
+                if (e->mask & (IN_MOVED_TO | IN_MODIFY))
+                    ++use.writes;
+            }
+        }
+    }
+
+private:
+    int fd;
+    QByteArray name;
+};
+
+// Opening reads the store once for all four values; closing writes them back at once.
+void tst_LmCamera::settingsReadOnceWrittenOnce()
+{
+    // Written as another run of the program left it, so the store must read it anew.
+    const QString file = QSettings(QStringLiteral("Brenlow"), QStringLiteral("Scopora")).fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QFile fixture(file);
+    QVERIFY(fixture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fixture.write("[" + name.toUtf8() + "]\nHue=12\n\n[Other]\nHue=5\n");
+    fixture.close();
+    SettingsWatch watch(file);
+    QVERIFY(watch.isValid());
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, name.toUtf8().constData(), 64, 48, 0), int64_t(0));
+    LmCamera camera(record(kId, name.toUtf8()));
+    watch.take();
+
+    QCOMPARE(camera.openDevice(), 0);
+    QCOMPARE(camera.params.hue.value, 12LL);
+    const FileUse opening = watch.take();
+    QCOMPARE(opening.reads, 1);
+    QCOMPARE(opening.writes, 0);
+
+    camera.onSaturationChanged(150);
+    camera.closeDevice();
+    const FileUse closing = watch.take();
+    QCOMPARE(closing.writes, 1);
+    QVERIFY(closing.reads <= 1); // the writer looks at the file it replaces
+    QCOMPARE(stored(name, QStringLiteral("Saturation")).toLongLong(), 150LL);
+    QCOMPARE(stored(name, QStringLiteral("Hue")).toLongLong(), 12LL);
+    QCOMPARE(stored(QStringLiteral("Other"), QStringLiteral("Hue")).toLongLong(), 5LL);
 }
 
 // A close that fails may leave a stream running into the camera: the camera is kept.
@@ -440,8 +528,9 @@ void tst_LmCamera::badPullDropsFrame_data()
     QTest::addColumn<int>("h");
     QTest::addColumn<bool>("handedOn");
     QTest::newRow("smaller") << 32 << 24 << true;
-    QTest::newRow("wider than the buffer") << 128 << 48 << false;
-    QTest::newRow("larger than the buffer") << 128 << 96 << false;
+    // Frames that grew: the buffer takes the size the library now reports.
+    QTest::newRow("wider than the buffer") << 128 << 48 << true;
+    QTest::newRow("larger than the buffer") << 128 << 96 << true;
     QTest::newRow("zero") << 0 << 0 << false;
     QTest::newRow("negative") << -64 << 48 << false;
     QTest::newRow("byte count overflows") << INT_MAX << INT_MAX << false;
@@ -456,8 +545,10 @@ void tst_LmCamera::badPullDropsFrame()
     QSignalSpy frames(&camera, &LmCamera::eventImage);
     QVERIFY(streaming(camera, frames));
     QCOMPARE(NexicamSim_SetFrameSize(kId, w, h), int64_t(0));
-    // Wait until the library holds a frame of the new size.
-    QByteArray probe(int(camera.bufferSize), 0);
+    // Wait until the library holds a frame of the new size. The camera may take that size
+    // meanwhile, and the library then copies whole frames: the probe holds one.
+    const bool drawn = w > 0 && h > 0 && qint64(w) * h <= 16384LL * 16384;
+    QByteArray probe(int(std::max<qint64>(camera.bufferSize, drawn ? 3LL * w * h : 0)), 0);
     auto pulledSize = [&] {
         int pw = 0, ph = 0;
         LmLibLoader::libs().Nexicam_PullImage(camera.handle, probe.data(), &pw, &ph);
@@ -489,6 +580,48 @@ void tst_LmCamera::failedPullDropsFrame()
     QCOMPARE(frames.count(), 0);
     NexicamSim_FailPulls(0);
     QTRY_VERIFY(frames.count() >= 1);
+    camera.closeDevice();
+}
+
+// The camera's frame size changes while it streams: larger frames are taken whole, at
+// the new size, and smaller ones again after them.
+void tst_LmCamera::framesGrowAfterOpening()
+{
+    Nexicam_set_Option(NEXICAM_OPTION_TRIGGER, 1); // a frame only when asked for, so it holds still
+    LmCamera camera(record(kId, "A"));
+    QSignalSpy frames(&camera, &LmCamera::eventImage);
+    QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
+    QCOMPARE(camera.openDevice(), 0);
+    const struct {
+        int w, h;
+    } sizes[] = {{64, 48}, {128, 96}, {128, 96}, {64, 48}, {200, 150}};
+    for (const auto& size : sizes) {
+        QCOMPARE(NexicamSim_SetFrameSize(kId, size.w, size.h), int64_t(0));
+        // A stream waiting for the snap may have taken the old size already: the next
+        // frame has the new one.
+        bool took = false;
+        for (int attempt = 0; attempt < 3 && !took; ++attempt) {
+            frames.clear();
+            QCOMPARE(Nexicam_Snap(camera.handle), int64_t(0));
+            QTRY_COMPARE(frames.count(), 1);
+            took = frames.at(0).at(1).toInt() == size.w && frames.at(0).at(2).toInt() == size.h;
+        }
+        QVERIFY(took);
+        QVERIFY(camera.width >= size.w && camera.height >= size.h);
+        QCOMPARE(camera.bufferSize, 3LL * camera.width * camera.height);
+
+        // The whole frame came, not only the part the old buffer held.
+        const QByteArray bytes(int(camera.bufferSize), '\0');
+        int w = 0, h = 0;
+        QCOMPARE(LmLibLoader::libs().Nexicam_PullImage(camera.handle, const_cast<char*>(bytes.data()), &w, &h), int64_t(0));
+        const QImage pulled(reinterpret_cast<const uchar*>(bytes.constData()), w, h, w * 3, QImage::Format_RGB888);
+        const QImage handedOn = camera.frameImage();
+        if (size.w == camera.width && size.h == camera.height) {
+            QCOMPARE(handedOn.size(), QSize(size.w, size.h));
+            QVERIFY(handedOn == pulled);
+        }
+    }
+    QCOMPARE(camera.width, 200); // grown again after the smaller frames
     camera.closeDevice();
 }
 

@@ -102,6 +102,7 @@ private slots:
     void scenarios();
     void failedOpenWaitsForHotplug();
     void liveFramesAreKeptShared();
+    void framesGrowAfterOpening();
     void revisitShowsStoredValues();
     void notificationAfterPageIsGone();
     void resetRaceWhilePagesAreRemade();
@@ -303,6 +304,20 @@ void tst_LmCameraWidget::liveFramesAreKeptShared()
     const QImage frame = page.curCamera->frameImage();
     QVERIFY(!frame.isNull());
     QCOMPARE(static_cast<const void*>(shown(page).constBits()), static_cast<const void*>(frame.constBits()));
+}
+
+// A camera whose frames grow while the page shows it: the picture takes the new size and
+// stays live.
+void tst_LmCameraWidget::framesGrowAfterOpening()
+{
+    QVERIFY(plug(kA));
+    LmCameraWidget page(nullptr);
+    QVERIFY(page.curCamera);
+    QTRY_COMPARE(shown(page).size(), QSize(64, 48));
+    QCOMPARE(NexicamSim_SetFrameSize(kA.id, 128, 96), int64_t(0));
+    QTRY_COMPARE(shown(page).size(), QSize(128, 96));
+    QVERIFY(live(page));
+    QCOMPARE(shown(page).size(), QSize(128, 96));
 }
 
 void tst_LmCameraWidget::revisitShowsStoredValues()

@@ -6,6 +6,7 @@
 #include "camera/cameraparam.h"
 #include "widgets/panelhead.h"
 
+#include <QClipboard>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,8 @@ private slots:
     void cameraWithoutContrast();
     void sliderEmitsAfterFieldShowsValue();
     void fieldConfirmed();
+    void fieldShowsOnlyAppliedValues_data();
+    void fieldShowsOnlyAppliedValues();
     void defaultButtonOrder();
     void disabledAfterCloseKeepsValues();
     void secondCameraDoesNotDuplicate();
@@ -173,11 +176,76 @@ void tst_LmCtrlPanel::fieldConfirmed()
     hue.clear();
     enter(panel.hueEdit, QStringLiteral("-45")); // the slider's present value
     QCOMPARE(hue.count(), 1);
+}
 
-    hue.clear();
-    enter(panel.hueEdit, QStringLiteral("999")); // outside the range: refused
-    QCOMPARE(hue.count(), 0);
-    QCOMPARE(panel.hueSlider->value(), -45);
+void tst_LmCtrlPanel::fieldShowsOnlyAppliedValues_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<QString>("how"); // typed, pasted, or emptied with Backspace
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("leave"); // Return, or Tab to the next field
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<long>>("emitted");
+    // Hue starts at 30 (-180 to 180), brightness at 0 (-100 to 100).
+    QTest::newRow("999 typed in hue, Return") << "hue" << "typed" << "999" << "Return" << "99" << QList<long>{99, 99};
+    QTest::newRow("-999 typed in hue, Return") << "hue" << "typed" << "-999" << "Return" << "-99" << QList<long>{-99, -99};
+    QTest::newRow("2147483648 typed in hue, Return")
+        << "hue" << "typed" << "2147483648" << "Return" << "21" << QList<long>{21, 21};
+    QTest::newRow("2147483648 pasted in hue, Return")
+        << "hue" << "pasted" << "2147483648" << "Return" << "30" << QList<long>{30};
+    QTest::newRow("150 pasted in brightness, Return")
+        << "brightness" << "pasted" << "150" << "Return" << "0" << QList<long>{0};
+    QTest::newRow("150 pasted in brightness, leaving")
+        << "brightness" << "pasted" << "150" << "Tab" << "0" << QList<long>{0};
+    QTest::newRow("empty hue, leaving") << "hue" << "emptied" << "" << "Tab" << "30" << QList<long>{30};
+    QTest::newRow("empty hue, Return") << "hue" << "emptied" << "" << "Return" << "30" << QList<long>{30};
+    QTest::newRow("lone - in hue, leaving") << "hue" << "typed" << "-" << "Tab" << "30" << QList<long>{30};
+    QTest::newRow("lone + in brightness, leaving") << "brightness" << "typed" << "+" << "Tab" << "0" << QList<long>{0};
+    QTest::newRow("lone - in brightness, Return") << "brightness" << "typed" << "-" << "Return" << "0" << QList<long>{0};
+    QTest::newRow("-45 typed in hue, leaving") << "hue" << "typed" << "-45" << "Tab" << "-45" << QList<long>{-45, -45};
+}
+
+void tst_LmCtrlPanel::fieldShowsOnlyAppliedValues()
+{
+    QFETCH(QString, param);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, leave);
+    QFETCH(QString, shown);
+    QFETCH(QList<long>, emitted);
+
+    QList<long> values; // outlives the panel, whose field still reports on the way out
+    LmCtrlPanel panel(nullptr);
+    panel.initParams(camera());
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    const bool hue = param == QLatin1String("hue");
+    QLineEdit* edit = hue ? panel.hueEdit : panel.brightEdit;
+    QSlider* slider = hue ? panel.hueSlider : panel.brightSlider;
+    connect(&panel, hue ? &LmCtrlPanel::hueValueChanged : &LmCtrlPanel::brightValueChanged, this,
+            [&](long v) { values << v; });
+
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == QLatin1String("emptied")) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(edit, text);
+    }
+    if (leave == QLatin1String("Return")) {
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(!edit->hasFocus());
+    }
+
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(slider->value(), shown.toInt());
+    QCOMPARE(values, emitted);
 }
 
 void tst_LmCtrlPanel::defaultButtonOrder()

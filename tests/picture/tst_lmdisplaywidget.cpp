@@ -22,13 +22,19 @@
 #include "tests/picture/exiv2testlog.h"
 
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFile>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPrinter>
 #include <QLabel>
 #include <QLayout>
@@ -201,6 +207,8 @@ private slots:
     void printRect();
     void printToPdf();
     void printPreview();
+    void printJob_data();
+    void printJob();
 
 private:
     QTemporaryDir home;
@@ -992,6 +1000,118 @@ void tst_LmDisplayWidget::printPreview()
     empty.printImage();
     QTRY_VERIFY(looked);
     QVERIFY(!previewed);
+}
+
+namespace {
+
+// What pdfinfo says of a PDF, field by field ("Title", "Creator", "Page size", ...).
+QHash<QString, QString> pdfInfo(const QString& pdf)
+{
+    QHash<QString, QString> fields;
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            fields.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return fields;
+}
+
+} // namespace
+
+void tst_LmDisplayWidget::printJob_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("live, landscape: the program's name")
+        << true << "Live view" << QSize(640, 480) << "Scopora" << "Scopora.pdf" << true;
+    QTest::newRow("opened portrait: its name")
+        << false << "Onion skin" << QSize(480, 640) << "Onion skin" << "Onion skin.pdf" << false;
+    QTest::newRow("opened square") << false << "Salt" << QSize(300, 300) << "Salt" << "Salt.pdf" << false;
+    QTest::newRow("a name that looks like a path stays in the folder")
+        << false << "../../cells/x" << QSize(640, 480) << "../../cells/x" << "_.._cells_x.pdf" << true;
+}
+
+// The print of a picture as the preview's print button makes it: the job named after
+// the picture, by the program, the page turned like the picture, and "Print to File"
+// proposing a PDF of that name in the picture folder. Checked in the PDF by pdfinfo.
+void tst_LmDisplayWidget::printJob()
+{
+    QFETCH(bool, live);
+    QFETCH(QString, caption);
+    QFETCH(QSize, picture);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QFETCH(bool, landscape);
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(), "pdfinfo is not installed");
+
+    LmDisplayWidget view(live, nullptr, &newPanel);
+    view.captionLabel->setText(caption);
+    QImage shown(picture, QImage::Format_RGB32);
+    shown.fill(QColor(0, 120, 200));
+    view.present(shown);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+
+    QString proposed, offeredInDialog;
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        QPrinter* printer = preview->printer();
+        proposed = printer->outputFileName();
+        // The print button opens the print dialog; its file field holds the proposal.
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                for (const QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+                    if (field->text().endsWith(QStringLiteral(".pdf")))
+                        offeredInDialog = field->text();
+                }
+                dialog->reject();
+            }
+        });
+        for (QAction* action : preview->findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Print")) {
+                action->trigger();
+                break;
+            }
+        }
+        // Printed to a file of the test's, as "Print to File" would.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>()) {
+            widget->print();
+            printed = true;
+        }
+        preview->reject();
+    });
+    view.printImage();
+    QVERIFY(printed);
+
+    const QString expectedFile = QDir(LmDisplayWidget::pictureFolder()).filePath(fileName);
+    QCOMPARE(proposed, expectedFile);
+    QCOMPARE(offeredInDialog, expectedFile);
+    QCOMPARE(QFileInfo(proposed).absolutePath(), QFileInfo(LmDisplayWidget::pictureFolder()).absoluteFilePath());
+
+    const QHash<QString, QString> info = pdfInfo(pdf);
+    QCOMPARE(info.value(QStringLiteral("Title")), title);
+    QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Scopora"));
+    QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
+    // "595.276 x 841.89 pts (A4)": width before height.
+    const QStringList size = info.value(QStringLiteral("Page size")).split(QLatin1Char(' '));
+    QVERIFY2(size.size() >= 3, qPrintable(info.value(QStringLiteral("Page size"))));
+    const double width = size.at(0).toDouble(), height = size.at(2).toDouble();
+    QVERIFY(width > 0 && height > 0);
+    QCOMPARE(width > height, landscape);
+    QCOMPARE(info.value(QStringLiteral("Page rot")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(tst_LmDisplayWidget)
