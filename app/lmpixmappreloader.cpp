@@ -34,12 +34,14 @@ QImage opaqueForm(const QImage& picture)
         return picture.convertToFormat(QImage::Format_RGB32);
     if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
         return QImage();
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(line[x]) != 255)
-                return QImage();
-        }
+        QRgb all = 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return QImage();
     }
     return picture.convertToFormat(QImage::Format_RGB32);
 }
