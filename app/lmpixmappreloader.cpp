@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QThread>
@@ -25,6 +26,42 @@ QString keyHex(T value)
     }
     return text;
 }
+// The opaque 32-bit form that the pixmap of picture takes (a picture without a translucent
+// pixel loses its alpha channel), or none when it has translucent pixels.
+QImage opaqueForm(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.format() != QImage::Format_ARGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return QImage();
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        QRgb all = 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if (qAlpha(all) != 255)
+            return QImage();
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// An opaque picture stretched over size as a style sheet's border image without cuts draws
+// it: the picture's one centre piece, placed by its centre and scaled, smoothly.
+QImage stretched(const QImage& picture, const QSize& size)
+{
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull())
+        return picture;
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(0.5 * size.width(), 0.5 * size.height());
+    const qreal w = qreal(size.width()) / picture.width() * picture.width();
+    const qreal h = qreal(size.height()) / picture.height() * picture.height();
+    painter.drawImage(QRectF(-0.5 * w, -0.5 * h, w, h), picture, QRectF(picture.rect()));
+    painter.end();
+    return out;
+}
 } // namespace
 
 LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
@@ -35,7 +72,20 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         Job* target = job.get();
         job->thread.reset(QThread::create([target] {
             QImageReader reader(target->path);
-            target->image = reader.read();
+            QImage image = reader.read();
+            QSize size;
+            {
+                QMutexLocker lock(&target->mutex);
+                while (!target->settled)
+                    target->changed.wait(&target->mutex);
+                size = target->scaled;
+            }
+            // Translucent ones blend with what lies beneath as they are scaled; left as they are.
+            if (!image.isNull() && size.isValid() && !size.isEmpty() && size != image.size()) {
+                if (const QImage solid = opaqueForm(image); !solid.isNull())
+                    image = stretched(solid, size);
+            }
+            target->image = std::move(image);
         }));
         job->thread->start();
         jobs.push_back(std::move(job));
@@ -46,8 +96,32 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
 
 LmPixmapPreloader::~LmPixmapPreloader()
 {
+    settleAll();
     for (const auto& job : jobs)
         job->thread->wait();
+}
+
+void LmPixmapPreloader::scaleTo(const QString& path, const QSize& size)
+{
+    for (const auto& job : jobs) {
+        if (job->path != path)
+            continue;
+        QMutexLocker lock(&job->mutex);
+        if (!job->settled) {
+            job->scaled = size;
+            job->settled = true;
+            job->changed.wakeAll();
+        }
+    }
+}
+
+void LmPixmapPreloader::settleAll()
+{
+    for (const auto& job : jobs) {
+        QMutexLocker lock(&job->mutex);
+        job->settled = true;
+        job->changed.wakeAll();
+    }
 }
 
 void LmPixmapPreloader::finish()
@@ -56,6 +130,7 @@ void LmPixmapPreloader::finish()
         return;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    settleAll();
     for (const auto& job : jobs) {
         job->thread->wait();
         if (job->image.isNull())

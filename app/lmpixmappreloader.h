@@ -2,6 +2,9 @@
 #define LMPIXMAPPRELOADER_H
 
 #include <QImage>
+#include <QMutex>
+#include <QSize>
+#include <QWaitCondition>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +26,11 @@ public:
     explicit LmPixmapPreloader(const QStringList& paths);
     ~LmPixmapPreloader() override;
 
+    // Has the worker that decodes path also scale it to size, as a style sheet's border
+    // image stretched over a widget of that size draws it, so that the first paint of
+    // such a widget draws it unscaled. Given before finish(); GUI thread only.
+    void scaleTo(const QString& path, const QSize& size);
+
     // Waits for the workers and fills the cache; GUI thread only. Later calls do nothing.
     void finish();
     bool isFinished() const { return jobs.empty(); }
@@ -39,7 +47,15 @@ private:
         QString path;
         QImage image;
         std::unique_ptr<QThread> thread;
+        // Guarded by mutex: the size to scale to, and whether one may still come.
+        QMutex mutex;
+        QWaitCondition changed;
+        QSize scaled;
+        bool settled = false;
     };
+    // Lets the workers go on without a size.
+    void settleAll();
+
     std::vector<std::unique_ptr<Job>> jobs;
 };
 

@@ -62,6 +62,8 @@ LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
         screens.append({screen->size(), screen->availableSize()});
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
+    // The launch screen fills the window.
+    launchPictures.scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
 }
 
 void LmStartup::place(MainWindow& window)

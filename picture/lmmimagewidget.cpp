@@ -10,9 +10,37 @@
 
 #include <cmath>
 
+// The picture's own rectangle, beneath the canvas: opaque, so the toolkit leaves out what
+// lies under it when it paints the widgets below, and blind to the mouse.
+class LmMImageWidget::Cover : public QWidget
+{
+public:
+    explicit Cover(LmMImageWidget* owner) : QWidget(owner), owner(owner)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        Q_UNUSED(event)
+        QPainter painter(this);
+        painter.translate(-pos());
+        owner->paintPicture(painter);
+    }
+
+private:
+    LmMImageWidget* owner;
+};
+
 LmMImageWidget::LmMImageWidget(QWidget* parent)
     : LmImageWidget(parent)
 {
+    // First, so it lies beneath the canvas.
+    cover = new Cover(this);
     measureWidget = new LmMeasureWidget(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,10 +54,33 @@ void LmMImageWidget::setFrame(const QImage& frame)
     // Frames of one stream keep their size: the fit, the canvas's scale and the shared
     // measure buffer only change with it (a resize refits on its own).
     const bool refit = image.size() != frame.size();
+    const bool reformat = image.format() != frame.format();
     image = frame;
     if (refit)
         setInitSize();
+    else if (reformat)
+        placeCover();
     update();
+    // An opaque child is not painted again with its parent.
+    cover->update();
+}
+
+void LmMImageWidget::setImage(QImage& picture)
+{
+    LmImageWidget::setImage(picture);
+    cover->update();
+}
+
+void LmMImageWidget::setImage(const QString& path)
+{
+    LmImageWidget::setImage(path);
+    cover->update();
+}
+
+void LmMImageWidget::setImage(void* data, int width, int height)
+{
+    LmImageWidget::setImage(data, width, height);
+    cover->update();
 }
 
 QImage LmMImageWidget::fullImage() const
@@ -50,9 +101,33 @@ QImage LmMImageWidget::fullImage() const
 void LmMImageWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    if (image.isNull() || drawSize.isEmpty())
+    // The cover paints all of the picture; the margins are the widgets' beneath.
+    if (cover->isVisible())
         return;
     QPainter painter(this);
+    paintPicture(painter);
+}
+
+void LmMImageWidget::placeCover()
+{
+    QRect drawn;
+    // Whole device pixels only where they are this widget's pixels; elsewhere the widget
+    // paints the picture itself.
+    if (!image.isNull() && !drawSize.isEmpty() && devicePixelRatioF() == 1.0)
+        drawn = LmShownImage::drawnRect(image, QRectF(offsetX, offsetY, drawSize.width(), drawSize.height()))
+                & rect();
+    if (drawn.isEmpty()) {
+        cover->hide();
+        return;
+    }
+    cover->setGeometry(drawn);
+    cover->show();
+}
+
+void LmMImageWidget::paintPicture(QPainter& painter)
+{
+    if (image.isNull() || drawSize.isEmpty())
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF target(offsetX, offsetY, drawSize.width(), drawSize.height());
     // The sampled copy holds the pixels the toolkit's own scaled drawing would give in
@@ -89,6 +164,7 @@ void LmMImageWidget::paintEvent(QPaintEvent* event)
 void LmMImageWidget::setInitSize()
 {
     LmImageWidget::setInitSize();
+    placeCover();
     if (image.isNull())
         return;
     measureWidget->setPictureGeometry(

@@ -15,6 +15,10 @@ public:
     explicit LmMImageWidget(QWidget* parent);
 
     void setInitSize() override;
+    // As the plain picture widget's, the picture's own rectangle painted again too.
+    void setImage(QImage& image) override;
+    void setImage(const QString& path) override;
+    void setImage(void* data, int width, int height) override;
 
     // Shows a live frame by keeping the picture itself (shared, not copied): the camera
     // pulls its next frame into another buffer while this one is held.
@@ -36,7 +40,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class Cover;
+
+    // The picture, in this widget's coordinates, onto painter.
+    void paintPicture(QPainter& painter);
+    // Lays the cover over the pixels the picture paints in full, or hides it.
+    void placeCover();
+
     LmShownImage shownImage;
+    // Paints the picture where it covers the widget, opaque: the toolkit paints only the
+    // margins beneath it, not the background under the picture on every frame.
+    Cover* cover = nullptr;
 };
 
 #endif

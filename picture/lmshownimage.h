@@ -35,6 +35,18 @@ public:
     const QImage& pixels() const { return shown; }
     QPoint origin() const { return at; }
 
+    // The pixels that picture drawn into target writes, every one of them in full: the
+    // rectangle of pixels(), placed. Empty when the picture is not sampled this way.
+    static QRect drawnRect(const QImage& picture, const QRectF& target);
+
+    // The loops that sample 24-bit rows: a vector one, where the processor has it, and
+    // the plain one. Both give the same bytes.
+    enum class Loop { Plain, Vector };
+    static Loop loop();
+    // Chooses the loop for every sampling after it (the tests run both); false, and
+    // nothing changed, when the processor has no vector loop.
+    static bool setLoop(Loop loop);
+
     void clear();
 
 private:
@@ -56,6 +68,14 @@ private:
     int rowStep = 0;
     std::vector<int> columns;
     int wide = 0;
+    // The vector loop's groups of four shown pixels, from the left: per group the byte
+    // shuffle that takes the first two pixels from 16 bytes read at the group's first
+    // column and the last two from 16 bytes read at its third.
+    struct alignas(16) Shuffle
+    {
+        signed char bytes[16];
+    };
+    std::vector<Shuffle> shuffles;
     bool packed = false;
     // The picture last sampled straight into a device.
     qint64 directKey = 0;

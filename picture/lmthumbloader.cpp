@@ -11,6 +11,13 @@
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <sched.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <exiv2/exiv2.hpp>
 
@@ -26,6 +33,8 @@ namespace {
 
 // Each read holds up to the decode budget of pixels, so a few at a time.
 constexpr int kMaxWorkers = 4;
+// The longest that reads wait for a first paint.
+constexpr int kLongestHoldMs = 1000;
 
 QThreadPool& pool();
 
@@ -52,8 +61,56 @@ QThreadPool& pool()
 
 int LmThumbLoader::workerCount()
 {
+    // The cores this process may use, not those of the machine: a process held to two
+    // cores (taskset, a container) would otherwise run four workers beside its window.
+    int cores = 0;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0)
+        cores = CPU_COUNT(&usable);
+    if (cores <= 0)
+        cores = QThread::idealThreadCount();
     // One core is left to the window.
-    return qBound(1, QThread::idealThreadCount() - 1, kMaxWorkers);
+    return qBound(1, cores - 1, kMaxWorkers);
+}
+
+void LmThumbLoader::startAfterFirstPaintOf(QWidget* watched)
+{
+    if (!watched || paintWatched)
+        return;
+    paintWatched = watched;
+    holding = true;
+    watched->installEventFilter(this);
+    // Not on show once the loop comes round: no paint is on its way.
+    QTimer::singleShot(0, this, [this] {
+        if (!paintWatched || !paintWatched->isVisible())
+            startHeld();
+    });
+    // Nor are reads held up for long by a paint that never comes (a page of no size).
+    QTimer::singleShot(kLongestHoldMs, this, [this] { startHeld(); });
+}
+
+bool LmThumbLoader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (holding && watched == paintWatched && event->type() == QEvent::Paint) {
+        // Once the whole window update, the other widgets' paints and the flush
+        // included, has returned.
+        QMetaObject::invokeMethod(this, [this] { startHeld(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LmThumbLoader::startHeld()
+{
+    if (!holding)
+        return;
+    holding = false;
+    if (paintWatched)
+        paintWatched->removeEventFilter(this);
+    const QList<Held> waiting = held;
+    held.clear();
+    for (const Held& h : waiting)
+        pool().start(QRunnable::create(h.read), h.priority);
 }
 
 LmThumbLoader::LmThumbLoader(QObject* parent)
@@ -116,18 +173,20 @@ void LmThumbLoader::load(LmThumbImage* target, const QString& path, Priority pri
 
     const std::shared_ptr<Channel> back = channel;
     const std::shared_ptr<std::atomic_bool> cancelled = p.cancelled;
-    pool().start(QRunnable::create([back, cancelled, key, path] {
-                     if (cancelled->load())
-                         return;
-                     const QImage image = LmThumbManager::instance().getThumbnail(path);
-                     QMutexLocker lock(&back->mutex);
-                     if (LmThumbLoader* receiver = back->receiver) {
-                         QMetaObject::invokeMethod(
-                             receiver, [receiver, key, image] { receiver->deliver(key, image); },
-                             Qt::QueuedConnection);
-                     }
-                 }),
-                 priority);
+    std::function<void()> read = [back, cancelled, key, path] {
+        if (cancelled->load())
+            return;
+        const QImage image = LmThumbManager::instance().getThumbnail(path);
+        QMutexLocker lock(&back->mutex);
+        if (LmThumbLoader* receiver = back->receiver) {
+            QMetaObject::invokeMethod(
+                receiver, [receiver, key, image] { receiver->deliver(key, image); }, Qt::QueuedConnection);
+        }
+    };
+    if (holding)
+        held.append(Held{std::move(read), priority});
+    else
+        pool().start(QRunnable::create(std::move(read)), priority);
 }
 
 void LmThumbLoader::dropExcept(const QSet<LmThumbImage*>& keep)
@@ -169,4 +228,11 @@ void LmThumbLoader::deliver(const QString& key, const QImage& image)
             w.target->update();
         }
     }
+#ifdef __GLIBC__
+    // The workers' reads free the file's bytes and the decoding's buffers into their
+    // threads' own allocation arenas, which would keep them; once a page is filled they
+    // are handed back, so page turns do not add them up.
+    if (pending.isEmpty())
+        malloc_trim(0);
+#endif
 }

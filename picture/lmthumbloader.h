@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class LmThumbImage;
@@ -25,9 +27,10 @@ class LmThumbLoader : public QObject
 public:
     // Tiles of the shown page go before side rows.
     enum Priority { SideRow = 0, PageTile = 1 };
-    // The pictures kept ready, in bytes of pixels: some pages of tiles and side rows
-    // (a thumbnail is about 140 KB), so page turns do not add up.
-    static constexpr int kCacheBytes = 8 * 1024 * 1024;
+    // The pictures kept ready, in bytes of pixels: about the pages kept built beside the
+    // shown one (a thumbnail is about 140 KB). Those hold their pictures anyway; what the
+    // cache keeps beyond them is memory that page turns would otherwise add up.
+    static constexpr int kCacheBytes = 3 * 1024 * 1024;
 
     explicit LmThumbLoader(QObject* parent);
     ~LmThumbLoader() override;
@@ -44,7 +47,13 @@ public:
     // Number of files read so far, to show that each is read once.
     int readCount() const { return reads; }
 
-    // Worker threads of the shared pool.
+    // Reads start only once watched has been painted for the first time, so that they do
+    // not compete with the first paint of a page. A watched widget that is not on show
+    // when the event loop comes round again, or never paints, does not hold them for
+    // long.
+    void startAfterFirstPaintOf(QWidget* watched);
+    // Worker threads of the shared pool: one per core this process may run on, less
+    // one left to the window.
     static int workerCount();
 
 private:
@@ -62,6 +71,21 @@ private:
 
     static QString keyOf(const QString& path);
     void deliver(const QString& key, const QImage& image);
+    void startHeld();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Reads waiting for the first paint, in the order asked, with their priority.
+    struct Held
+    {
+        std::function<void()> read;
+        int priority = 0;
+    };
+    QPointer<QWidget> paintWatched;
+    bool holding = false;
+    QList<Held> held;
 
     std::shared_ptr<Channel> channel;
     QHash<QString, Pending> pending;

@@ -57,6 +57,8 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
 
     pageStack = new QStackedWidget(this);
     loader = new LmThumbLoader(this);
+    // The first page paints before its thumbnails are read.
+    loader->startAfterFirstPaintOf(this);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(lmScaled(15));

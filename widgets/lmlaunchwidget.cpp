@@ -26,8 +26,8 @@ QLabel* textLabel(QWidget* parent, const char* id, const QFont& font, bool centr
     if (centred)
         label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
+    // Laid out once, by the page's layout.
     label->setText(MapLoader::instance().value(id));
-    label->adjustSize();
     return label;
 }
 } // namespace
@@ -54,7 +54,6 @@ LmLaunchWidget::LmLaunchWidget(QWidget* parent) : QWidget(parent)
     title->setAlignment(Qt::AlignCenter);
     title->setFont(fonts.getFont(eFontLilitaOneRegular, eFontLeval6, 0));
     title->setText(MapLoader::instance().value("id_title"));
-    title->adjustSize();
 
     const QFont body = fonts.getFont(eFontQuicksandMedium, eFontLeval4, 0);
     QLabel* line1 = textLabel(this, "id_content1", body, true);
@@ -139,6 +138,11 @@ QStringList LmLaunchWidget::pictureFiles()
 {
     // The logo is drawn through an icon, which reads its file itself.
     return {QLatin1String(kBackground), QLatin1String(kPeople), QLatin1String(kCamera)};
+}
+
+QString LmLaunchWidget::backgroundFile()
+{
+    return QLatin1String(kBackground);
 }
 
 void LmLaunchWidget::openLink(const QString& link)

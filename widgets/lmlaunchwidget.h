@@ -15,6 +15,8 @@ public:
 
     // The pictures its style sheets draw as border images, decoded ahead by the start-up.
     static QStringList pictureFiles();
+    // The one of them stretched over the whole screen.
+    static QString backgroundFile();
 
     QPushButton* startButton = nullptr;
     QWidget* logo = nullptr;

@@ -222,11 +222,17 @@ int main(int argc, char** argv)
 
     QCoreApplication app(argc, argv);
     const Baseline plain{{}, "bare Qt Widgets window"};
-    if (!measure(QProcessEnvironment::systemEnvironment(), {plain}))
+    const Baseline raster{{QStringLiteral("--raster-only")}, "bare window without a GL surface"};
+    // What any program does before its first frame, as the program does: no GL surface,
+    // one line of text in the program's own font.
+    const Baseline text{{QStringLiteral("--raster-only"), QStringLiteral("--text"),
+                         QStringLiteral(SCOPORA_FONT_DIR "/Quicksand Medium.ttf")},
+                        "bare window without a GL surface showing one line in the program's font"};
+    if (!measure(QProcessEnvironment::systemEnvironment(), {plain, text}))
         return 1;
 
     // On an X server as well, when one can be had: the toolkit's own set-up costs more
-    // there. The second baseline skips what the program skips there, the GL stack.
+    // there. The later baselines skip what the program skips there, the GL stack.
     VirtualDisplay display;
     if (!display.start()) {
         std::printf("no virtual X server (Xvfb): start-up measured offscreen only\n");
@@ -235,6 +241,5 @@ int main(int argc, char** argv)
     QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
     x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     x11.insert(QStringLiteral("DISPLAY"), display.name);
-    const Baseline raster{{QStringLiteral("--raster-only")}, "bare window without a GL surface"};
-    return measure(x11, {plain, raster}) ? 0 : 1;
+    return measure(x11, {plain, raster, text}) ? 0 : 1;
 }

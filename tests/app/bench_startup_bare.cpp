@@ -1,9 +1,13 @@
 // The start-up benchmark's baseline: a bare Qt Widgets window of the given size, linked
 // against nothing but the toolkit, reporting once its first paint is over. With
-// "--raster-only" its window asks for no GL-capable surface, as the program's do.
+// "--raster-only" its window asks for no GL-capable surface, as the program's do; with
+// "--text FONT" after that it also shows one line of text in that font file, as any
+// program does before its first frame, so that it pays for the font set-up too.
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdio>
@@ -48,6 +52,18 @@ int main(int argc, char** argv)
         return 2;
     QWidget window;
     window.setFixedSize(arguments.at(1).toInt(), arguments.at(2).toInt());
+    if (arguments.size() > 5 && arguments.at(4) == QLatin1String("--text")) {
+        const int id = QFontDatabase::addApplicationFont(arguments.at(5));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty())
+            return 3;
+        QFont font(families.first());
+        font.setPixelSize(30);
+        auto* line = new QLabel(QStringLiteral("Look closer and discover a hidden world all around you!"), &window);
+        line->setFont(font);
+        line->move(40, 40);
+        line->adjustSize();
+    }
     PaintWatcher watcher(&window);
     window.show();
     return app.exec();

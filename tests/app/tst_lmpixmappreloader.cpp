@@ -17,6 +17,8 @@ private slots:
     void finishesWhenANamingWidgetIsPolished();
     void styleSheetDrawsFromTheCache();
     void unfinishedJoinsItsWorkers();
+    void scaledAsTheStyleSheetDrawsIt_data();
+    void scaledAsTheStyleSheetDrawsIt();
 
 private:
     QTemporaryDir dir;
@@ -144,6 +146,61 @@ void tst_LmPixmapPreloader::unfinishedJoinsItsWorkers()
     }
     QPixmap found;
     QVERIFY(!QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &found));
+}
+
+void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QSize>("widget");
+    QTest::addColumn<bool>("scaled");
+    const QString launch = QStringLiteral(":/images/main/launchbackground.png");
+    QTest::newRow("launch background, large window") << launch << QImage::Format_Invalid << QSize(1875, 1055) << true;
+    QTest::newRow("launch background, small window") << launch << QImage::Format_Invalid << QSize(1280, 720) << true;
+    QTest::newRow("opaque file, grown") << "opaque.png" << QImage::Format_RGB32 << QSize(901, 333) << true;
+    QTest::newRow("opaque pixels with alpha") << "solid.png" << QImage::Format_ARGB32 << QSize(77, 190) << true;
+    QTest::newRow("translucent file") << "glass.png" << QImage::Format_ARGB32 << QSize(300, 200) << false;
+}
+
+// Scaled by its worker to the size of the widget whose style sheet stretches it, the
+// picture draws there exactly as the style sheet draws the picture itself.
+void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt()
+{
+    QFETCH(QString, path);
+    QFETCH(QImage::Format, format);
+    QFETCH(QSize, widget);
+    QFETCH(bool, scaled);
+    QSize original(1920, 1080);
+    if (format != QImage::Format_Invalid) {
+        original = QSize(411, 257);
+        QImage picture(original, format);
+        quint32 v = 7;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                v = v * 1103515245u + 12345u;
+                line[x] = (v >> 8) | (scaled ? 0xff000000u : (v << 24));
+            }
+        }
+        path = dir.filePath(path);
+        QVERIFY(picture.save(path));
+    }
+    const auto drawn = [&] {
+        QWidget naming;
+        naming.setStyleSheet(QStringLiteral("border-image:url(%1)").arg(path));
+        naming.resize(widget);
+        return naming.grab().toImage();
+    };
+    const QImage byStyle = drawn();
+
+    QPixmapCache::clear();
+    LmPixmapPreloader preloader({path});
+    preloader.scaleTo(path, widget);
+    preloader.finish();
+    QPixmap preloaded;
+    QVERIFY(QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &preloaded));
+    QCOMPARE(preloaded.size(), scaled ? widget : original);
+    QCOMPARE(drawn(), byStyle);
 }
 
 QTEST_MAIN(tst_LmPixmapPreloader)

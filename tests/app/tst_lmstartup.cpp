@@ -39,11 +39,18 @@ void tst_LmStartup::preparesTablesFontsWindowAndPictures()
     QCOMPARE(window.minimumSize(), QSize(1280, 720));
     QCOMPARE(window.maximumSize(), QSize(1280, 720));
 
-    // All of the launch screen's pictures wait decoded in the cache, none pushed out.
+    // All of the launch screen's pictures wait decoded in the cache, none pushed out; the
+    // background already stretched over the launch screen, so its first paint only copies it.
     for (const QString& file : LmLaunchWidget::pictureFiles()) {
         QPixmap pixmap;
         QVERIFY2(QPixmapCache::find(LmPixmapPreloader::cacheKey(file), &pixmap), qPrintable(file));
-        QCOMPARE(pixmap.size(), QImageReader(file).size());
+        if (file == LmLaunchWidget::backgroundFile()) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(pixmap.size(), window.launchPage->size());
+        } else {
+            QCOMPARE(pixmap.size(), QImageReader(file).size());
+        }
     }
 }
 

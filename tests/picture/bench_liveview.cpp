@@ -1,8 +1,10 @@
 // Live view: frames from the simulated library through LmCamera, the picture view's
 // present and the paint of its picture at the 1920 x 1080 design size, timed from
-// "frame ready" to painted, beside one memcpy of the frame in the same run. Then the
-// latency from "frame ready" to painted when painting is slower than the camera.
-// Reported, not judged.
+// "frame ready" to painted, beside one memcpy of a frame in the same run under the same
+// conditions: after the same 10 ms sleep, from a frame not in the cache. The earlier
+// baseline, a memcpy of the frame just pulled right after the paint, stays beside it.
+// Then the latency from "frame ready" to painted when painting is slower than the
+// camera. Reported, not judged.
 
 #include "app/globals.h"
 #include "camera/lmcamera.h"
@@ -123,10 +125,18 @@ void runSize(int width, int height)
 
     // Frame ready: the pull, the hand-over to the view and the paint of the picture. Only
     // turns in which a new frame came and was painted count. Each such turn is followed
-    // by the baseline, a memcpy of the very frame just pulled (warm, as the frame is), so
-    // both see the same load on a shared machine.
+    // by the baselines, so both see the same load on a shared machine: a memcpy of the
+    // very frame just pulled, warm from the pull and the paint (the earlier baseline);
+    // then, after the same sleep as the turn, a memcpy of a frame not in the cache. The
+    // cold frames take turns and together are larger than any processor cache, so each
+    // was last touched far longer ago than the cache remembers.
     std::vector<unsigned char> to(size_t(camera.bufferSize));
-    std::vector<qint64> cost, pullCost, paintCost, copyCost;
+    constexpr size_t kColdBytes = size_t(96) << 20;
+    std::vector<std::vector<unsigned char>> coldFrames(std::max<size_t>(2, kColdBytes / to.size() + 1));
+    for (size_t k = 0; k < coldFrames.size(); ++k)
+        coldFrames[k].assign(to.size(), (unsigned char)(k * 37 + 1));
+    size_t nextCold = 0;
+    std::vector<qint64> cost, pullCost, paintCost, copyCost, coldCost;
     for (int i = 0; i < 200 && cost.size() < 40; ++i) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10)); // a new frame is ready
@@ -146,6 +156,11 @@ void runSize(int width, int height)
         t.start();
         std::memcpy(to.data(), from, to.size());
         copyCost.push_back(t.nsecsElapsed());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // as before the turn
+        const std::vector<unsigned char>& cold = coldFrames[nextCold++ % coldFrames.size()];
+        t.start();
+        std::memcpy(to.data(), cold.data(), to.size());
+        coldCost.push_back(t.nsecsElapsed());
     }
     view.imageWidget->removeEventFilter(&painted);
     volatile unsigned char sink = to[39];
@@ -162,16 +177,20 @@ void runSize(int width, int height)
     sink = to[41];
 
     const double f = median(cost) / 1e6, c = median(copyCost) / 1e6, hot = median(hotCost) / 1e6;
+    const double cold = median(coldCost) / 1e6;
     std::printf("live view %dx%d into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
-                "frames), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
+                "frames), memcpy of a frame not in cache after the same 10 ms sleep %.2f ms (memcpy "
+                "of the frame right after the paint %.2f ms, ratio %.2f), ratio %.2f\n",
                 width, height, view.imageWidget->width(), view.imageWidget->height(), f,
-                f > 0 ? 1000.0 / f : 0.0, cost.size(), c, c > 0 ? f / c : 0.0);
+                f > 0 ? 1000.0 / f : 0.0, cost.size(), cold, c, c > 0 ? f / c : 0.0,
+                cold > 0 ? f / cold : 0.0);
     // The camera library's own copy of the frame into the camera's buffer, the part of the
     // turn that no paint can shorten.
     const double pull = median(pullCost) / 1e6;
     std::printf("live view %dx%d: the pull of the frame from the camera library alone %.2f ms (the "
-                "paint after it %.2f ms), memcpy of the frame in the same turn %.2f ms, ratio %.2f\n",
-                width, height, pull, median(paintCost) / 1e6, c, c > 0 ? pull / c : 0.0);
+                "paint after it %.2f ms), memcpy of a frame not in cache after the same 10 ms sleep "
+                "%.2f ms, ratio %.2f\n",
+                width, height, pull, median(paintCost) / 1e6, cold, cold > 0 ? pull / cold : 0.0);
     std::printf("live view %dx%d: frame ready to painted %.2f ms, memcpy of the frame repeated back "
                 "to back %.2f ms, ratio %.2f\n", width, height, f, hot, hot > 0 ? f / hot : 0.0);
     camera.closeDevice();

@@ -19,6 +19,44 @@ std::vector<uchar> makeFrame(int width, int height, int seed)
         frame[i] = uchar((i * 13 + size_t(seed)) % 253);
     return frame;
 }
+
+// A parent that paints a pattern in which every pixel differs from its neighbours, and
+// notes what it was asked to paint.
+class Backdrop : public QWidget
+{
+public:
+    QRegion painted;
+
+    static void paintPattern(QPainter& p, const QRect& r)
+    {
+        static const QImage pattern = [] {
+            QImage made(1600, 1200, QImage::Format_RGB32);
+            quint32 v = 99;
+            for (int y = 0; y < made.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(made.scanLine(y));
+                for (int x = 0; x < made.width(); ++x) {
+                    v = v * 1103515245u + 12345u;
+                    line[x] = 0xff000000u | (v >> 8);
+                }
+            }
+            return made;
+        }();
+        p.drawImage(r.topLeft(), pattern, r);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        QPainter p(this);
+        paintPattern(p, rect());
+    }
+};
+
+QImage surfaceOf(QWidget& window)
+{
+    return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+}
 } // namespace
 
 class tst_LmMImageWidget : public QObject
@@ -34,6 +72,8 @@ private slots:
     void saveCurrentImage();
     void framesShowAsTheToolkitDrawsThem_data();
     void framesShowAsTheToolkitDrawsThem();
+    void onlyTheMarginsBeneath_data();
+    void onlyTheMarginsBeneath();
 };
 
 void tst_LmMImageWidget::canvasCoversPicture()
@@ -213,6 +253,82 @@ void tst_LmMImageWidget::framesShowAsTheToolkitDrawsThem()
     view.setImage(next.data(), frame.width(), frame.height());
     const QImage again = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(again.copy(inside) != shown.copy(inside));
+}
+
+void tst_LmMImageWidget::onlyTheMarginsBeneath_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("5 MP frame") << QSize(2592, 1944) << int(QImage::Format_RGB888) << true;
+    QTest::newRow("full HD frame") << QSize(1920, 1080) << int(QImage::Format_RGB888) << true;
+    QTest::newRow("odd 32-bit picture") << QSize(1367, 771) << int(QImage::Format_RGB32) << true;
+    QTest::newRow("translucent picture") << QSize(640, 480) << int(QImage::Format_ARGB32) << false;
+}
+
+// Beneath an opaque picture the widgets below paint only the margins around it, and the
+// window shows what it showed when they painted everything: frame after frame, also when
+// a frame is only scheduled for painting. Beneath a translucent one they paint it all.
+void tst_LmMImageWidget::onlyTheMarginsBeneath()
+{
+    QFETCH(QSize, picture);
+    QFETCH(int, format);
+    QFETCH(bool, opaque);
+    const auto pictureOf = [&](int seed) {
+        QImage made(picture, QImage::Format_ARGB32);
+        for (int y = 0; y < made.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(made.scanLine(y));
+            for (int x = 0; x < made.width(); ++x)
+                line[x] = qRgba((x * 7 + seed) & 255, (y * 5 + x) & 255, (x ^ y) & 255, opaque ? 255 : (x + y) & 255);
+        }
+        return made.convertToFormat(QImage::Format(format));
+    };
+    Backdrop window;
+    window.resize(1280, 960);
+    LmMImageWidget view(&window);
+    view.setGeometry(QRect(QPoint(17, 11), QSize(1220, 885)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (int seed = 0; seed < 2; ++seed) {
+        const QImage shown = pictureOf(seed);
+        window.painted = QRegion();
+        view.setFrame(shown);
+        if (seed == 0)
+            view.repaint();
+        else
+            QTRY_VERIFY(!window.painted.isEmpty()); // painted when the loop gets to it
+        const QRectF target(view.offsetX, view.offsetY, view.drawSize.width(), view.drawSize.height());
+        // The pixels the picture paints, each in full.
+        QImage coverage(view.size(), QImage::Format_ARGB32);
+        coverage.fill(Qt::transparent);
+        {
+            QPainter p(&coverage);
+            p.drawImage(target, QImage(picture, QImage::Format_RGB32), QRectF(QPoint(0, 0), picture));
+        }
+        QRect drawn;
+        for (int y = 0; y < coverage.height(); ++y) {
+            for (int x = 0; x < coverage.width(); ++x) {
+                if (qAlpha(coverage.pixel(x, y)) == 255)
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        drawn.translate(view.pos());
+        const QRegion margins = QRegion(view.geometry()) - drawn;
+        QVERIFY((margins - window.painted).isEmpty());
+        QCOMPARE((window.painted & drawn).isEmpty(), opaque);
+
+        QImage expected(window.size(), surfaceOf(window).format());
+        {
+            QPainter p(&expected);
+            Backdrop::paintPattern(p, expected.rect());
+            p.translate(view.pos());
+            p.setRenderHint(QPainter::Antialiasing);
+            const QImage drawnForm = format == QImage::Format_RGB888 ? shown.convertToFormat(QImage::Format_RGB32) : shown;
+            p.drawImage(target, drawnForm, QRectF(drawnForm.rect()));
+        }
+        QCOMPARE(surfaceOf(window).copy(view.geometry()), expected.copy(view.geometry()));
+    }
 }
 
 QTEST_MAIN(tst_LmMImageWidget)

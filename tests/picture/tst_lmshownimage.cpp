@@ -80,6 +80,7 @@ class tst_LmShownImage : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void sameAsToolkit_data();
     void sameAsToolkit();
     void paintedIntoTheSurface_data();
@@ -89,6 +90,12 @@ private slots:
     void followsThePicture();
     void othersAreLeftToTheToolkit();
 };
+
+void tst_LmShownImage::init()
+{
+    // The processor's own choice, as the program runs.
+    LmShownImage::setLoop(LmShownImage::Loop::Vector);
+}
 
 void tst_LmShownImage::sameAsToolkit_data()
 {
@@ -190,31 +197,52 @@ void tst_LmShownImage::paintedIntoTheSurface()
 }
 
 // Tiny pictures, widths that are no multiple of four, one-pixel rows and columns, up and
-// down, on both paths.
+// down, on both paths, each with the plain and the vector sampling loop.
 void tst_LmShownImage::oddSizes_data()
 {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QRectF>("target");
     QTest::addColumn<QRegion>("clip");
     QTest::addColumn<int>("format");
+    QTest::addColumn<int>("loop");
     const int rgb32 = int(QImage::Format_RGB32);
-    QTest::newRow("1x1 to 1x1") << QSize(1, 1) << QRectF(3, 4, 1, 1) << QRegion() << rgb32;
-    QTest::newRow("1x1 magnified") << QSize(1, 1) << QRectF(0.5, 0.25, 37, 23) << QRegion() << rgb32;
-    QTest::newRow("3x2 to 1x1") << QSize(3, 2) << QRectF(7, 7, 1, 1) << QRegion() << rgb32;
-    QTest::newRow("5x3 magnified") << QSize(5, 3) << QRectF(1.3, 2.7, 13, 7) << QRegion() << rgb32;
-    QTest::newRow("one row") << QSize(999, 1) << QRectF(0, 10, 333, 1) << QRegion() << rgb32;
-    QTest::newRow("one column") << QSize(1, 777) << QRectF(10, 0.5, 5, 301) << QRegion() << rgb32;
-    QTest::newRow("7 wide, shrunk") << QSize(7, 9) << QRectF(2, 2, 6, 5) << QRegion() << rgb32;
-    QTest::newRow("tall, shrunk") << QSize(61, 1001) << QRectF(4.4, 0, 23, 377) << QRegion() << rgb32;
-    QTest::newRow("wide, grown") << QSize(203, 17) << QRectF(0, 30.1, 1237, 103) << QRegion() << rgb32;
-    QTest::newRow("odd 5 MP, odd part") << QSize(2591, 1943) << QRectF(1.7, 0.2, 1219, 913)
-                                        << QRegion(3, 5, 1201, 899) << rgb32;
-    QTest::newRow("odd full HD, alpha") << QSize(1919, 1081) << QRectF(0.6, 98.9, 1221, 687) << QRegion()
-                                        << int(QImage::Format_ARGB32_Premultiplied);
+    const int alpha = int(QImage::Format_ARGB32_Premultiplied);
+    const struct
+    {
+        const char* name;
+        QSize picture;
+        QRectF target;
+        QRegion clip;
+        int format;
+    } rows[] = {
+        {"1x1 to 1x1", QSize(1, 1), QRectF(3, 4, 1, 1), QRegion(), rgb32},
+        {"1x1 magnified", QSize(1, 1), QRectF(0.5, 0.25, 37, 23), QRegion(), rgb32},
+        {"3x2 to 1x1", QSize(3, 2), QRectF(7, 7, 1, 1), QRegion(), rgb32},
+        {"5x3 magnified", QSize(5, 3), QRectF(1.3, 2.7, 13, 7), QRegion(), rgb32},
+        {"one row", QSize(999, 1), QRectF(0, 10, 333, 1), QRegion(), rgb32},
+        {"one column", QSize(1, 777), QRectF(10, 0.5, 5, 301), QRegion(), rgb32},
+        {"7 wide, shrunk", QSize(7, 9), QRectF(2, 2, 6, 5), QRegion(), rgb32},
+        {"tall, shrunk", QSize(61, 1001), QRectF(4.4, 0, 23, 377), QRegion(), rgb32},
+        {"wide, grown", QSize(203, 17), QRectF(0, 30.1, 1237, 103), QRegion(), rgb32},
+        // Past four times smaller the vector loop leaves the row to the plain one.
+        {"shrunk five times", QSize(1003, 41), QRectF(0.3, 1, 200.6, 8), QRegion(), rgb32},
+        {"odd 5 MP, odd part", QSize(2591, 1943), QRectF(1.7, 0.2, 1219, 913), QRegion(3, 5, 1201, 899), rgb32},
+        {"odd full HD, alpha", QSize(1919, 1081), QRectF(0.6, 98.9, 1221, 687), QRegion(), alpha},
+    };
+    for (const auto& row : rows) {
+        for (const LmShownImage::Loop loop : {LmShownImage::Loop::Plain, LmShownImage::Loop::Vector}) {
+            QTest::addRow("%s, %s loop", row.name, loop == LmShownImage::Loop::Plain ? "plain" : "vector")
+                << row.picture << row.target << row.clip << row.format << int(loop);
+        }
+    }
 }
 
 void tst_LmShownImage::oddSizes()
 {
+    QFETCH(int, loop);
+    if (!LmShownImage::setLoop(LmShownImage::Loop(loop)))
+        QSKIP("this processor has no vector loop");
+    QCOMPARE(int(LmShownImage::loop()), loop);
     sameAsToolkit();
     if (QTest::currentTestFailed())
         return;
