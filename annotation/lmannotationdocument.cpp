@@ -13,6 +13,7 @@
 LmAnnotationDocument::LmAnnotationDocument(QObject* parent)
     : QObject(parent), band(new LmBorder), stack(new QUndoStack(this))
 {
+    qRegisterMetaType<LmShape*>();
 }
 
 LmAnnotationDocument::~LmAnnotationDocument()

@@ -51,7 +51,6 @@ bool gestureButtonsDown(Qt::MouseButtons buttons)
 LmMeasureWidget::LmMeasureWidget(QWidget* parent)
     : QWidget(parent), doc(new LmAnnotationDocument(this))
 {
-    qRegisterMetaType<LmShape*>();
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 

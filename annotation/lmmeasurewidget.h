@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QMetaType>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -23,11 +22,6 @@ class LmUndoCommand;
 class QMenu;
 class QUndoStack;
 struct ShapeProperty;
-
-enum eResetState : int {
-    eResetUndoAll = 1,
-    eResetRemoveAll = 2,
-};
 
 // The drawing layer laid over a picture: the view and mouse controller of one
 // picture's annotations, held in picture pixels by its document. It paints them, lets the
@@ -186,7 +180,5 @@ private:
     bool penOn = false;
     QMenu* contextMenu = nullptr;
 };
-
-Q_DECLARE_METATYPE(LmShape*)
 
 #endif
