@@ -26,8 +26,8 @@ LmAnnotationDocument::~LmAnnotationDocument()
     clearHistory();
     delete stack;
     stack = nullptr;
-    delete stroke;
-    stroke = nullptr;
+    delete drawing;
+    drawing = nullptr;
     delete band;
     band = nullptr;
 }
@@ -46,7 +46,7 @@ bool LmAnnotationDocument::namedByHistory(const LmShape* shape) const
 
 bool LmAnnotationDocument::ownsShape(const LmShape* shape) const
 {
-    return shape == band || shape == stroke || shape == region ||
+    return shape == band || shape == drawing || shape == region ||
            list.contains(const_cast<LmShape*>(shape));
 }
 
@@ -137,10 +137,10 @@ void LmAnnotationDocument::removeStep(LmShape* shape)
 
 // --- Stroke and selection --------------------------------------------------------------
 
-void LmAnnotationDocument::setPen(LmPen* newStroke)
+void LmAnnotationDocument::setStroke(LmPen* newStroke)
 {
-    LmPen* old = stroke;
-    stroke = newStroke;
+    LmPen* old = drawing;
+    drawing = newStroke;
     if (old != newStroke)
         letGo(old);
 }
@@ -153,14 +153,14 @@ void LmAnnotationDocument::beginStroke()
         fresh->lineStyle = current->lineStyle;
         fresh->lineWidth = current->lineWidth;
     }
-    setPen(fresh);
+    setStroke(fresh);
     makeCurrent(fresh);
 }
 
-LmPen* LmAnnotationDocument::takePen()
+LmPen* LmAnnotationDocument::takeStroke()
 {
-    LmPen* out = stroke;
-    stroke = nullptr;
+    LmPen* out = drawing;
+    drawing = nullptr;
     return out;
 }
 

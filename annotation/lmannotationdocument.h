@@ -38,7 +38,7 @@ public:
 
     const QList<LmShape*>& shapes() const { return list; }
     LmShape* curShape() const { return current; }
-    LmPen* pen() const { return stroke; }
+    LmPen* stroke() const { return drawing; }
     LmBorder* border() const { return band; }
     LmSelection* selection() const { return region; }
     QUndoStack* undoStack() const { return stack; }
@@ -58,12 +58,12 @@ public:
     void clearHistory();
 
     // The stroke in progress: a new one (the old one let go of), or none.
-    void setPen(LmPen* newStroke);
+    void setStroke(LmPen* newStroke);
     // A new stroke in progress, in the current shape's colour, line style and width (the
     // defaults without one), made current.
     void beginStroke();
     // The stroke in progress, now the caller's; no stroke is in progress afterwards.
-    LmPen* takePen();
+    LmPen* takeStroke();
     // Region selection on (made if missing) or off (let go of).
     void setSelectionShape(bool on);
 
@@ -119,7 +119,7 @@ private:
 
     QList<LmShape*> list;
     LmShape* current = nullptr;
-    LmPen* stroke = nullptr;
+    LmPen* drawing = nullptr; // the stroke in progress
     LmBorder* band = nullptr;
     LmSelection* region = nullptr;
     QUndoStack* stack = nullptr;

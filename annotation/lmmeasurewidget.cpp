@@ -104,7 +104,7 @@ LmMeasureWidget::~LmMeasureWidget()
 
 const QList<LmShape*>& LmMeasureWidget::shapes() const { return doc->shapes(); }
 LmShape* LmMeasureWidget::curShape() const { return doc->curShape(); }
-LmPen* LmMeasureWidget::pen() const { return doc->pen(); }
+LmPen* LmMeasureWidget::pen() const { return doc->stroke(); }
 LmBorder* LmMeasureWidget::border() const { return doc->border(); }
 LmSelection* LmMeasureWidget::selection() const { return doc->selection(); }
 QUndoStack* LmMeasureWidget::undoStack() const { return doc->undoStack(); }
@@ -351,7 +351,7 @@ void LmMeasureWidget::setPening(const bool& on)
     if (on) {
         editText(false);
         if (!pen())
-            doc->setPen(new LmPen);
+            doc->setStroke(new LmPen);
         makeCurrent(pen());
         return;
     }
@@ -359,7 +359,7 @@ void LmMeasureWidget::setPening(const bool& on)
         return;
     editText(false);
     deselect();
-    doc->setPen(nullptr);
+    doc->setStroke(nullptr);
 }
 
 void LmMeasureWidget::setSelection(const bool& on)
@@ -591,7 +591,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         if (pen() && curShape() != pen()) {
             // An undo deselected the stroke waiting for this press: draw into a new one,
             // as when none waits.
-            doc->setPen(nullptr);
+            doc->setStroke(nullptr);
         }
         if (!pen()) {
             editText(false);
@@ -765,7 +765,7 @@ void LmMeasureWidget::finishGesture()
     if (pen()) {
         LmPen* stroke = pen();
         if (stroke->pts.size() > 1) {
-            doc->takePen();
+            doc->takeStroke();
             stroke->selected = true;
             editText(false);
             doc->addStep(stroke);
@@ -773,7 +773,7 @@ void LmMeasureWidget::finishGesture()
         } else {
             if (curShape() == stroke)
                 deselect();
-            doc->setPen(nullptr);
+            doc->setStroke(nullptr);
         }
     }
 

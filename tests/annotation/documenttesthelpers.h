@@ -28,7 +28,7 @@ struct DocumentEditor
 
     const QList<LmShape*>& shapes() const { return doc.shapes(); }
     LmShape* curShape() const { return doc.curShape(); }
-    LmPen* pen() const { return doc.pen(); }
+    LmPen* pen() const { return doc.stroke(); }
     LmBorder* border() const { return doc.border(); }
     LmSelection* selection() const { return doc.selection(); }
     QUndoStack* undoStack() const { return doc.undoStack(); }
@@ -98,14 +98,14 @@ struct DocumentEditor
         penOn = on;
         if (on) {
             if (!pen())
-                doc.setPen(new LmPen);
+                doc.setStroke(new LmPen);
             doc.makeCurrent(pen());
             return;
         }
         if (!pen())
             return;
         doc.makeCurrent(nullptr);
-        doc.setPen(nullptr);
+        doc.setStroke(nullptr);
     }
     void setSelection(bool on)
     {
@@ -116,10 +116,10 @@ struct DocumentEditor
     void stroke(const QPointF& from, const QPointF& to)
     {
         if (pen() && curShape() != pen())
-            doc.setPen(nullptr);
+            doc.setStroke(nullptr);
         if (!pen())
             doc.beginStroke();
-        LmPen* done = doc.takePen();
+        LmPen* done = doc.takeStroke();
         done->appendPt(from);
         done->appendPt(to);
         done->selected = true;
