@@ -1,7 +1,5 @@
 #include "annotation/lmannotationdocument.h"
 
-#include "annotation/commandaddshape.h"
-#include "annotation/commandremoveshape.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
@@ -36,12 +34,19 @@ LmAnnotationDocument::~LmAnnotationDocument()
 
 bool LmAnnotationDocument::namedByHistory(const LmShape* shape) const
 {
-    for (int i = 0; i < stack->count(); ++i) {
-        const auto* step = dynamic_cast<const LmUndoCommand*>(stack->command(i));
-        if (step && step->target() == shape)
-            return true;
-    }
-    return false;
+    return named.value(shape) > 0;
+}
+
+void LmAnnotationDocument::stepNames(const LmShape* shape)
+{
+    ++named[shape];
+}
+
+void LmAnnotationDocument::stepForgets(const LmShape* shape)
+{
+    const auto it = named.find(shape);
+    if (it != named.end() && --it.value() <= 0)
+        named.erase(it);
 }
 
 bool LmAnnotationDocument::ownsShape(const LmShape* shape) const
@@ -116,23 +121,10 @@ void LmAnnotationDocument::forgetCurrent()
     current = nullptr;
 }
 
-void LmAnnotationDocument::push(LmUndoCommand* command)
+void LmAnnotationDocument::keepForHistory(LmShape* shape)
 {
-    stack->push(command);
-}
-
-void LmAnnotationDocument::addStep(LmShape* shape)
-{
-    // A stroke recoloured while drawn is named by earlier steps, which an undone add
-    // must not leave pointing at nothing.
     if (namedByHistory(shape) && !keeps(shape))
         kept.append(shape);
-    push(new CommandAddShape(this, shape, nullptr));
-}
-
-void LmAnnotationDocument::removeStep(LmShape* shape)
-{
-    push(new CommandRemoveShape(this, shape, nullptr));
 }
 
 // --- Stroke and selection --------------------------------------------------------------
@@ -174,6 +166,8 @@ void LmAnnotationDocument::setSelectionShape(bool on)
     LmSelection* old = region;
     region = nullptr;
     letGo(old);
+    if (old)
+        emit changed();
 }
 
 // --- Store -----------------------------------------------------------------------------

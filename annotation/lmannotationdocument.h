@@ -5,6 +5,7 @@
 #include "app/lmfont.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -14,7 +15,6 @@ class LmBorder;
 class LmPen;
 class LmSelection;
 class LmShape;
-class LmUndoCommand;
 class QUndoStack;
 
 // The annotations of one picture, without any widget: the listed shapes in painting
@@ -47,11 +47,6 @@ public:
     void makeCurrent(LmShape* shape);
     // Deselects the current shape without telling anyone.
     void forgetCurrent();
-    void push(LmUndoCommand* command);
-    // Steps the shape as a new listed shape (CommandAddShape), made current.
-    void addStep(LmShape* shape);
-    // Steps a listed shape off the list (CommandRemoveShape).
-    void removeStep(LmShape* shape);
     // Undoes every step, then forgets the history.
     void undoAll();
     // Forgets the history, and with it the shapes only the history named.
@@ -73,6 +68,12 @@ public:
     bool holdsShape(const LmShape* shape) const;
     // Kept here for the steps that name it.
     bool keeps(const LmShape* shape) const;
+    // A shape that a new step is about to own, when earlier steps name it too, is kept
+    // here until the history is cleared, so those steps never point at nothing.
+    void keepForHistory(LmShape* shape);
+    // Each step tells the document of the shape it names, for as long as it lives.
+    void stepNames(const LmShape* shape);
+    void stepForgets(const LmShape* shape);
 
     QList<LmShape*> getExifShapes() const;
     // Takes ownership of the shapes it accepts; refuses shapes already held here.
@@ -124,6 +125,7 @@ private:
     LmSelection* region = nullptr;
     QUndoStack* stack = nullptr;
     QList<LmShape*> kept;
+    QHash<const LmShape*, int> named; // how many living steps name each shape
 };
 
 #endif

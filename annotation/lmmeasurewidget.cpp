@@ -1,22 +1,12 @@
 #include "annotation/lmmeasurewidget.h"
 
-#include "annotation/commandsetborder.h"
-#include "annotation/commandsetcolor.h"
-#include "annotation/commandsetfontfamily.h"
-#include "annotation/commandsetfontsize.h"
-#include "annotation/commandsetlabeloffset.h"
-#include "annotation/commandsetlinestyle.h"
-#include "annotation/commandsetlinewidth.h"
-#include "annotation/commandsetpts.h"
-#include "annotation/commandsettext.h"
 #include "annotation/lmannotationdocument.h"
+#include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
-#include "annotation/lmimagerect.h"
 #include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmshape.h"
-#include "annotation/lmshapefactory.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
 #include "app/globals.h"
@@ -49,8 +39,10 @@ bool gestureButtonsDown(Qt::MouseButtons buttons)
 } // namespace
 
 LmMeasureWidget::LmMeasureWidget(QWidget* parent)
-    : QWidget(parent), doc(new LmAnnotationDocument(this))
+    : QWidget(parent), doc(new LmAnnotationDocument(this)), edits(new LmAnnotationEditor(doc, this))
 {
+    edits->setGestureEnd([this] { endGesture(); });
+    edits->setTextEditEnd([this] { editText(false); });
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -60,8 +52,6 @@ LmMeasureWidget::LmMeasureWidget(QWidget* parent)
             &LmMeasureWidget::currentAboutToChange);
     connect(doc, &LmAnnotationDocument::currentChanged, this, &LmMeasureWidget::shapeSelected);
     connect(doc, &LmAnnotationDocument::listAboutToChange, this, &LmMeasureWidget::closeEditor);
-    connect(doc, &LmAnnotationDocument::aboutToReplaceShapes, this,
-            &LmMeasureWidget::settleForLoad);
     connect(doc, &LmAnnotationDocument::shapeReleased, this, &LmMeasureWidget::shapeReleased);
     connect(doc, &LmAnnotationDocument::changed, this, QOverload<>::of(&QWidget::update));
     // An open editor shows the colour and font the shape now has.
@@ -96,6 +86,8 @@ LmMeasureWidget::~LmMeasureWidget()
         editor->close();
         editor = nullptr;
     }
+    delete edits;
+    edits = nullptr;
     delete doc;
     doc = nullptr;
 }
@@ -133,82 +125,22 @@ void LmMeasureWidget::shapeReleased(LmShape* shape)
     }
 }
 
-void LmMeasureWidget::settleForLoad()
-{
-    endGesture();
-    editText(false);
-    deselect();
-}
+// --- Edits -----------------------------------------------------------------------------
 
-// --- Selection -------------------------------------------------------------------------
-
-void LmMeasureWidget::makeCurrent(LmShape* shape)
-{
-    doc->makeCurrent(shape);
-}
-
-void LmMeasureWidget::deselect()
-{
-    if (!curShape())
-        return;
-    makeCurrent(nullptr);
-}
-
-void LmMeasureWidget::setCurShape(LmShape* shape)
-{
-    if (shape != curShape())
-        endGesture();
-    editText(false);
-    makeCurrent(shape);
-}
+void LmMeasureWidget::setCurShape(LmShape* shape) { edits->setCurShape(shape); }
 
 void LmMeasureWidget::clearFocus()
 {
-    if (curShape())
-        endGesture();
-    editText(false);
-    if (!curShape())
-        return;
-    doc->forgetCurrent();
-    update();
-}
-
-// --- Shapes ----------------------------------------------------------------------------
-
-void LmMeasureWidget::push(LmUndoCommand* command)
-{
-    doc->push(command);
+    if (edits->clearFocus())
+        update();
 }
 
 void LmMeasureWidget::createShape(eShapeType type, ShapeProperty* prop)
 {
-    LmShape* shape = LmShapeFactory::createShape(type, prop);
-    if (!shape)
-        return;
-    endGesture();
-    editText(false);
-    doc->addStep(shape);
+    edits->createShape(type, prop);
 }
-
-void LmMeasureWidget::addShape(LmShape* shape)
-{
-    if (!shape || doc->holdsShape(shape))
-        return;
-    endGesture();
-    editText(false);
-    doc->addStep(shape);
-}
-
-void LmMeasureWidget::removeShape(LmShape* shape)
-{
-    // Only listed shapes: a step would otherwise end up owning a shape that is not ours.
-    if (!shape || !shapes().contains(shape))
-        return;
-    endGesture();
-    editText(false);
-    doc->removeStep(shape);
-}
-
+void LmMeasureWidget::addShape(LmShape* shape) { edits->addShape(shape); }
+void LmMeasureWidget::removeShape(LmShape* shape) { edits->removeShape(shape); }
 QList<LmShape*> LmMeasureWidget::getExifShapes() const { return doc->getExifShapes(); }
 void LmMeasureWidget::addExifShapes(QList<LmShape*> list) { doc->addExifShapes(list); }
 
@@ -251,143 +183,45 @@ void LmMeasureWidget::_setLabelOffset(LmShape* shape, const QPointF& offset)
 
 // --- Property setters ------------------------------------------------------------------
 
-void LmMeasureWidget::setColor(const QColor& color)
-{
-    if (curShape() && color != curShape()->color)
-        push(new CommandSetColor(doc, curShape(), color, nullptr));
-}
-
+void LmMeasureWidget::setColor(const QColor& color) { edits->setValue(eValueColor, color); }
 void LmMeasureWidget::setLineStyle(const eLineStyle& style)
 {
-    if (curShape() && style != curShape()->lineStyle)
-        push(new CommandSetLineStyle(doc, curShape(), style, nullptr));
+    edits->setValue(eValueLineStyle, int(style));
 }
-
-void LmMeasureWidget::setLineWidth(const int& width)
-{
-    if (curShape() && width != curShape()->lineWidth)
-        push(new CommandSetLineWidth(doc, curShape(), width, nullptr));
-}
-
+void LmMeasureWidget::setLineWidth(const int& width) { edits->setValue(eValueLineWidth, width); }
 void LmMeasureWidget::setFontFamily(const eFontType& family)
 {
-    if (curShape() && family != curShape()->fontFamily)
-        push(new CommandSetFontFamily(doc, curShape(), family, nullptr));
+    edits->setValue(eValueFontFamily, int(family));
 }
-
-void LmMeasureWidget::setFontSize(const int& size)
-{
-    if (curShape() && size != curShape()->fontSize)
-        push(new CommandSetFontSize(doc, curShape(), size, nullptr));
-}
+void LmMeasureWidget::setFontSize(const int& size) { edits->setValue(eValueFontSize, size); }
 
 void LmMeasureWidget::setText(const QString& text)
 {
     closeEditor();
-    if (curShape() && text != curShape()->text)
-        push(new CommandSetText(doc, curShape(), text, nullptr));
+    edits->setValue(eValueText, text);
 }
 
-void LmMeasureWidget::setBorder(const int& style)
-{
-    if (style != border()->borderStyle)
-        push(new CommandSetBorder(doc, border(), style, nullptr));
-}
-
+void LmMeasureWidget::setBorder(const int& style) { edits->setValue(eValueBorder, style); }
 void LmMeasureWidget::setPts(const QList<QPointF>& pts)
 {
-    if (!curShape())
-        return;
-    endGesture();
-    if (!curShape())
-        return;
-    // The step's old points are the shape's points now, not those of some earlier press.
-    curShape()->backupPts();
-    push(new CommandSetPts(doc, curShape(), pts, nullptr));
+    edits->setValue(eValuePts, QVariant::fromValue(pts));
 }
-
 void LmMeasureWidget::setLabelOffset(const QPointF& offset)
 {
-    if (!curShape())
-        return;
-    endGesture();
-    if (!curShape())
-        return;
-    curShape()->labelOffsetBackup = curShape()->labelOffset;
-    push(new CommandSetLabelOffset(doc, curShape(), offset, nullptr));
+    edits->setValue(eValueLabelOffset, offset);
 }
 
 // --- Modes -----------------------------------------------------------------------------
 
-void LmMeasureWidget::undo()
-{
-    if (!undoStack()->canUndo())
-        return;
-    endGesture();
-    editText(false);
-    deselect();
-    undoStack()->undo();
-}
-
-void LmMeasureWidget::redo()
-{
-    if (!undoStack()->canRedo())
-        return;
-    // The drag's own step, if any, is a new edit: nothing is left to redo then.
-    endGesture();
-    if (!undoStack()->canRedo())
-        return;
-    editText(false);
-    deselect();
-    undoStack()->redo();
-}
-
-void LmMeasureWidget::setPening(const bool& on)
-{
-    if (on == penOn)
-        return;
-    endGesture();
-    penOn = on;
-    if (on) {
-        editText(false);
-        if (!pen())
-            doc->setStroke(new LmPen);
-        makeCurrent(pen());
-        return;
-    }
-    if (!pen())
-        return;
-    editText(false);
-    deselect();
-    doc->setStroke(nullptr);
-}
-
-void LmMeasureWidget::setSelection(const bool& on)
-{
-    endGesture();
-    editText(false);
-    if (on) {
-        doc->setSelectionShape(true);
-        makeCurrent(selection());
-        return;
-    }
-    deselect();
-    if (selection()) {
-        doc->setSelectionShape(false);
-        update();
-    }
-}
+void LmMeasureWidget::undo() { edits->undo(); }
+void LmMeasureWidget::redo() { edits->redo(); }
+void LmMeasureWidget::setPening(const bool& on) { edits->setPening(on); }
+void LmMeasureWidget::setSelection(const bool& on) { edits->setSelection(on); }
+bool LmMeasureWidget::penMode() const { return edits->penMode(); }
 
 void LmMeasureWidget::reset(const eResetState& how)
 {
-    endGesture();
-    editText(false);
-    deselect();
-    if (how == eResetRemoveAll)
-        _removeAll();
-    else if (how == eResetUndoAll)
-        doc->undoAll();
-    doc->clearHistory();
+    edits->reset(how);
     update();
 }
 
@@ -587,7 +421,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
     changed = false;
     labelChanged = false;
 
-    if (penOn) {
+    if (edits->penMode()) {
         if (pen() && curShape() != pen()) {
             // An undo deselected the stroke waiting for this press: draw into a new one,
             // as when none waits.
@@ -627,7 +461,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
             // An undo step may have made a listed shape current; the drag must move the
             // selection(), never that shape without an undo step.
             editText(false);
-            makeCurrent(selection());
+            edits->makeCurrent(selection());
             moving = true;
             gestureShape = selection();
         }
@@ -636,7 +470,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
 
     if (border()->isMoved(pt)) {
         editText(false);
-        makeCurrent(border());
+        edits->makeCurrent(border());
         moving = true;
         gestureShape = border();
         return;
@@ -662,7 +496,7 @@ void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
         }
     }
     editText(false);
-    makeCurrent(hit);
+    edits->makeCurrent(hit);
     moving = true;
     gestureShape = hit;
     hit->backupPts();
@@ -688,7 +522,7 @@ void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
     changed = handle != -1 || moving;
     labelChanged = labelMoving;
 
-    if (penOn) {
+    if (edits->penMode()) {
         if (pen() && pressed) {
             // Only the new piece of the stroke needs drawing.
             const QPointF from = pen()->pts.isEmpty() ? pt : pen()->pts.last();
@@ -733,7 +567,7 @@ void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     if (!selection() && !pen() && handle == -1 && !moving && !labelMoving) {
         editText(false);
-        deselect();
+        edits->deselect();
     }
     finishGesture();
 }
@@ -768,11 +602,11 @@ void LmMeasureWidget::finishGesture()
             doc->takeStroke();
             stroke->selected = true;
             editText(false);
-            doc->addStep(stroke);
+            edits->addStep(stroke);
             update();
         } else {
             if (curShape() == stroke)
-                deselect();
+                edits->deselect();
             doc->setStroke(nullptr);
         }
     }
@@ -783,13 +617,13 @@ void LmMeasureWidget::finishGesture()
     if (owner && owner != selection()) {
         if (labelChanged) {
             if (owner->labelOffset != owner->labelOffsetBackup)
-                push(new CommandSetLabelOffset(doc, owner, owner->labelOffset, nullptr));
+                edits->stepLabelOffset(owner, owner->labelOffset);
             else
                 owner->labelOffset = owner->labelOffsetBackup;
         }
         if (changed && backedUp) {
             if (owner->pts != owner->savedPts)
-                push(new CommandSetPts(doc, owner, owner->pts, nullptr));
+                edits->stepPts(owner, owner->pts);
             else
                 owner->setPts(owner->savedPts);
         }
@@ -807,11 +641,7 @@ void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
     } else if (event->key() == Qt::Key_V && ctrlOnly) {
         onPasteAction();
     } else if (event->key() == Qt::Key_Backspace) {
-        if (curShape() && shapes().contains(curShape())) {
-            endGesture();
-            editText(false);
-            doc->removeStep(curShape());
-        }
+        edits->removeCurrent();
     }
 }
 
@@ -831,9 +661,5 @@ void LmMeasureWidget::onCopyAction()
 
 void LmMeasureWidget::onPasteAction()
 {
-    setSelection(false);
-    const QImage image = QApplication::clipboard()->image();
-    if (image.isNull())
-        return;
-    doc->addStep(new LmImageRect(image));
+    edits->paste(QApplication::clipboard()->image());
 }

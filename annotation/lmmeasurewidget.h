@@ -14,11 +14,11 @@
 #include <QWidget>
 
 class LmAnnotationDocument;
+class LmAnnotationEditor;
 class LmBorder;
 class LmPen;
 class LmSelection;
 class LmTextEditPanel;
-class LmUndoCommand;
 class QMenu;
 class QUndoStack;
 struct ShapeProperty;
@@ -91,6 +91,7 @@ public:
     int editorPixelSize(int family, int size) const;
 
     LmAnnotationDocument* document() const { return doc; }
+    LmAnnotationEditor* annotationEditor() const { return edits; }
     const QList<LmShape*>& shapes() const;
     LmShape* curShape() const;
     LmPen* pen() const;
@@ -99,7 +100,7 @@ public:
     QUndoStack* undoStack() const;
     LmTextEditPanel* editPanel() const { return editor; }
     QMenu* menu() const { return contextMenu; }
-    bool penMode() const { return penOn; }
+    bool penMode() const;
     double scale() const { return pictureScale; }
     const QRectF& displayRect() const { return pictureRect; }
     // Where the picture lies in the canvas (widget pixels) and at what scale (widget
@@ -129,16 +130,8 @@ private:
     void currentAboutToChange(LmShape* next);
     // Forgets the gesture's hold on a shape the document lets go of.
     void shapeReleased(LmShape* shape);
-    // The document is about to load stored shapes.
-    void settleForLoad();
-
-    // Deselects the old current shape, makes shape current, tells the view, marks it.
-    void makeCurrent(LmShape* shape);
-    // If a shape is current: deselect it, tell the view, repaint.
-    void deselect();
     // Closes the editor without committing what it holds.
     void closeEditor();
-    void push(LmUndoCommand* command);
 
     // The drag in progress ends here as its release would, with its own step; the
     // buttons still held then do nothing until all are up.
@@ -174,10 +167,10 @@ private:
     bool gestureCut = false;
 
     LmAnnotationDocument* doc = nullptr;
+    LmAnnotationEditor* edits = nullptr;
     double pictureScale = 1.0; // widget pixels per picture pixel
     QRectF pictureRect;        // where the picture lies in the canvas, widget pixels
     LmTextEditPanel* editor = nullptr;
-    bool penOn = false;
     QMenu* contextMenu = nullptr;
 };
 

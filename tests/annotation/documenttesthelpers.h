@@ -1,27 +1,19 @@
 #ifndef DOCUMENTTESTHELPERS_H
 #define DOCUMENTTESTHELPERS_H
 
-#include "annotation/commandsetborder.h"
-#include "annotation/commandsetcolor.h"
-#include "annotation/commandsetfontfamily.h"
-#include "annotation/commandsetfontsize.h"
-#include "annotation/commandsetlabeloffset.h"
-#include "annotation/commandsetlinestyle.h"
-#include "annotation/commandsetlinewidth.h"
 #include "annotation/lmannotationdocument.h"
+#include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
-#include "annotation/lmimagerect.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
-#include "annotation/lmshapefactory.h"
 
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
-// A document edited without any widget: each operation pushes the step that the canvas
-// operation of the same name pushes, so the steps are checked on the model alone.
+// A document edited without any widget, through the editor the canvas uses; the named
+// operations are those of the canvas, so one check runs on either.
 struct DocumentEditor
 {
     DocumentEditor& target() { return *this; }
@@ -33,85 +25,23 @@ struct DocumentEditor
     LmSelection* selection() const { return doc.selection(); }
     QUndoStack* undoStack() const { return doc.undoStack(); }
 
-    void createShape(eShapeType type, ShapeProperty* prop)
-    {
-        if (LmShape* shape = LmShapeFactory::createShape(type, prop))
-            doc.addStep(shape);
-    }
-    void addShape(LmShape* shape)
-    {
-        if (shape && !doc.holdsShape(shape))
-            doc.addStep(shape);
-    }
-    void removeShape(LmShape* shape)
-    {
-        if (shape && shapes().contains(shape))
-            doc.removeStep(shape);
-    }
-    void setCurShape(LmShape* shape) { doc.makeCurrent(shape); }
+    void createShape(eShapeType type, ShapeProperty* prop) { editor.createShape(type, prop); }
+    void addShape(LmShape* shape) { editor.addShape(shape); }
+    void removeShape(LmShape* shape) { editor.removeShape(shape); }
+    void setCurShape(LmShape* shape) { editor.setCurShape(shape); }
     void addExifShapes(const QList<LmShape*>& list) { doc.addExifShapes(list); }
+    void setColor(const QColor& c) { editor.setValue(eValueColor, c); }
+    void setLineStyle(int s) { editor.setValue(eValueLineStyle, s); }
+    void setLineWidth(int w) { editor.setValue(eValueLineWidth, w); }
+    void setFontFamily(int f) { editor.setValue(eValueFontFamily, f); }
+    void setFontSize(int s) { editor.setValue(eValueFontSize, s); }
+    void setBorder(int style) { editor.setValue(eValueBorder, style); }
+    void setLabelOffset(const QPointF& offset) { editor.setValue(eValueLabelOffset, offset); }
+    void undo() { editor.undo(); }
+    void redo() { editor.redo(); }
+    void setPening(bool on) { editor.setPening(on); }
+    void setSelection(bool on) { editor.setSelection(on); }
 
-    template <class Command, class T, class M>
-    void setValue(const T& value, M LmShape::*member)
-    {
-        if (curShape() && value != T(curShape()->*member))
-            doc.push(new Command(&doc, curShape(), value, nullptr));
-    }
-    void setColor(const QColor& c) { setValue<CommandSetColor>(c, &LmShape::color); }
-    void setLineStyle(int s) { setValue<CommandSetLineStyle>(s, &LmShape::lineStyle); }
-    void setLineWidth(int w) { setValue<CommandSetLineWidth>(w, &LmShape::lineWidth); }
-    void setFontFamily(int f) { setValue<CommandSetFontFamily>(f, &LmShape::fontFamily); }
-    void setFontSize(int s) { setValue<CommandSetFontSize>(s, &LmShape::fontSize); }
-    void setBorder(int style)
-    {
-        if (style != border()->borderStyle)
-            doc.push(new CommandSetBorder(&doc, border(), style, nullptr));
-    }
-    void setLabelOffset(const QPointF& offset)
-    {
-        if (!curShape())
-            return;
-        curShape()->labelOffsetBackup = curShape()->labelOffset;
-        doc.push(new CommandSetLabelOffset(&doc, curShape(), offset, nullptr));
-    }
-
-    // As the canvas, undo and redo leave nothing selected.
-    void undo()
-    {
-        if (!undoStack()->canUndo())
-            return;
-        doc.makeCurrent(nullptr);
-        undoStack()->undo();
-    }
-    void redo()
-    {
-        if (!undoStack()->canRedo())
-            return;
-        doc.makeCurrent(nullptr);
-        undoStack()->redo();
-    }
-
-    void setPening(bool on)
-    {
-        if (on == penOn)
-            return;
-        penOn = on;
-        if (on) {
-            if (!pen())
-                doc.setStroke(new LmPen);
-            doc.makeCurrent(pen());
-            return;
-        }
-        if (!pen())
-            return;
-        doc.makeCurrent(nullptr);
-        doc.setStroke(nullptr);
-    }
-    void setSelection(bool on)
-    {
-        doc.setSelectionShape(on);
-        doc.makeCurrent(on ? selection() : nullptr);
-    }
     // A free-hand stroke from one point to another, committed as the canvas's release does.
     void stroke(const QPointF& from, const QPointF& to)
     {
@@ -123,7 +53,7 @@ struct DocumentEditor
         done->appendPt(from);
         done->appendPt(to);
         done->selected = true;
-        doc.addStep(done);
+        editor.addStep(done);
     }
 
     // The steps of CanvasWindow::run that need no mouse and no keyboard; drag only while
@@ -166,8 +96,7 @@ struct DocumentEditor
             } else if (op == "none") {
                 setCurShape(nullptr);
             } else if (op == "bs") {
-                if (curShape() && shapes().contains(curShape()))
-                    doc.removeStep(curShape());
+                editor.removeCurrent();
             } else if (op == "undo") {
                 undo();
             } else if (op == "redo") {
@@ -189,9 +118,8 @@ struct DocumentEditor
             } else if (op == "paste") {
                 QImage image(t.value(1).toInt(), t.value(2).toInt(), QImage::Format_RGB32);
                 image.fill(QColor(20, 120, 220));
-                setSelection(false);
-                doc.addStep(new LmImageRect(image));
-            } else if (op == "drag" && penOn) {
+                editor.paste(image);
+            } else if (op == "drag" && editor.penMode()) {
                 stroke({num(1), num(2)}, {num(3), num(4)});
             } else {
                 QFAIL(qPrintable("not a step for the model alone: " + step));
@@ -202,7 +130,7 @@ struct DocumentEditor
     }
 
     LmAnnotationDocument doc;
-    bool penOn = false;
+    LmAnnotationEditor editor{&doc};
 };
 
 #endif
