@@ -3,6 +3,7 @@
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
+#include "annotation/lmcanvasgesture.h"
 #include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
@@ -26,33 +27,24 @@
 namespace {
 
 constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
-// Screen pixels beyond a shape's points that its painting may reach: handle dots and hit
-// tolerance, an arrow head's wings, antialiasing.
-constexpr double kPaintReach = 6 + 3 + 2 * 12 + 2;
-
-// Buttons that take part in gestures: every one but the right, which opens the menu.
-bool gestureButtonsDown(Qt::MouseButtons buttons)
-{
-    return (buttons & ~Qt::MouseButtons(Qt::RightButton)) != 0;
-}
 
 } // namespace
 
 LmMeasureWidget::LmMeasureWidget(QWidget* parent)
-    : QWidget(parent), doc(new LmAnnotationDocument(this)), edits(new LmAnnotationEditor(doc, this))
+    : QWidget(parent),
+      doc(new LmAnnotationDocument(this)),
+      edits(new LmAnnotationEditor(doc, this)),
+      gesture(new LmCanvasGesture(edits, this))
 {
-    edits->setGestureEnd([this] { endGesture(); });
     edits->setTextEditEnd([this] { editText(false); });
+    gesture->setTextEditHooks([this] { editText(true); }, [this] { editText(false); });
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 
     connect(doc->undoStack(), &QUndoStack::canUndoChanged, this, &LmMeasureWidget::canUndoChanged);
     connect(doc->undoStack(), &QUndoStack::canRedoChanged, this, &LmMeasureWidget::canRedoChanged);
-    connect(doc, &LmAnnotationDocument::currentAboutToChange, this,
-            &LmMeasureWidget::currentAboutToChange);
     connect(doc, &LmAnnotationDocument::currentChanged, this, &LmMeasureWidget::shapeSelected);
     connect(doc, &LmAnnotationDocument::listAboutToChange, this, &LmMeasureWidget::closeEditor);
-    connect(doc, &LmAnnotationDocument::shapeReleased, this, &LmMeasureWidget::shapeReleased);
     connect(doc, &LmAnnotationDocument::changed, this, QOverload<>::of(&QWidget::update));
     // An open editor shows the colour and font the shape now has.
     connect(doc, &LmAnnotationDocument::colorChanged, this, [this](LmShape* shape) {
@@ -86,6 +78,8 @@ LmMeasureWidget::~LmMeasureWidget()
         editor->close();
         editor = nullptr;
     }
+    delete gesture;
+    gesture = nullptr;
     delete edits;
     edits = nullptr;
     delete doc;
@@ -105,24 +99,6 @@ void LmMeasureWidget::setPictureGeometry(double scale, const QRectF& displayRect
 {
     pictureScale = scale;
     pictureRect = displayRect;
-}
-
-void LmMeasureWidget::currentAboutToChange(LmShape* next)
-{
-    if (pressed && gestureShape && next != gestureShape) {
-        // Reached only from inside a step, where no other step may be pushed: the drag
-        // stops here, and its buttons do nothing more.
-        clearGesture();
-        gestureCut = true;
-    }
-}
-
-void LmMeasureWidget::shapeReleased(LmShape* shape)
-{
-    if (shape == gestureShape) {
-        gestureShape = nullptr;
-        ptsBackedUp = false;
-    }
 }
 
 // --- Edits -----------------------------------------------------------------------------
@@ -305,47 +281,17 @@ void LmMeasureWidget::screenMapToImage(QPointF& pt)
 
 QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
 {
-    if (r.width() == 0 && r.height() == 0)
-        return d;
-    const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-    const double w = buffer.imgW;
-    const double h = buffer.imgH;
-    double dx = d.x();
-    if (r.x() + dx < 0)
-        dx = -r.x();
-    else if (r.x() + r.width() + dx > w)
-        dx = w - (r.x() + r.width());
-    double dy = d.y();
-    if (r.y() + dy < 0)
-        dy = -r.y();
-    else if (r.y() + r.height() + dy > h)
-        dy = h - (r.y() + r.height());
-    return QPointF(dx, dy);
+    return LmCanvasGesture::adjustedOffset(d, r);
 }
 
 // --- Repainting ------------------------------------------------------------------------
 
-QRectF LmMeasureWidget::paintedRect(LmShape* shape) const
+void LmMeasureWidget::repaintFor(const LmCanvasGesture::Asks& asks)
 {
-    // A label is placed while painting; such shapes() repaint the whole canvas.
-    if (!shape || (shape->showLabel && shape->selected) || shape == border())
-        return QRectF();
-    const QRectF box = shape->boundingRect();
-    if (box.isNull() && shape->pts.isEmpty())
-        return QRectF();
-    const double s2i = LmMeasureBuffer::instance().screen2img;
-    const double reach = qMax(0, shape->lineWidth) + kPaintReach / s2i;
-    return box.normalized().adjusted(-reach, -reach, reach, reach);
-}
-
-void LmMeasureWidget::updateShape(const QRectF& before, LmShape* shape)
-{
-    const QRectF after = paintedRect(shape);
-    if (before.isNull() || after.isNull() || !hasPicture()) {
+    if (asks.repaintAll || (!asks.repaint.isNull() && !hasPicture()))
         update();
-        return;
-    }
-    updatePictureRect(before.united(after));
+    else if (!asks.repaint.isNull())
+        updatePictureRect(asks.repaint);
 }
 
 void LmMeasureWidget::updatePictureRect(const QRectF& r)
@@ -378,7 +324,7 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
         pen()->paintShape(painter);
     for (LmShape* shape : qAsConst(shapes())) {
         if (!whole) {
-            const QRectF reach = paintedRect(shape);
+            const QRectF reach = LmCanvasGesture::paintedRect(shape, border());
             if (!reach.isNull() && !reach.intersects(area))
                 continue;
         }
@@ -389,247 +335,38 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
         selection()->paintShape(painter);
 }
 
+QPointF LmMeasureWidget::mapped(QMouseEvent* event)
+{
+    QPointF pt = event->pos();
+    screenMapToImage(pt);
+    return pt;
+}
+
 void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    QPointF pt = event->pos();
-    screenMapToImage(pt);
-
-    // A second button, the menu's included, ends the drag of the first as its release
-    // would; so does a press after a release the canvas never got.
-    const bool othersDown =
-        gestureButtonsDown(event->buttons() & ~Qt::MouseButtons(event->button()));
-    if (pressed)
-        endGesture();
-    if (!othersDown)
-        gestureCut = false;
-
-    if (event->button() == Qt::RightButton) {
+    const LmCanvasGesture::Asks asks = gesture->press(mapped(event), event->button(),
+                                                      event->buttons());
+    if (asks.menu) {
         const QList<QAction*> actions = contextMenu->actions();
         actions.at(0)->setEnabled(selection() != nullptr);
         actions.at(1)->setEnabled(!QApplication::clipboard()->image().isNull());
         contextMenu->exec(QCursor::pos());
         return;
     }
-    if (othersDown)
-        return; // the first button's gesture is over; this one starts none
-
-    lastPt = pt;
-    clearGesture();
-    pressed = true;
-    // Each gesture judges its own undo step.
-    changed = false;
-    labelChanged = false;
-
-    if (edits->penMode()) {
-        if (pen() && curShape() != pen()) {
-            // An undo deselected the stroke waiting for this press: draw into a new one,
-            // as when none waits.
-            doc->setStroke(nullptr);
-        }
-        if (!pen()) {
-            editText(false);
-            doc->beginStroke();
-        }
-        pen()->selected = false;
-        pen()->appendPt(pt);
-        update();
-        return;
-    }
-
-    if (curShape()) {
-        const int index = curShape()->isResized(pt);
-        if (index != -1) {
-            handle = index;
-            curShape()->backupPts();
-            gestureShape = curShape();
-            ptsBackedUp = true;
-            editText(false);
-            return;
-        }
-        if (curShape()->isLabelMoved(pt)) {
-            labelMoving = true;
-            curShape()->labelOffsetBackup = curShape()->labelOffset;
-            gestureShape = curShape();
-            editText(false);
-            return;
-        }
-    }
-
-    if (selection()) {
-        if (selection()->isMoved(pt)) {
-            // An undo step may have made a listed shape current; the drag must move the
-            // selection(), never that shape without an undo step.
-            editText(false);
-            edits->makeCurrent(selection());
-            moving = true;
-            gestureShape = selection();
-        }
-        return;
-    }
-
-    if (border()->isMoved(pt)) {
-        editText(false);
-        edits->makeCurrent(border());
-        moving = true;
-        gestureShape = border();
-        return;
-    }
-
-    LmShape* hit = nullptr;
-    for (int i = shapes().size() - 1; i >= 0; --i) {
-        if (shapes().at(i)->isMoved(pt)) {
-            hit = shapes().at(i);
-            break;
-        }
-    }
-    if (!hit)
-        return;
-
-    if (hit->shapeType == eShapeText && hit == curShape()) {
-        LmText* text = static_cast<LmText*>(hit);
-        if (!text->editing && text->canEdit(pt)) {
-            moving = true;
-            gestureShape = hit;
-            editText(true);
-            return;
-        }
-    }
-    editText(false);
-    edits->makeCurrent(hit);
-    moving = true;
-    gestureShape = hit;
-    hit->backupPts();
-    ptsBackedUp = true;
+    repaintFor(asks);
 }
 
 void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!gestureButtonsDown(event->buttons())) {
-        // The release went elsewhere (a pop-up's grab, the editor): this move is the
-        // first sign of it.
-        if (pressed)
-            finishGesture();
-        gestureCut = false;
-    }
-    if (gestureShape && gestureShape != curShape())
-        endGesture();
-    if (!curShape())
-        return;
-    QPointF pt = event->pos();
-    screenMapToImage(pt);
-    changed = handle != -1 || moving;
-    labelChanged = labelMoving;
-
-    if (edits->penMode()) {
-        if (pen() && pressed) {
-            // Only the new piece of the stroke needs drawing.
-            const QPointF from = pen()->pts.isEmpty() ? pt : pen()->pts.last();
-            pen()->appendPt(pt);
-            if (!hasPicture()) {
-                update();
-                return;
-            }
-            const double s2i = LmMeasureBuffer::instance().screen2img;
-            const double reach = qMax(0, pen()->lineWidth) + kPaintReach / s2i;
-            updatePictureRect(QRectF(from, pt).normalized().adjusted(-reach, -reach, reach, reach));
-        }
-        return;
-    }
-
-    const QRectF before =
-        handle != -1 || labelMoving || moving ? paintedRect(curShape()) : QRectF();
-    if (handle != -1) {
-        curShape()->resize(handle, pt);
-    } else if (labelMoving) {
-        curShape()->moveLabel(adjustedOffset(pt - lastPt, curShape()->labelRect));
-    } else if (moving) {
-        curShape()->move(adjustedOffset(pt - lastPt, curShape()->boundingRect()));
-    } else {
-        lastPt = pt;
-        return;
-    }
-    if (!labelMoving && curShape()->showLabel)
-        curShape()->moveLabel(adjustedOffset(QPointF(0, 0), curShape()->labelRect));
-    updateShape(before, curShape());
-    lastPt = pt;
+    repaintFor(gesture->move(mapped(event), event->buttons()));
 }
 
 void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (gestureCut) {
-        // The gesture of this press was ended already.
-        if (!gestureButtonsDown(event->buttons()))
-            gestureCut = false;
-        return;
-    }
-    if (!selection() && !pen() && handle == -1 && !moving && !labelMoving) {
-        editText(false);
-        edits->deselect();
-    }
-    finishGesture();
-}
-
-void LmMeasureWidget::clearGesture()
-{
-    pressed = false;
-    handle = -1;
-    moving = false;
-    labelMoving = false;
-    ptsBackedUp = false;
-    gestureShape = nullptr;
-}
-
-void LmMeasureWidget::endGesture()
-{
-    if (!pressed)
-        return;
-    finishGesture();
-    gestureCut = true;
-}
-
-void LmMeasureWidget::finishGesture()
-{
-    LmShape* owner = gestureShape;
-    const bool backedUp = ptsBackedUp;
-    clearGesture();
-
-    if (pen()) {
-        LmPen* stroke = pen();
-        if (stroke->pts.size() > 1) {
-            doc->takeStroke();
-            stroke->selected = true;
-            editText(false);
-            edits->addStep(stroke);
-            update();
-        } else {
-            if (curShape() == stroke)
-                edits->deselect();
-            doc->setStroke(nullptr);
-        }
-    }
-
-    // Only a gesture that really changed something is an undo step. One that came back
-    // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
-    // values go back exactly, so the history's states stay what they were.
-    if (owner && owner != selection()) {
-        if (labelChanged) {
-            if (owner->labelOffset != owner->labelOffsetBackup)
-                edits->stepLabelOffset(owner, owner->labelOffset);
-            else
-                owner->labelOffset = owner->labelOffsetBackup;
-        }
-        if (changed && backedUp) {
-            if (owner->pts != owner->savedPts)
-                edits->stepPts(owner, owner->pts);
-            else
-                owner->setPts(owner->savedPts);
-        }
-    }
-    changed = false;
-    labelChanged = false;
+    repaintFor(gesture->release(event->buttons()));
 }
 
 void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
