@@ -4,18 +4,42 @@
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
+#include "annotation/lmcanvasgesture.h"
+#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
+#include "annotation/lmtext.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
-// A document edited without any widget, through the editor the canvas uses; the named
-// operations are those of the canvas, so one check runs on either.
+// A document edited without any widget, through the editor and the gesture the canvas
+// uses; the named operations are those of the canvas, so one check runs on either. The
+// mouse acts on the same picture as CanvasWindow's, at the same whole widget pixels.
 struct DocumentEditor
 {
+    static constexpr int kPictureW = 1600;
+    static constexpr int kPictureH = 1200;
+    static constexpr double kScale = 0.5;
+
+    DocumentEditor()
+    {
+        LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
+        buffer.imgW = kPictureW;
+        buffer.imgH = kPictureH;
+        buffer.setScreen2img(kScale);
+        // What the canvas's text editor does to the shape; without a widget nothing is
+        // typed, so closing it steps nothing.
+        gesture.setTextEditHooks([this] { textEdit(true); }, [this] { textEdit(false); });
+        editor.setTextEditEnd([this] { textEdit(false); });
+        QObject::connect(&doc, &LmAnnotationDocument::listAboutToChange, &doc,
+                         [this] { textEdit(false); });
+    }
+
     DocumentEditor& target() { return *this; }
 
     const QList<LmShape*>& shapes() const { return doc.shapes(); }
@@ -36,39 +60,78 @@ struct DocumentEditor
     void setFontFamily(int f) { editor.setValue(eValueFontFamily, f); }
     void setFontSize(int s) { editor.setValue(eValueFontSize, s); }
     void setBorder(int style) { editor.setValue(eValueBorder, style); }
+    void setPts(const QList<QPointF>& pts) { editor.setValue(eValuePts, QVariant::fromValue(pts)); }
     void setLabelOffset(const QPointF& offset) { editor.setValue(eValueLabelOffset, offset); }
     void undo() { editor.undo(); }
     void redo() { editor.redo(); }
     void setPening(bool on) { editor.setPening(on); }
     void setSelection(bool on) { editor.setSelection(on); }
 
-    // A free-hand stroke from one point to another, committed as the canvas's release does.
-    void stroke(const QPointF& from, const QPointF& to)
+    void textEdit(bool on)
     {
-        if (pen() && curShape() != pen())
-            doc.setStroke(nullptr);
-        if (!pen())
-            doc.beginStroke();
-        LmPen* done = doc.takeStroke();
-        done->appendPt(from);
-        done->appendPt(to);
-        done->selected = true;
-        editor.addStep(done);
+        LmShape* s = curShape();
+        if (s && s->shapeType == eShapeText)
+            static_cast<LmText*>(s)->editing = on;
     }
 
-    // The steps of CanvasWindow::run that need no mouse and no keyboard; drag only while
-    // the pen is on, as a stroke. Any other step fails the test.
+    // Where the canvas's mouse acts for picture point p: at the whole widget pixel nearest
+    // to it, mapped back.
+    static QPointF onPicture(const QPointF& p)
+    {
+        const QPoint at = (QPointF(100, 50) + p * kScale).toPoint();
+        const double x = qBound(0.0, at.x() - 100.0, kPictureW * kScale);
+        const double y = qBound(0.0, at.y() - 50.0, kPictureH * kScale);
+        return QPointF(x / kScale, y / kScale);
+    }
+    // As the canvas repaints after each event: painting places the measurement labels.
+    void paint()
+    {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        if (pen())
+            pen()->paintShape(painter);
+        for (LmShape* shape : shapes())
+            shape->paintShape(painter);
+        border()->paintShape(painter);
+        if (selection())
+            selection()->paintShape(painter);
+    }
+    void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
+    {
+        held |= b;
+        gesture.press(onPicture(p), b, held);
+        paint();
+    }
+    void move(const QPointF& p)
+    {
+        gesture.move(onPicture(p), held);
+        paint();
+    }
+    void release(const QPointF&, Qt::MouseButton b = Qt::LeftButton)
+    {
+        held &= ~Qt::MouseButtons(b);
+        gesture.release(held);
+        paint();
+    }
+    // The release went to someone else.
+    void loseRelease(Qt::MouseButton b = Qt::LeftButton) { held &= ~Qt::MouseButtons(b); }
+    void drag(const QPointF& from, const QPointF& to, int steps = 4)
+    {
+        press(from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (double(i) / steps));
+        release(to);
+    }
+
+    // The steps of CanvasWindow::run that need no widget: all but typing into the text
+    // editor, copying, and keys other than Backspace, undo and redo.
     static bool canRun(const QString& script)
     {
-        static const QStringList plain = {"new", "pen", "sel", "cur", "none", "bs", "undo",
-                                          "redo", "color", "style", "width", "family", "size",
-                                          "border", "label", "paste"};
-        bool drawing = false;
+        static const QStringList widgetOnly = {"type", "copy"};
+        static const QStringList keys = {"Backspace", "Ctrl+Z", "Ctrl+Shift+Z"};
         for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
             const QStringList t = step.simplified().split(' ');
-            if (t.at(0) == "pen")
-                drawing = t.value(1) == "on";
-            if (!plain.contains(t.at(0)) && !(t.at(0) == "drag" && drawing))
+            if (widgetOnly.contains(t.at(0)) || (t.at(0) == "key" && !keys.contains(t.value(1))))
                 return false;
         }
         return true;
@@ -77,13 +140,18 @@ struct DocumentEditor
     void run(const QString& script, const std::function<void()>& afterStep = {})
     {
         static const QHash<QString, eShapeType> kinds = {
-            {"line", eShapeLine},   {"arrow", eShapeArrow}, {"circle", eShapeCircle},
-            {"square", eShapeSquare}, {"rect", eShapeRect}, {"star", eShapeStar},
-            {"text", eShapeText}};
+            {"line", eShapeLine},       {"arrow", eShapeArrow},   {"circle", eShapeCircle},
+            {"square", eShapeSquare},   {"rect", eShapeRect},     {"triangle", eShapeTriangle},
+            {"pentagon", eShapePentagon}, {"star", eShapeStar},   {"ellipse", eShapeEllipse},
+            {"roundrect", eShapeRoundRect}, {"text", eShapeText}, {"stamp", eShapeStamp}};
         for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
             const QStringList t = step.simplified().split(' ');
             const QString& op = t.at(0);
             auto num = [&t](int i) { return t.value(i).toDouble(); };
+            const QPointF at(num(1), num(2));
+            const Qt::MouseButton button = t.value(3) == "middle" ? Qt::MiddleButton
+                                           : t.value(3) == "right" ? Qt::RightButton
+                                                                   : Qt::LeftButton;
             if (op == "new") {
                 QVERIFY2(kinds.contains(t.value(1)), qPrintable(step));
                 createShape(kinds.value(t.value(1)), nullptr);
@@ -95,11 +163,24 @@ struct DocumentEditor
                 setCurShape(shapes().at(t.value(1).toInt()));
             } else if (op == "none") {
                 setCurShape(nullptr);
-            } else if (op == "bs") {
+            } else if (op == "click") {
+                press(at);
+                release(at);
+            } else if (op == "press") {
+                press(at, button);
+            } else if (op == "move") {
+                move(at);
+            } else if (op == "release") {
+                release(at, button);
+            } else if (op == "lose") {
+                loseRelease(button);
+            } else if (op == "drag") {
+                drag(at, {num(3), num(4)});
+            } else if (op == "bs" || (op == "key" && t.value(1) == "Backspace")) {
                 editor.removeCurrent();
-            } else if (op == "undo") {
+            } else if (op == "undo" || (op == "key" && t.value(1) == "Ctrl+Z")) {
                 undo();
-            } else if (op == "redo") {
+            } else if (op == "redo" || (op == "key" && t.value(1) == "Ctrl+Shift+Z")) {
                 redo();
             } else if (op == "color") {
                 setColor(QColor(t.value(1)));
@@ -114,13 +195,17 @@ struct DocumentEditor
             } else if (op == "border") {
                 setBorder(t.value(1).toInt());
             } else if (op == "label") {
-                setLabelOffset({num(1), num(2)});
+                setLabelOffset(at);
             } else if (op == "paste") {
                 QImage image(t.value(1).toInt(), t.value(2).toInt(), QImage::Format_RGB32);
                 image.fill(QColor(20, 120, 220));
                 editor.paste(image);
-            } else if (op == "drag" && editor.penMode()) {
-                stroke({num(1), num(2)}, {num(3), num(4)});
+            } else if (op == "show") {
+                QVERIFY2(curShape(), qPrintable(step));
+                curShape()->showLabel = true;
+                paint();
+            } else if (op == "edit" && t.value(1) == "off") {
+                textEdit(false);
             } else {
                 QFAIL(qPrintable("not a step for the model alone: " + step));
             }
@@ -131,6 +216,8 @@ struct DocumentEditor
 
     LmAnnotationDocument doc;
     LmAnnotationEditor editor{&doc};
+    LmCanvasGesture gesture{&editor};
+    Qt::MouseButtons held;
 };
 
 #endif

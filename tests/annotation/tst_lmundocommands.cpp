@@ -1,5 +1,6 @@
 #include "canvastesthelpers.h"
 #include "documenttesthelpers.h"
+#include "historytesthelpers.h"
 
 #include "annotation/commandaddshape.h"
 #include "annotation/commandremoveshape.h"
@@ -27,31 +28,6 @@
 
 
 namespace {
-
-// What the store rounds or leaves out: exact points, label offset, alpha, pasted pictures.
-QByteArray exactState(const LmShape& shape)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s << shape.shapeType << shape.pts << shape.labelOffset << shape.color.rgba()
-      << shape.lineStyle << shape.lineWidth << shape.fontFamily << shape.fontSize << shape.text;
-    if (shape.shapeType == eShapeImageRect)
-        s << static_cast<const LmImageRect&>(shape).image.size();
-    return out;
-}
-
-// The canvas or document as the shape store writes it, then the exact state of each shape.
-template <class Annotations>
-QByteArray snapshot(const Annotations& annotations)
-{
-    QList<LmShape*> all = annotations.shapes();
-    all.append(annotations.border());
-    QByteArray out = LmExifManager::instance().getMeasureData(all);
-    for (const LmShape* shape : qAsConst(all))
-        out += exactState(*shape);
-    out += QByteArray::number(annotations.border()->borderStyle);
-    return out;
-}
 
 // Which step the stack stands on. Each command gets a serial number the moment it is
 // pushed, so a new step is told from an earlier one even at the same address.
@@ -208,9 +184,11 @@ void tst_LmUndoCommands::history_data()
 // After every step the canvas (or the document) is serialised. Whenever the history comes back to a step,
 // the canvas is what it was when that step was first reached, byte for byte, in painting
 // order too; so it is after undoing everything and after redoing everything.
+// Returns the states of the walk from the newest step back to the start and forth again.
 template <class Editor>
-void checkHistory(Editor& w, const QString& script, int kinds)
+QList<QByteArray> checkHistory(Editor& w, const QString& script, int kinds)
 {
+    QList<QByteArray> walk;
     auto& edited = w.target();
     QUndoStack* stack = edited.undoStack();
     StepNames names(*stack);
@@ -236,26 +214,32 @@ void checkHistory(Editor& w, const QString& script, int kinds)
             visit(QStringLiteral("after %1 script steps").arg(done.size()));
         names.moved = false;
     });
-    QVERIFY(stack->count() > 0);
-    if (kinds > 0)
-        QCOMPARE(commandKinds(*stack).size(), kinds);
+    [&] {
+        QVERIFY(stack->count() > 0);
+        if (kinds > 0)
+            QCOMPARE(commandKinds(*stack).size(), kinds);
+    }();
     // Walk forward to the newest state first, so that it is known.
     while (stack->canRedo()) {
         edited.redo();
         visit(QStringLiteral("redo"));
     }
     const QByteArray last = snapshot(edited);
+    walk.append(last);
 
     while (stack->canUndo()) {
         edited.undo();
         visit(QStringLiteral("undo"));
+        walk.append(snapshot(edited));
     }
-    QCOMPARE(snapshot(edited), first);
+    [&] { QCOMPARE(snapshot(edited), first); }();
     while (stack->canRedo()) {
         edited.redo();
         visit(QStringLiteral("redo"));
+        walk.append(snapshot(edited));
     }
-    QCOMPARE(snapshot(edited), last);
+    [&] { QCOMPARE(snapshot(edited), last); }();
+    return walk;
 }
 
 void tst_LmUndoCommands::history()
@@ -263,14 +247,19 @@ void tst_LmUndoCommands::history()
     QFETCH(bool, model);
     QFETCH(QString, script);
     QFETCH(int, kinds);
-    if (model) {
-        DocumentEditor d;
-        checkHistory(d, script, kinds);
-        return;
-    }
     CanvasWindow w;
     QVERIFY(w.exposed);
-    checkHistory(w, script, kinds);
+    const QList<QByteArray> onCanvas = checkHistory(w, script, kinds);
+    if (QTest::currentTestFailed() || !model)
+        return;
+    // The document alone, through the same editor and gesture, walks the same states.
+    DocumentEditor d;
+    const QList<QByteArray> alone = checkHistory(d, script, kinds);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(alone.size(), onCanvas.size());
+    for (int i = 0; i < alone.size(); ++i)
+        QVERIFY2(alone.at(i) == onCanvas.at(i), qPrintable(QString("state %1 of the walk").arg(i)));
 }
 
 // The canvas and its document tell of a new current shape and of redo under their own
