@@ -132,9 +132,13 @@ void LmAnnotationDocument::keepForHistory(LmShape* shape)
 void LmAnnotationDocument::setStroke(LmPen* newStroke)
 {
     LmPen* old = drawing;
+    if (old == newStroke)
+        return;
+    // Never left current once gone.
+    if (old && old == current)
+        makeCurrent(nullptr);
     drawing = newStroke;
-    if (old != newStroke)
-        letGo(old);
+    letGo(old);
 }
 
 void LmAnnotationDocument::beginStroke()
@@ -164,10 +168,13 @@ void LmAnnotationDocument::setSelectionShape(bool on)
         return;
     }
     LmSelection* old = region;
+    if (!old)
+        return;
+    if (old == current)
+        makeCurrent(nullptr);
     region = nullptr;
     letGo(old);
-    if (old)
-        emit changed();
+    emit changed();
 }
 
 // --- Store -----------------------------------------------------------------------------

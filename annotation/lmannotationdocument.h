@@ -52,14 +52,16 @@ public:
     // Forgets the history, and with it the shapes only the history named.
     void clearHistory();
 
-    // The stroke in progress: a new one (the old one let go of), or none.
+    // The stroke in progress: a new one (the old one let go of, deselected first when
+    // current), or none.
     void setStroke(LmPen* newStroke);
     // A new stroke in progress, in the current shape's colour, line style and width (the
     // defaults without one), made current.
     void beginStroke();
     // The stroke in progress, now the caller's; no stroke is in progress afterwards.
     LmPen* takeStroke();
-    // Region selection on (made if missing) or off (let go of).
+    // Region selection on (made if missing) or off (let go of, deselected first when
+    // current).
     void setSelectionShape(bool on);
 
     // Owned here: listed, the band, the stroke or the selection.

@@ -164,11 +164,12 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
         return;
     case eValuePts:
     case eValueLabelOffset:
-        if (!cur)
+        // Not the stroke in progress: drawing changes its points outside any step.
+        if (!cur || cur == doc->stroke())
             return;
         endGesture();
         cur = doc->curShape();
-        if (!cur)
+        if (!cur || cur == doc->stroke())
             return;
         // The step's old value is what the shape has now, not what some earlier press saved.
         if (which == eValuePts) {

@@ -57,7 +57,7 @@ public:
     // Deselects without telling anyone; true when a shape was current.
     bool clearFocus();
     // Steps the value when it differs from the target's (points and label offset always,
-    // from what the shape has now).
+    // from what the shape has now, but never for the stroke in progress).
     void setValue(eShapeValue which, const QVariant& value);
     void undo();
     void redo();

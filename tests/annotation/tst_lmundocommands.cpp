@@ -99,6 +99,10 @@ private slots:
     void newEditDropsRedo();
     void commandsKeepTheirShapes_data() { onCanvasOrModel_data(); }
     void commandsKeepTheirShapes();
+    void lettingGoOfTheCurrentShape_data();
+    void lettingGoOfTheCurrentShape();
+    void strokeInProgressTakesNoPlaceSteps_data();
+    void strokeInProgressTakesNoPlaceSteps();
 
 private:
     static void onCanvasOrModel_data();
@@ -435,6 +439,73 @@ void commandsKeepTheirShapesOn(Editor& w)
 void tst_LmUndoCommands::commandsKeepTheirShapes()
 {
     ON_CANVAS_OR_MODEL(commandsKeepTheirShapesOn);
+}
+
+void tst_LmUndoCommands::lettingGoOfTheCurrentShape_data()
+{
+    QTest::addColumn<bool>("region"); // else the stroke in progress
+    QTest::newRow("stroke in progress") << false;
+    QTest::newRow("region selection") << true;
+}
+
+// The document lets go of its stroke or selection while it is the current shape: nothing
+// is current afterwards, and the view hears of it.
+void tst_LmUndoCommands::lettingGoOfTheCurrentShape()
+{
+    QFETCH(bool, region);
+    DocumentEditor d;
+    d.createShape(eShapeRect, nullptr);
+    LmShape* box = d.curShape();
+    if (region) {
+        d.doc.setSelectionShape(true);
+        d.doc.makeCurrent(d.selection());
+    } else {
+        d.doc.beginStroke();
+    }
+    QVERIFY(d.curShape() && d.curShape() != box);
+    QSignalSpy current(&d.doc, &LmAnnotationDocument::currentChanged);
+    if (region)
+        d.doc.setSelectionShape(false);
+    else
+        d.doc.setStroke(nullptr);
+    // Deselects the old current shape: the sanitizer build checks it is still alive.
+    d.doc.makeCurrent(box);
+    QCOMPARE(current.size(), 2);
+    QCOMPARE(current.at(0).at(0).value<LmShape*>(), nullptr);
+    QCOMPARE(d.curShape(), box);
+    QVERIFY(box->selected);
+}
+
+void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps_data()
+{
+    QTest::addColumn<bool>("label"); // else the points
+    QTest::newRow("points") << false;
+    QTest::newRow("label offset") << true;
+}
+
+// The stroke in progress is not listed: drawing changes its points outside any step, so
+// no step may hold points or a label offset for it.
+void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps()
+{
+    QFETCH(bool, label);
+    DocumentEditor d;
+    d.setPening(true);
+    QCOMPARE(d.curShape(), static_cast<LmShape*>(d.pen()));
+    if (label)
+        d.setLabelOffset({30, 40});
+    else
+        d.setPts({{10, 10}, {20, 20}});
+    QCOMPARE(d.undoStack()->count(), 0);
+    d.run(QStringLiteral("drag 300 300 400 380"));
+    QCOMPARE(d.undoStack()->count(), 1);
+    LmShape* stroke = d.shapes().value(0);
+    QVERIFY(stroke);
+    const QList<QPointF> drawn = stroke->pts;
+    QVERIFY(drawn.size() > 1);
+    d.undo();
+    d.redo();
+    QCOMPARE(stroke->pts, drawn);
+    QCOMPARE(stroke->labelOffset, QPointF());
 }
 
 QTEST_MAIN(tst_LmUndoCommands)
