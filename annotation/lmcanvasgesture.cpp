@@ -162,9 +162,7 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
         const int index = cur->isResized(pt);
         if (index != -1) {
             heldHandle = index;
-            cur->backupPts();
-            owner = cur;
-            backedUp = true;
+            backUp(cur);
             endTextEdit();
             return asks;
         }
@@ -212,8 +210,10 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
     if (hit->shapeType == eShapeText && hit == doc->curShape()) {
         LmText* text = static_cast<LmText*>(hit);
         if (!text->editing && text->canEdit(pt)) {
+            // The box stays put while edited; should the editor close before the
+            // release, the drag moves it as one step.
             dragging = true;
-            owner = hit;
+            backUp(hit);
             beginTextEdit();
             return asks;
         }
@@ -221,10 +221,17 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
     endTextEdit();
     edits->makeCurrent(hit);
     dragging = true;
-    owner = hit;
-    hit->backupPts();
-    backedUp = true;
+    backUp(hit);
     return asks;
+}
+
+void LmCanvasGesture::backUp(LmShape* shape)
+{
+    owner = shape;
+    shape->backupPts();
+    // Moving the points may pull the measurement label back into the picture.
+    shape->labelOffsetBackup = shape->labelOffset;
+    backedUp = true;
 }
 
 LmCanvasGesture::Asks LmCanvasGesture::move(const QPointF& pt, Qt::MouseButtons buttons)
@@ -349,6 +356,11 @@ void LmCanvasGesture::finish()
                 edits->stepPts(held, held->pts);
             else
                 held->setPts(held->savedPts);
+            // A label pulled back in is a step of its own, after the points'.
+            if (held->labelOffset != held->labelOffsetBackup)
+                edits->stepLabelOffset(held, held->labelOffset);
+            else
+                held->labelOffset = held->labelOffsetBackup;
         }
     }
     shapeChanged = false;

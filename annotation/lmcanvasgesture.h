@@ -66,6 +66,8 @@ private:
     void finish();
     // No button held, nothing dragged.
     void clear();
+    // The press takes hold of shape, saving its points and label offset for the step.
+    void backUp(LmShape* shape);
     void beginTextEdit();
     void endTextEdit();
     QRectF painted(LmShape* shape) const;
@@ -85,7 +87,7 @@ private:
 
     // The shape the gesture in progress drags: the one current after its press.
     LmShape* owner = nullptr;
-    // The press of this gesture saved owner's points for an undo step.
+    // The press of this gesture saved owner's points and label offset for an undo step.
     bool backedUp = false;
     // A gesture was ended before its release: the buttons still down do nothing.
     bool cut = false;

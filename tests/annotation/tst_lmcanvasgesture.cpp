@@ -48,6 +48,12 @@ void tst_LmCanvasGesture::sameHistoryBothWays_data()
         << none << 2;
     QTest::newRow("lost release") << "new rect; press 700 600; move 750 620; lose 750 620; move 800 650"
                                   << none << 2;
+    QTest::newRow("text editor closed while the button is held")
+        << "new text; press 800 600; edit off; move 850 650; release 850 650" << none << 2;
+    QTest::newRow("a drag against the top edge pulls the label back in")
+        << "new circle; show; drag 800 550 800 0" << none << 3;
+    QTest::newRow("a resize against the top edge pulls the label back in")
+        << "new rect; show; drag 600 500 600 0" << none << 3;
     QTest::newRow("a stroke") << "pen on; drag 300 300 400 380" << none << 1;
     QTest::newRow("a click in pen mode leaves nothing") << "pen on; click 300 300" << none << 0;
     QTest::newRow("a stroke cut by undo")
