@@ -1,7 +1,5 @@
 #include "annotation/lmannotationdocument.h"
 
-#include "annotation/commandaddshape.h"
-#include "annotation/commandremoveshape.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
@@ -13,6 +11,7 @@
 LmAnnotationDocument::LmAnnotationDocument(QObject* parent)
     : QObject(parent), band(new LmBorder), stack(new QUndoStack(this))
 {
+    qRegisterMetaType<LmShape*>();
 }
 
 LmAnnotationDocument::~LmAnnotationDocument()
@@ -25,8 +24,8 @@ LmAnnotationDocument::~LmAnnotationDocument()
     clearHistory();
     delete stack;
     stack = nullptr;
-    delete stroke;
-    stroke = nullptr;
+    delete drawing;
+    drawing = nullptr;
     delete band;
     band = nullptr;
 }
@@ -35,17 +34,24 @@ LmAnnotationDocument::~LmAnnotationDocument()
 
 bool LmAnnotationDocument::namedByHistory(const LmShape* shape) const
 {
-    for (int i = 0; i < stack->count(); ++i) {
-        const auto* step = dynamic_cast<const LmUndoCommand*>(stack->command(i));
-        if (step && step->target() == shape)
-            return true;
-    }
-    return false;
+    return named.value(shape) > 0;
+}
+
+void LmAnnotationDocument::stepNames(const LmShape* shape)
+{
+    ++named[shape];
+}
+
+void LmAnnotationDocument::stepForgets(const LmShape* shape)
+{
+    const auto it = named.find(shape);
+    if (it != named.end() && --it.value() <= 0)
+        named.erase(it);
 }
 
 bool LmAnnotationDocument::ownsShape(const LmShape* shape) const
 {
-    return shape == band || shape == stroke || shape == region ||
+    return shape == band || shape == drawing || shape == region ||
            list.contains(const_cast<LmShape*>(shape));
 }
 
@@ -115,33 +121,24 @@ void LmAnnotationDocument::forgetCurrent()
     current = nullptr;
 }
 
-void LmAnnotationDocument::push(LmUndoCommand* command)
+void LmAnnotationDocument::keepForHistory(LmShape* shape)
 {
-    stack->push(command);
-}
-
-void LmAnnotationDocument::addStep(LmShape* shape)
-{
-    // A stroke recoloured while drawn is named by earlier steps, which an undone add
-    // must not leave pointing at nothing.
     if (namedByHistory(shape) && !keeps(shape))
         kept.append(shape);
-    push(new CommandAddShape(this, shape, nullptr));
-}
-
-void LmAnnotationDocument::removeStep(LmShape* shape)
-{
-    push(new CommandRemoveShape(this, shape, nullptr));
 }
 
 // --- Stroke and selection --------------------------------------------------------------
 
-void LmAnnotationDocument::setPen(LmPen* newStroke)
+void LmAnnotationDocument::setStroke(LmPen* newStroke)
 {
-    LmPen* old = stroke;
-    stroke = newStroke;
-    if (old != newStroke)
-        letGo(old);
+    LmPen* old = drawing;
+    if (old == newStroke)
+        return;
+    // Never left current once gone.
+    if (old && old == current)
+        makeCurrent(nullptr);
+    drawing = newStroke;
+    letGo(old);
 }
 
 void LmAnnotationDocument::beginStroke()
@@ -152,14 +149,14 @@ void LmAnnotationDocument::beginStroke()
         fresh->lineStyle = current->lineStyle;
         fresh->lineWidth = current->lineWidth;
     }
-    setPen(fresh);
+    setStroke(fresh);
     makeCurrent(fresh);
 }
 
-LmPen* LmAnnotationDocument::takePen()
+LmPen* LmAnnotationDocument::takeStroke()
 {
-    LmPen* out = stroke;
-    stroke = nullptr;
+    LmPen* out = drawing;
+    drawing = nullptr;
     return out;
 }
 
@@ -171,8 +168,13 @@ void LmAnnotationDocument::setSelectionShape(bool on)
         return;
     }
     LmSelection* old = region;
+    if (!old)
+        return;
+    if (old == current)
+        makeCurrent(nullptr);
     region = nullptr;
     letGo(old);
+    emit changed();
 }
 
 // --- Store -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "app/lmfont.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -14,7 +15,6 @@ class LmBorder;
 class LmPen;
 class LmSelection;
 class LmShape;
-class LmUndoCommand;
 class QUndoStack;
 
 // The annotations of one picture, without any widget: the listed shapes in painting
@@ -38,7 +38,7 @@ public:
 
     const QList<LmShape*>& shapes() const { return list; }
     LmShape* curShape() const { return current; }
-    LmPen* pen() const { return stroke; }
+    LmPen* stroke() const { return drawing; }
     LmBorder* border() const { return band; }
     LmSelection* selection() const { return region; }
     QUndoStack* undoStack() const { return stack; }
@@ -47,24 +47,21 @@ public:
     void makeCurrent(LmShape* shape);
     // Deselects the current shape without telling anyone.
     void forgetCurrent();
-    void push(LmUndoCommand* command);
-    // Steps the shape as a new listed shape (CommandAddShape), made current.
-    void addStep(LmShape* shape);
-    // Steps a listed shape off the list (CommandRemoveShape).
-    void removeStep(LmShape* shape);
     // Undoes every step, then forgets the history.
     void undoAll();
     // Forgets the history, and with it the shapes only the history named.
     void clearHistory();
 
-    // The stroke in progress: a new one (the old one let go of), or none.
-    void setPen(LmPen* newStroke);
+    // The stroke in progress: a new one (the old one let go of, deselected first when
+    // current), or none.
+    void setStroke(LmPen* newStroke);
     // A new stroke in progress, in the current shape's colour, line style and width (the
     // defaults without one), made current.
     void beginStroke();
     // The stroke in progress, now the caller's; no stroke is in progress afterwards.
-    LmPen* takePen();
-    // Region selection on (made if missing) or off (let go of).
+    LmPen* takeStroke();
+    // Region selection on (made if missing) or off (let go of, deselected first when
+    // current).
     void setSelectionShape(bool on);
 
     // Owned here: listed, the band, the stroke or the selection.
@@ -73,6 +70,12 @@ public:
     bool holdsShape(const LmShape* shape) const;
     // Kept here for the steps that name it.
     bool keeps(const LmShape* shape) const;
+    // A shape that a new step is about to own, when earlier steps name it too, is kept
+    // here until the history is cleared, so those steps never point at nothing.
+    void keepForHistory(LmShape* shape);
+    // Each step tells the document of the shape it names, for as long as it lives.
+    void stepNames(const LmShape* shape);
+    void stepForgets(const LmShape* shape);
 
     QList<LmShape*> getExifShapes() const;
     // Takes ownership of the shapes it accepts; refuses shapes already held here.
@@ -119,11 +122,12 @@ private:
 
     QList<LmShape*> list;
     LmShape* current = nullptr;
-    LmPen* stroke = nullptr;
+    LmPen* drawing = nullptr; // the stroke in progress
     LmBorder* band = nullptr;
     LmSelection* region = nullptr;
     QUndoStack* stack = nullptr;
     QList<LmShape*> kept;
+    QHash<const LmShape*, int> named; // how many living steps name each shape
 };
 
 #endif

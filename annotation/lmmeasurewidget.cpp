@@ -1,22 +1,13 @@
 #include "annotation/lmmeasurewidget.h"
 
-#include "annotation/commandsetborder.h"
-#include "annotation/commandsetcolor.h"
-#include "annotation/commandsetfontfamily.h"
-#include "annotation/commandsetfontsize.h"
-#include "annotation/commandsetlabeloffset.h"
-#include "annotation/commandsetlinestyle.h"
-#include "annotation/commandsetlinewidth.h"
-#include "annotation/commandsetpts.h"
-#include "annotation/commandsettext.h"
 #include "annotation/lmannotationdocument.h"
+#include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
-#include "annotation/lmimagerect.h"
+#include "annotation/lmcanvasgesture.h"
 #include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmshape.h"
-#include "annotation/lmshapefactory.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
 #include "app/globals.h"
@@ -36,34 +27,24 @@
 namespace {
 
 constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
-// Screen pixels beyond a shape's points that its painting may reach: handle dots and hit
-// tolerance, an arrow head's wings, antialiasing.
-constexpr double kPaintReach = 6 + 3 + 2 * 12 + 2;
-
-// Buttons that take part in gestures: every one but the right, which opens the menu.
-bool gestureButtonsDown(Qt::MouseButtons buttons)
-{
-    return (buttons & ~Qt::MouseButtons(Qt::RightButton)) != 0;
-}
 
 } // namespace
 
 LmMeasureWidget::LmMeasureWidget(QWidget* parent)
-    : QWidget(parent), doc(new LmAnnotationDocument(this))
+    : QWidget(parent),
+      doc(new LmAnnotationDocument(this)),
+      edits(new LmAnnotationEditor(doc, this)),
+      gesture(new LmCanvasGesture(edits, this))
 {
-    qRegisterMetaType<LmShape*>();
+    edits->setTextEditEnd([this] { editText(false); });
+    gesture->setTextEditHooks([this] { editText(true); }, [this] { editText(false); });
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 
     connect(doc->undoStack(), &QUndoStack::canUndoChanged, this, &LmMeasureWidget::canUndoChanged);
     connect(doc->undoStack(), &QUndoStack::canRedoChanged, this, &LmMeasureWidget::canRedoChanged);
-    connect(doc, &LmAnnotationDocument::currentAboutToChange, this,
-            &LmMeasureWidget::currentAboutToChange);
     connect(doc, &LmAnnotationDocument::currentChanged, this, &LmMeasureWidget::shapeSelected);
     connect(doc, &LmAnnotationDocument::listAboutToChange, this, &LmMeasureWidget::closeEditor);
-    connect(doc, &LmAnnotationDocument::aboutToReplaceShapes, this,
-            &LmMeasureWidget::settleForLoad);
-    connect(doc, &LmAnnotationDocument::shapeReleased, this, &LmMeasureWidget::shapeReleased);
     connect(doc, &LmAnnotationDocument::changed, this, QOverload<>::of(&QWidget::update));
     // An open editor shows the colour and font the shape now has.
     connect(doc, &LmAnnotationDocument::colorChanged, this, [this](LmShape* shape) {
@@ -97,6 +78,10 @@ LmMeasureWidget::~LmMeasureWidget()
         editor->close();
         editor = nullptr;
     }
+    delete gesture;
+    gesture = nullptr;
+    delete edits;
+    edits = nullptr;
     delete doc;
     doc = nullptr;
 }
@@ -105,7 +90,7 @@ LmMeasureWidget::~LmMeasureWidget()
 
 const QList<LmShape*>& LmMeasureWidget::shapes() const { return doc->shapes(); }
 LmShape* LmMeasureWidget::curShape() const { return doc->curShape(); }
-LmPen* LmMeasureWidget::pen() const { return doc->pen(); }
+LmPen* LmMeasureWidget::pen() const { return doc->stroke(); }
 LmBorder* LmMeasureWidget::border() const { return doc->border(); }
 LmSelection* LmMeasureWidget::selection() const { return doc->selection(); }
 QUndoStack* LmMeasureWidget::undoStack() const { return doc->undoStack(); }
@@ -116,100 +101,22 @@ void LmMeasureWidget::setPictureGeometry(double scale, const QRectF& displayRect
     pictureRect = displayRect;
 }
 
-void LmMeasureWidget::currentAboutToChange(LmShape* next)
-{
-    if (pressed && gestureShape && next != gestureShape) {
-        // Reached only from inside a step, where no other step may be pushed: the drag
-        // stops here, and its buttons do nothing more.
-        clearGesture();
-        gestureCut = true;
-    }
-}
+// --- Edits -----------------------------------------------------------------------------
 
-void LmMeasureWidget::shapeReleased(LmShape* shape)
-{
-    if (shape == gestureShape) {
-        gestureShape = nullptr;
-        ptsBackedUp = false;
-    }
-}
-
-void LmMeasureWidget::settleForLoad()
-{
-    endGesture();
-    editText(false);
-    deselect();
-}
-
-// --- Selection -------------------------------------------------------------------------
-
-void LmMeasureWidget::makeCurrent(LmShape* shape)
-{
-    doc->makeCurrent(shape);
-}
-
-void LmMeasureWidget::deselect()
-{
-    if (!curShape())
-        return;
-    makeCurrent(nullptr);
-}
-
-void LmMeasureWidget::setCurShape(LmShape* shape)
-{
-    if (shape != curShape())
-        endGesture();
-    editText(false);
-    makeCurrent(shape);
-}
+void LmMeasureWidget::setCurShape(LmShape* shape) { edits->setCurShape(shape); }
 
 void LmMeasureWidget::clearFocus()
 {
-    if (curShape())
-        endGesture();
-    editText(false);
-    if (!curShape())
-        return;
-    doc->forgetCurrent();
-    update();
-}
-
-// --- Shapes ----------------------------------------------------------------------------
-
-void LmMeasureWidget::push(LmUndoCommand* command)
-{
-    doc->push(command);
+    if (edits->clearFocus())
+        update();
 }
 
 void LmMeasureWidget::createShape(eShapeType type, ShapeProperty* prop)
 {
-    LmShape* shape = LmShapeFactory::createShape(type, prop);
-    if (!shape)
-        return;
-    endGesture();
-    editText(false);
-    doc->addStep(shape);
+    edits->createShape(type, prop);
 }
-
-void LmMeasureWidget::addShape(LmShape* shape)
-{
-    if (!shape || doc->holdsShape(shape))
-        return;
-    endGesture();
-    editText(false);
-    doc->addStep(shape);
-}
-
-void LmMeasureWidget::removeShape(LmShape* shape)
-{
-    // Only listed shapes: a step would otherwise end up owning a shape that is not ours.
-    if (!shape || !shapes().contains(shape))
-        return;
-    endGesture();
-    editText(false);
-    doc->removeStep(shape);
-}
-
+void LmMeasureWidget::addShape(LmShape* shape) { edits->addShape(shape); }
+void LmMeasureWidget::removeShape(LmShape* shape) { edits->removeShape(shape); }
 QList<LmShape*> LmMeasureWidget::getExifShapes() const { return doc->getExifShapes(); }
 void LmMeasureWidget::addExifShapes(QList<LmShape*> list) { doc->addExifShapes(list); }
 
@@ -252,143 +159,45 @@ void LmMeasureWidget::_setLabelOffset(LmShape* shape, const QPointF& offset)
 
 // --- Property setters ------------------------------------------------------------------
 
-void LmMeasureWidget::setColor(const QColor& color)
-{
-    if (curShape() && color != curShape()->color)
-        push(new CommandSetColor(doc, curShape(), color, nullptr));
-}
-
+void LmMeasureWidget::setColor(const QColor& color) { edits->setValue(eValueColor, color); }
 void LmMeasureWidget::setLineStyle(const eLineStyle& style)
 {
-    if (curShape() && style != curShape()->lineStyle)
-        push(new CommandSetLineStyle(doc, curShape(), style, nullptr));
+    edits->setValue(eValueLineStyle, int(style));
 }
-
-void LmMeasureWidget::setLineWidth(const int& width)
-{
-    if (curShape() && width != curShape()->lineWidth)
-        push(new CommandSetLineWidth(doc, curShape(), width, nullptr));
-}
-
+void LmMeasureWidget::setLineWidth(const int& width) { edits->setValue(eValueLineWidth, width); }
 void LmMeasureWidget::setFontFamily(const eFontType& family)
 {
-    if (curShape() && family != curShape()->fontFamily)
-        push(new CommandSetFontFamily(doc, curShape(), family, nullptr));
+    edits->setValue(eValueFontFamily, int(family));
 }
-
-void LmMeasureWidget::setFontSize(const int& size)
-{
-    if (curShape() && size != curShape()->fontSize)
-        push(new CommandSetFontSize(doc, curShape(), size, nullptr));
-}
+void LmMeasureWidget::setFontSize(const int& size) { edits->setValue(eValueFontSize, size); }
 
 void LmMeasureWidget::setText(const QString& text)
 {
     closeEditor();
-    if (curShape() && text != curShape()->text)
-        push(new CommandSetText(doc, curShape(), text, nullptr));
+    edits->setValue(eValueText, text);
 }
 
-void LmMeasureWidget::setBorder(const int& style)
-{
-    if (style != border()->borderStyle)
-        push(new CommandSetBorder(doc, border(), style, nullptr));
-}
-
+void LmMeasureWidget::setBorder(const int& style) { edits->setValue(eValueBorder, style); }
 void LmMeasureWidget::setPts(const QList<QPointF>& pts)
 {
-    if (!curShape())
-        return;
-    endGesture();
-    if (!curShape())
-        return;
-    // The step's old points are the shape's points now, not those of some earlier press.
-    curShape()->backupPts();
-    push(new CommandSetPts(doc, curShape(), pts, nullptr));
+    edits->setValue(eValuePts, QVariant::fromValue(pts));
 }
-
 void LmMeasureWidget::setLabelOffset(const QPointF& offset)
 {
-    if (!curShape())
-        return;
-    endGesture();
-    if (!curShape())
-        return;
-    curShape()->labelOffsetBackup = curShape()->labelOffset;
-    push(new CommandSetLabelOffset(doc, curShape(), offset, nullptr));
+    edits->setValue(eValueLabelOffset, offset);
 }
 
 // --- Modes -----------------------------------------------------------------------------
 
-void LmMeasureWidget::undo()
-{
-    if (!undoStack()->canUndo())
-        return;
-    endGesture();
-    editText(false);
-    deselect();
-    undoStack()->undo();
-}
-
-void LmMeasureWidget::redo()
-{
-    if (!undoStack()->canRedo())
-        return;
-    // The drag's own step, if any, is a new edit: nothing is left to redo then.
-    endGesture();
-    if (!undoStack()->canRedo())
-        return;
-    editText(false);
-    deselect();
-    undoStack()->redo();
-}
-
-void LmMeasureWidget::setPening(const bool& on)
-{
-    if (on == penOn)
-        return;
-    endGesture();
-    penOn = on;
-    if (on) {
-        editText(false);
-        if (!pen())
-            doc->setPen(new LmPen);
-        makeCurrent(pen());
-        return;
-    }
-    if (!pen())
-        return;
-    editText(false);
-    deselect();
-    doc->setPen(nullptr);
-}
-
-void LmMeasureWidget::setSelection(const bool& on)
-{
-    endGesture();
-    editText(false);
-    if (on) {
-        doc->setSelectionShape(true);
-        makeCurrent(selection());
-        return;
-    }
-    deselect();
-    if (selection()) {
-        doc->setSelectionShape(false);
-        update();
-    }
-}
+void LmMeasureWidget::undo() { edits->undo(); }
+void LmMeasureWidget::redo() { edits->redo(); }
+void LmMeasureWidget::setPening(const bool& on) { edits->setPening(on); }
+void LmMeasureWidget::setSelection(const bool& on) { edits->setSelection(on); }
+bool LmMeasureWidget::penMode() const { return edits->penMode(); }
 
 void LmMeasureWidget::reset(const eResetState& how)
 {
-    endGesture();
-    editText(false);
-    deselect();
-    if (how == eResetRemoveAll)
-        _removeAll();
-    else if (how == eResetUndoAll)
-        doc->undoAll();
-    doc->clearHistory();
+    edits->reset(how);
     update();
 }
 
@@ -472,47 +281,17 @@ void LmMeasureWidget::screenMapToImage(QPointF& pt)
 
 QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
 {
-    if (r.width() == 0 && r.height() == 0)
-        return d;
-    const LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-    const double w = buffer.imgW;
-    const double h = buffer.imgH;
-    double dx = d.x();
-    if (r.x() + dx < 0)
-        dx = -r.x();
-    else if (r.x() + r.width() + dx > w)
-        dx = w - (r.x() + r.width());
-    double dy = d.y();
-    if (r.y() + dy < 0)
-        dy = -r.y();
-    else if (r.y() + r.height() + dy > h)
-        dy = h - (r.y() + r.height());
-    return QPointF(dx, dy);
+    return LmCanvasGesture::adjustedOffset(d, r);
 }
 
 // --- Repainting ------------------------------------------------------------------------
 
-QRectF LmMeasureWidget::paintedRect(LmShape* shape) const
+void LmMeasureWidget::repaintFor(const LmCanvasGesture::Asks& asks)
 {
-    // A label is placed while painting; such shapes() repaint the whole canvas.
-    if (!shape || (shape->showLabel && shape->selected) || shape == border())
-        return QRectF();
-    const QRectF box = shape->boundingRect();
-    if (box.isNull() && shape->pts.isEmpty())
-        return QRectF();
-    const double s2i = LmMeasureBuffer::instance().screen2img;
-    const double reach = qMax(0, shape->lineWidth) + kPaintReach / s2i;
-    return box.normalized().adjusted(-reach, -reach, reach, reach);
-}
-
-void LmMeasureWidget::updateShape(const QRectF& before, LmShape* shape)
-{
-    const QRectF after = paintedRect(shape);
-    if (before.isNull() || after.isNull() || !hasPicture()) {
+    if (asks.repaintAll || (!asks.repaint.isNull() && !hasPicture()))
         update();
-        return;
-    }
-    updatePictureRect(before.united(after));
+    else if (!asks.repaint.isNull())
+        updatePictureRect(asks.repaint);
 }
 
 void LmMeasureWidget::updatePictureRect(const QRectF& r)
@@ -545,7 +324,7 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
         pen()->paintShape(painter);
     for (LmShape* shape : qAsConst(shapes())) {
         if (!whole) {
-            const QRectF reach = paintedRect(shape);
+            const QRectF reach = LmCanvasGesture::paintedRect(shape, border());
             if (!reach.isNull() && !reach.intersects(area))
                 continue;
         }
@@ -556,247 +335,38 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
         selection()->paintShape(painter);
 }
 
+QPointF LmMeasureWidget::mapped(QMouseEvent* event)
+{
+    QPointF pt = event->pos();
+    screenMapToImage(pt);
+    return pt;
+}
+
 void LmMeasureWidget::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    QPointF pt = event->pos();
-    screenMapToImage(pt);
-
-    // A second button, the menu's included, ends the drag of the first as its release
-    // would; so does a press after a release the canvas never got.
-    const bool othersDown =
-        gestureButtonsDown(event->buttons() & ~Qt::MouseButtons(event->button()));
-    if (pressed)
-        endGesture();
-    if (!othersDown)
-        gestureCut = false;
-
-    if (event->button() == Qt::RightButton) {
+    const LmCanvasGesture::Asks asks = gesture->press(mapped(event), event->button(),
+                                                      event->buttons());
+    if (asks.menu) {
         const QList<QAction*> actions = contextMenu->actions();
         actions.at(0)->setEnabled(selection() != nullptr);
         actions.at(1)->setEnabled(!QApplication::clipboard()->image().isNull());
         contextMenu->exec(QCursor::pos());
         return;
     }
-    if (othersDown)
-        return; // the first button's gesture is over; this one starts none
-
-    lastPt = pt;
-    clearGesture();
-    pressed = true;
-    // Each gesture judges its own undo step.
-    changed = false;
-    labelChanged = false;
-
-    if (penOn) {
-        if (pen() && curShape() != pen()) {
-            // An undo deselected the stroke waiting for this press: draw into a new one,
-            // as when none waits.
-            doc->setPen(nullptr);
-        }
-        if (!pen()) {
-            editText(false);
-            doc->beginStroke();
-        }
-        pen()->selected = false;
-        pen()->appendPt(pt);
-        update();
-        return;
-    }
-
-    if (curShape()) {
-        const int index = curShape()->isResized(pt);
-        if (index != -1) {
-            handle = index;
-            curShape()->backupPts();
-            gestureShape = curShape();
-            ptsBackedUp = true;
-            editText(false);
-            return;
-        }
-        if (curShape()->isLabelMoved(pt)) {
-            labelMoving = true;
-            curShape()->labelOffsetBackup = curShape()->labelOffset;
-            gestureShape = curShape();
-            editText(false);
-            return;
-        }
-    }
-
-    if (selection()) {
-        if (selection()->isMoved(pt)) {
-            // An undo step may have made a listed shape current; the drag must move the
-            // selection(), never that shape without an undo step.
-            editText(false);
-            makeCurrent(selection());
-            moving = true;
-            gestureShape = selection();
-        }
-        return;
-    }
-
-    if (border()->isMoved(pt)) {
-        editText(false);
-        makeCurrent(border());
-        moving = true;
-        gestureShape = border();
-        return;
-    }
-
-    LmShape* hit = nullptr;
-    for (int i = shapes().size() - 1; i >= 0; --i) {
-        if (shapes().at(i)->isMoved(pt)) {
-            hit = shapes().at(i);
-            break;
-        }
-    }
-    if (!hit)
-        return;
-
-    if (hit->shapeType == eShapeText && hit == curShape()) {
-        LmText* text = static_cast<LmText*>(hit);
-        if (!text->editing && text->canEdit(pt)) {
-            moving = true;
-            gestureShape = hit;
-            editText(true);
-            return;
-        }
-    }
-    editText(false);
-    makeCurrent(hit);
-    moving = true;
-    gestureShape = hit;
-    hit->backupPts();
-    ptsBackedUp = true;
+    repaintFor(asks);
 }
 
 void LmMeasureWidget::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!gestureButtonsDown(event->buttons())) {
-        // The release went elsewhere (a pop-up's grab, the editor): this move is the
-        // first sign of it.
-        if (pressed)
-            finishGesture();
-        gestureCut = false;
-    }
-    if (gestureShape && gestureShape != curShape())
-        endGesture();
-    if (!curShape())
-        return;
-    QPointF pt = event->pos();
-    screenMapToImage(pt);
-    changed = handle != -1 || moving;
-    labelChanged = labelMoving;
-
-    if (penOn) {
-        if (pen() && pressed) {
-            // Only the new piece of the stroke needs drawing.
-            const QPointF from = pen()->pts.isEmpty() ? pt : pen()->pts.last();
-            pen()->appendPt(pt);
-            if (!hasPicture()) {
-                update();
-                return;
-            }
-            const double s2i = LmMeasureBuffer::instance().screen2img;
-            const double reach = qMax(0, pen()->lineWidth) + kPaintReach / s2i;
-            updatePictureRect(QRectF(from, pt).normalized().adjusted(-reach, -reach, reach, reach));
-        }
-        return;
-    }
-
-    const QRectF before =
-        handle != -1 || labelMoving || moving ? paintedRect(curShape()) : QRectF();
-    if (handle != -1) {
-        curShape()->resize(handle, pt);
-    } else if (labelMoving) {
-        curShape()->moveLabel(adjustedOffset(pt - lastPt, curShape()->labelRect));
-    } else if (moving) {
-        curShape()->move(adjustedOffset(pt - lastPt, curShape()->boundingRect()));
-    } else {
-        lastPt = pt;
-        return;
-    }
-    if (!labelMoving && curShape()->showLabel)
-        curShape()->moveLabel(adjustedOffset(QPointF(0, 0), curShape()->labelRect));
-    updateShape(before, curShape());
-    lastPt = pt;
+    repaintFor(gesture->move(mapped(event), event->buttons()));
 }
 
 void LmMeasureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (gestureCut) {
-        // The gesture of this press was ended already.
-        if (!gestureButtonsDown(event->buttons()))
-            gestureCut = false;
-        return;
-    }
-    if (!selection() && !pen() && handle == -1 && !moving && !labelMoving) {
-        editText(false);
-        deselect();
-    }
-    finishGesture();
-}
-
-void LmMeasureWidget::clearGesture()
-{
-    pressed = false;
-    handle = -1;
-    moving = false;
-    labelMoving = false;
-    ptsBackedUp = false;
-    gestureShape = nullptr;
-}
-
-void LmMeasureWidget::endGesture()
-{
-    if (!pressed)
-        return;
-    finishGesture();
-    gestureCut = true;
-}
-
-void LmMeasureWidget::finishGesture()
-{
-    LmShape* owner = gestureShape;
-    const bool backedUp = ptsBackedUp;
-    clearGesture();
-
-    if (pen()) {
-        LmPen* stroke = pen();
-        if (stroke->pts.size() > 1) {
-            doc->takePen();
-            stroke->selected = true;
-            editText(false);
-            doc->addStep(stroke);
-            update();
-        } else {
-            if (curShape() == stroke)
-                deselect();
-            doc->setPen(nullptr);
-        }
-    }
-
-    // Only a gesture that really changed something is an undo step. One that came back
-    // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
-    // values go back exactly, so the history's states stay what they were.
-    if (owner && owner != selection()) {
-        if (labelChanged) {
-            if (owner->labelOffset != owner->labelOffsetBackup)
-                push(new CommandSetLabelOffset(doc, owner, owner->labelOffset, nullptr));
-            else
-                owner->labelOffset = owner->labelOffsetBackup;
-        }
-        if (changed && backedUp) {
-            if (owner->pts != owner->savedPts)
-                push(new CommandSetPts(doc, owner, owner->pts, nullptr));
-            else
-                owner->setPts(owner->savedPts);
-        }
-    }
-    changed = false;
-    labelChanged = false;
+    repaintFor(gesture->release(event->buttons()));
 }
 
 void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
@@ -808,11 +378,7 @@ void LmMeasureWidget::keyPressEvent(QKeyEvent* event)
     } else if (event->key() == Qt::Key_V && ctrlOnly) {
         onPasteAction();
     } else if (event->key() == Qt::Key_Backspace) {
-        if (curShape() && shapes().contains(curShape())) {
-            endGesture();
-            editText(false);
-            doc->removeStep(curShape());
-        }
+        edits->removeCurrent();
     }
 }
 
@@ -832,9 +398,5 @@ void LmMeasureWidget::onCopyAction()
 
 void LmMeasureWidget::onPasteAction()
 {
-    setSelection(false);
-    const QImage image = QApplication::clipboard()->image();
-    if (image.isNull())
-        return;
-    doc->addStep(new LmImageRect(image));
+    edits->paste(QApplication::clipboard()->image());
 }

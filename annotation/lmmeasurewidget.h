@@ -1,13 +1,13 @@
 #ifndef LMMEASUREWIDGET_H
 #define LMMEASUREWIDGET_H
 
+#include "annotation/lmcanvasgesture.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapetypes.h"
 #include "app/lmfont.h"
 
 #include <QColor>
 #include <QList>
-#include <QMetaType>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -15,19 +15,14 @@
 #include <QWidget>
 
 class LmAnnotationDocument;
+class LmAnnotationEditor;
 class LmBorder;
 class LmPen;
 class LmSelection;
 class LmTextEditPanel;
-class LmUndoCommand;
 class QMenu;
 class QUndoStack;
 struct ShapeProperty;
-
-enum eResetState : int {
-    eResetUndoAll = 1,
-    eResetRemoveAll = 2,
-};
 
 // The drawing layer laid over a picture: the view and mouse controller of one
 // picture's annotations, held in picture pixels by its document. It paints them, lets the
@@ -97,6 +92,16 @@ public:
     int editorPixelSize(int family, int size) const;
 
     LmAnnotationDocument* document() const { return doc; }
+    LmAnnotationEditor* annotationEditor() const { return edits; }
+    LmCanvasGesture* canvasGesture() const { return gesture; }
+    // The mouse gesture in progress.
+    bool pressed() const { return gesture->pressed(); }
+    int handle() const { return gesture->handle(); }
+    bool moving() const { return gesture->moving(); }
+    bool labelMoving() const { return gesture->labelMoving(); }
+    bool changed() const { return gesture->changed(); }
+    bool labelChanged() const { return gesture->labelChanged(); }
+    QPointF lastPt() const { return gesture->lastPt(); }
     const QList<LmShape*>& shapes() const;
     LmShape* curShape() const;
     LmPen* pen() const;
@@ -105,7 +110,7 @@ public:
     QUndoStack* undoStack() const;
     LmTextEditPanel* editPanel() const { return editor; }
     QMenu* menu() const { return contextMenu; }
-    bool penMode() const { return penOn; }
+    bool penMode() const;
     double scale() const { return pictureScale; }
     const QRectF& displayRect() const { return pictureRect; }
     // Where the picture lies in the canvas (widget pixels) and at what scale (widget
@@ -131,62 +136,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Tells the view of a change of the current shape; cuts a drag of another shape.
-    void currentAboutToChange(LmShape* next);
-    // Forgets the gesture's hold on a shape the document lets go of.
-    void shapeReleased(LmShape* shape);
-    // The document is about to load stored shapes.
-    void settleForLoad();
-
-    // Deselects the old current shape, makes shape current, tells the view, marks it.
-    void makeCurrent(LmShape* shape);
-    // If a shape is current: deselect it, tell the view, repaint.
-    void deselect();
     // Closes the editor without committing what it holds.
     void closeEditor();
-    void push(LmUndoCommand* command);
-
-    // The drag in progress ends here as its release would, with its own step; the
-    // buttons still held then do nothing until all are up.
-    void endGesture();
-    // What a release does for the gesture in progress: its step for the shape the press
-    // took hold of, or that shape's points put back exactly.
-    void finishGesture();
-    // No button held, nothing dragged.
-    void clearGesture();
     bool hasPicture() const;
-    // What painting shape can touch, in picture pixels; null when that is not known
-    // closely enough to repaint only there.
-    QRectF paintedRect(LmShape* shape) const;
-    // Asks for the repaint of the part of the canvas that showed the picture rect before
-    // and the shape now; the whole canvas when either is not known.
-    void updateShape(const QRectF& before, LmShape* shape);
+    QPointF mapped(QMouseEvent* event);
+    // Asks for the repaint a gesture event asks for.
+    void repaintFor(const LmCanvasGesture::Asks& asks);
+    // Asks for the repaint of picture rect r, in picture pixels.
     void updatePictureRect(const QRectF& r);
 
-    // The mouse gesture in progress; only the event handlers read it.
-    bool pressed = false;     // a button other than the right one is down
-    int handle = -1;          // the current shape's handle being dragged, -1 for none
-    bool moving = false;      // the press took hold of something the mouse now drags
-    bool labelMoving = false; // the press hit the current shape's measurement label
-    bool changed = false;     // the last move dragged a handle or the shape
-    bool labelChanged = false; // the last move dragged the label
-    QPointF lastPt;           // the last mouse position, picture pixels
-
-    // The shape the gesture in progress drags: the one current after its press.
-    LmShape* gestureShape = nullptr;
-    // The press of this gesture saved gestureShape's points for an undo step.
-    bool ptsBackedUp = false;
-    // A gesture was ended before its release: the buttons still down do nothing.
-    bool gestureCut = false;
-
     LmAnnotationDocument* doc = nullptr;
+    LmAnnotationEditor* edits = nullptr;
+    LmCanvasGesture* gesture = nullptr;
     double pictureScale = 1.0; // widget pixels per picture pixel
     QRectF pictureRect;        // where the picture lies in the canvas, widget pixels
     LmTextEditPanel* editor = nullptr;
-    bool penOn = false;
     QMenu* contextMenu = nullptr;
 };
-
-Q_DECLARE_METATYPE(LmShape*)
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaType>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -97,5 +98,8 @@ private:
     LmShape(const LmShape&) = delete;
     LmShape& operator=(const LmShape&) = delete;
 };
+
+// Signals carry shapes; spies and queued connections read them back from variants.
+Q_DECLARE_METATYPE(LmShape*)
 
 #endif

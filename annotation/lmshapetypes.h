@@ -54,4 +54,10 @@ enum eBorderStyle : int {
     eBorderDiagCross = 9,
 };
 
+// How an annotation reset treats the edits: undo them all, or remove every shape.
+enum eResetState : int {
+    eResetUndoAll = 1,
+    eResetRemoveAll = 2,
+};
+
 #endif

@@ -1,10 +1,12 @@
 #include "annotation/lmundocommand.h"
 
+#include "annotation/lmannotationdocument.h"
 #include "annotation/lmmeasurewidget.h"
 
 LmUndoCommand::LmUndoCommand(LmAnnotationDocument* document, LmShape* shape, QUndoCommand* parent)
     : QUndoCommand(parent), document(document), shape(shape)
 {
+    document->stepNames(shape);
 }
 
 LmUndoCommand::LmUndoCommand(LmMeasureWidget* canvas, LmShape* shape, QUndoCommand* parent)
@@ -12,4 +14,7 @@ LmUndoCommand::LmUndoCommand(LmMeasureWidget* canvas, LmShape* shape, QUndoComma
 {
 }
 
-LmUndoCommand::~LmUndoCommand() = default;
+LmUndoCommand::~LmUndoCommand()
+{
+    document->stepForgets(shape);
+}

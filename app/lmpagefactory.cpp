@@ -8,11 +8,6 @@
 #include "picture/lmsamplewidget.h"
 #include "widgets/lmcontentwidget.h"
 
-int LmPageFactory::sectionCount()
-{
-    return kLmSectionCount;
-}
-
 QColor LmPageFactory::accentColor(int index)
 {
     return index >= 0 && index < kLmSectionCount ? kLmSectionColors[index] : QColor();

@@ -10,7 +10,6 @@ class QWidget;
 class LmPageFactory
 {
 public:
-    static int sectionCount();
     // Accent colour of section index (0 to 4).
     static QColor accentColor(int index);
     // A new page for section index, or null outside 0 to 4.

@@ -23,9 +23,4 @@ inline QString nexicamDeviceName(const NexicamDevice& device)
     return QString::fromUtf8(device.deviceName, int(strnlen(device.deviceName, sizeof device.deviceName)));
 }
 
-inline bool nexicamSameDevice(const NexicamDevice& a, const NexicamDevice& b)
-{
-    return nexicamDeviceId(a) == nexicamDeviceId(b);
-}
-
 #endif

@@ -95,7 +95,8 @@ struct CanvasWindow
     //   new KIND | pen on/off | sel on/off | cur INDEX | none | click X Y | press X Y |
     //   move X Y | release X Y | lose X Y | drag X1 Y1 X2 Y2 | bs | undo | redo |
     //   color NAME | style N | width N | family N | size N | border N | label X Y |
-    //   type TEXT | paste W H | copy | key SEQUENCE (a real key, e.g. Ctrl+Shift+Z)
+    //   type TEXT | paste W H | copy | key SEQUENCE (a real key, e.g. Ctrl+Shift+Z) |
+    //   show (the current shape shows its measurement label) | edit off
     // press, release and lose take the left button, or the one named after X Y.
     void run(const QString& script, const std::function<void()>& afterStep = {})
     {
@@ -162,6 +163,12 @@ struct CanvasWindow
                 image.fill(QColor(20, 120, 220));
                 QApplication::clipboard()->setImage(image);
                 key(Qt::Key_V, Qt::ControlModifier);
+            } else if (op == "show") {
+                QVERIFY2(canvas.curShape(), qPrintable(step));
+                canvas.curShape()->showLabel = true;
+                canvas.grab(); // painting places the label
+            } else if (op == "edit" && t.value(1) == "off") {
+                canvas.editText(false);
             } else if (op == "copy") {
                 key(Qt::Key_C, Qt::ControlModifier);
             } else if (op == "key") {

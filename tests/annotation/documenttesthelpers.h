@@ -1,144 +1,137 @@
 #ifndef DOCUMENTTESTHELPERS_H
 #define DOCUMENTTESTHELPERS_H
 
-#include "annotation/commandsetborder.h"
-#include "annotation/commandsetcolor.h"
-#include "annotation/commandsetfontfamily.h"
-#include "annotation/commandsetfontsize.h"
-#include "annotation/commandsetlabeloffset.h"
-#include "annotation/commandsetlinestyle.h"
-#include "annotation/commandsetlinewidth.h"
 #include "annotation/lmannotationdocument.h"
+#include "annotation/lmannotationeditor.h"
 #include "annotation/lmborder.h"
-#include "annotation/lmimagerect.h"
+#include "annotation/lmcanvasgesture.h"
+#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
-#include "annotation/lmshapefactory.h"
+#include "annotation/lmtext.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
-// A document edited without any widget: each operation pushes the step that the canvas
-// operation of the same name pushes, so the steps are checked on the model alone.
+// A document edited without any widget, through the editor and the gesture the canvas
+// uses; the named operations are those of the canvas, so one check runs on either. The
+// mouse acts on the same picture as CanvasWindow's, at the same whole widget pixels.
 struct DocumentEditor
 {
+    static constexpr int kPictureW = 1600;
+    static constexpr int kPictureH = 1200;
+    static constexpr double kScale = 0.5;
+
+    DocumentEditor()
+    {
+        LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
+        buffer.imgW = kPictureW;
+        buffer.imgH = kPictureH;
+        buffer.setScreen2img(kScale);
+        // What the canvas's text editor does to the shape; without a widget nothing is
+        // typed, so closing it steps nothing.
+        gesture.setTextEditHooks([this] { textEdit(true); }, [this] { textEdit(false); });
+        editor.setTextEditEnd([this] { textEdit(false); });
+        QObject::connect(&doc, &LmAnnotationDocument::listAboutToChange, &doc,
+                         [this] { textEdit(false); });
+    }
+
     DocumentEditor& target() { return *this; }
 
     const QList<LmShape*>& shapes() const { return doc.shapes(); }
     LmShape* curShape() const { return doc.curShape(); }
-    LmPen* pen() const { return doc.pen(); }
+    LmPen* pen() const { return doc.stroke(); }
     LmBorder* border() const { return doc.border(); }
     LmSelection* selection() const { return doc.selection(); }
     QUndoStack* undoStack() const { return doc.undoStack(); }
 
-    void createShape(eShapeType type, ShapeProperty* prop)
-    {
-        if (LmShape* shape = LmShapeFactory::createShape(type, prop))
-            doc.addStep(shape);
-    }
-    void addShape(LmShape* shape)
-    {
-        if (shape && !doc.holdsShape(shape))
-            doc.addStep(shape);
-    }
-    void removeShape(LmShape* shape)
-    {
-        if (shape && shapes().contains(shape))
-            doc.removeStep(shape);
-    }
-    void setCurShape(LmShape* shape) { doc.makeCurrent(shape); }
+    void createShape(eShapeType type, ShapeProperty* prop) { editor.createShape(type, prop); }
+    void addShape(LmShape* shape) { editor.addShape(shape); }
+    void removeShape(LmShape* shape) { editor.removeShape(shape); }
+    void setCurShape(LmShape* shape) { editor.setCurShape(shape); }
     void addExifShapes(const QList<LmShape*>& list) { doc.addExifShapes(list); }
+    void setColor(const QColor& c) { editor.setValue(eValueColor, c); }
+    void setLineStyle(int s) { editor.setValue(eValueLineStyle, s); }
+    void setLineWidth(int w) { editor.setValue(eValueLineWidth, w); }
+    void setFontFamily(int f) { editor.setValue(eValueFontFamily, f); }
+    void setFontSize(int s) { editor.setValue(eValueFontSize, s); }
+    void setBorder(int style) { editor.setValue(eValueBorder, style); }
+    void setPts(const QList<QPointF>& pts) { editor.setValue(eValuePts, QVariant::fromValue(pts)); }
+    void setLabelOffset(const QPointF& offset) { editor.setValue(eValueLabelOffset, offset); }
+    void undo() { editor.undo(); }
+    void redo() { editor.redo(); }
+    void setPening(bool on) { editor.setPening(on); }
+    void setSelection(bool on) { editor.setSelection(on); }
 
-    template <class Command, class T, class M>
-    void setValue(const T& value, M LmShape::*member)
+    void textEdit(bool on)
     {
-        if (curShape() && value != T(curShape()->*member))
-            doc.push(new Command(&doc, curShape(), value, nullptr));
-    }
-    void setColor(const QColor& c) { setValue<CommandSetColor>(c, &LmShape::color); }
-    void setLineStyle(int s) { setValue<CommandSetLineStyle>(s, &LmShape::lineStyle); }
-    void setLineWidth(int w) { setValue<CommandSetLineWidth>(w, &LmShape::lineWidth); }
-    void setFontFamily(int f) { setValue<CommandSetFontFamily>(f, &LmShape::fontFamily); }
-    void setFontSize(int s) { setValue<CommandSetFontSize>(s, &LmShape::fontSize); }
-    void setBorder(int style)
-    {
-        if (style != border()->borderStyle)
-            doc.push(new CommandSetBorder(&doc, border(), style, nullptr));
-    }
-    void setLabelOffset(const QPointF& offset)
-    {
-        if (!curShape())
-            return;
-        curShape()->labelOffsetBackup = curShape()->labelOffset;
-        doc.push(new CommandSetLabelOffset(&doc, curShape(), offset, nullptr));
+        LmShape* s = curShape();
+        if (s && s->shapeType == eShapeText)
+            static_cast<LmText*>(s)->editing = on;
     }
 
-    // As the canvas, undo and redo leave nothing selected.
-    void undo()
+    // Where the canvas's mouse acts for picture point p: at the whole widget pixel nearest
+    // to it, mapped back.
+    static QPointF onPicture(const QPointF& p)
     {
-        if (!undoStack()->canUndo())
-            return;
-        doc.makeCurrent(nullptr);
-        undoStack()->undo();
+        const QPoint at = (QPointF(100, 50) + p * kScale).toPoint();
+        const double x = qBound(0.0, at.x() - 100.0, kPictureW * kScale);
+        const double y = qBound(0.0, at.y() - 50.0, kPictureH * kScale);
+        return QPointF(x / kScale, y / kScale);
     }
-    void redo()
+    // As the canvas repaints after each event: painting places the measurement labels.
+    void paint()
     {
-        if (!undoStack()->canRedo())
-            return;
-        doc.makeCurrent(nullptr);
-        undoStack()->redo();
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        if (pen())
+            pen()->paintShape(painter);
+        for (LmShape* shape : shapes())
+            shape->paintShape(painter);
+        border()->paintShape(painter);
+        if (selection())
+            selection()->paintShape(painter);
     }
-
-    void setPening(bool on)
+    void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
     {
-        if (on == penOn)
-            return;
-        penOn = on;
-        if (on) {
-            if (!pen())
-                doc.setPen(new LmPen);
-            doc.makeCurrent(pen());
-            return;
-        }
-        if (!pen())
-            return;
-        doc.makeCurrent(nullptr);
-        doc.setPen(nullptr);
+        held |= b;
+        gesture.press(onPicture(p), b, held);
+        paint();
     }
-    void setSelection(bool on)
+    void move(const QPointF& p)
     {
-        doc.setSelectionShape(on);
-        doc.makeCurrent(on ? selection() : nullptr);
+        gesture.move(onPicture(p), held);
+        paint();
     }
-    // A free-hand stroke from one point to another, committed as the canvas's release does.
-    void stroke(const QPointF& from, const QPointF& to)
+    void release(const QPointF&, Qt::MouseButton b = Qt::LeftButton)
     {
-        if (pen() && curShape() != pen())
-            doc.setPen(nullptr);
-        if (!pen())
-            doc.beginStroke();
-        LmPen* done = doc.takePen();
-        done->appendPt(from);
-        done->appendPt(to);
-        done->selected = true;
-        doc.addStep(done);
+        held &= ~Qt::MouseButtons(b);
+        gesture.release(held);
+        paint();
+    }
+    // The release went to someone else.
+    void loseRelease(Qt::MouseButton b = Qt::LeftButton) { held &= ~Qt::MouseButtons(b); }
+    void drag(const QPointF& from, const QPointF& to, int steps = 4)
+    {
+        press(from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * (double(i) / steps));
+        release(to);
     }
 
-    // The steps of CanvasWindow::run that need no mouse and no keyboard; drag only while
-    // the pen is on, as a stroke. Any other step fails the test.
+    // The steps of CanvasWindow::run that need no widget: all but typing into the text
+    // editor, copying, and keys other than Backspace, undo and redo.
     static bool canRun(const QString& script)
     {
-        static const QStringList plain = {"new", "pen", "sel", "cur", "none", "bs", "undo",
-                                          "redo", "color", "style", "width", "family", "size",
-                                          "border", "label", "paste"};
-        bool drawing = false;
+        static const QStringList widgetOnly = {"type", "copy"};
+        static const QStringList keys = {"Backspace", "Ctrl+Z", "Ctrl+Shift+Z"};
         for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
             const QStringList t = step.simplified().split(' ');
-            if (t.at(0) == "pen")
-                drawing = t.value(1) == "on";
-            if (!plain.contains(t.at(0)) && !(t.at(0) == "drag" && drawing))
+            if (widgetOnly.contains(t.at(0)) || (t.at(0) == "key" && !keys.contains(t.value(1))))
                 return false;
         }
         return true;
@@ -147,13 +140,18 @@ struct DocumentEditor
     void run(const QString& script, const std::function<void()>& afterStep = {})
     {
         static const QHash<QString, eShapeType> kinds = {
-            {"line", eShapeLine},   {"arrow", eShapeArrow}, {"circle", eShapeCircle},
-            {"square", eShapeSquare}, {"rect", eShapeRect}, {"star", eShapeStar},
-            {"text", eShapeText}};
+            {"line", eShapeLine},       {"arrow", eShapeArrow},   {"circle", eShapeCircle},
+            {"square", eShapeSquare},   {"rect", eShapeRect},     {"triangle", eShapeTriangle},
+            {"pentagon", eShapePentagon}, {"star", eShapeStar},   {"ellipse", eShapeEllipse},
+            {"roundrect", eShapeRoundRect}, {"text", eShapeText}, {"stamp", eShapeStamp}};
         for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
             const QStringList t = step.simplified().split(' ');
             const QString& op = t.at(0);
             auto num = [&t](int i) { return t.value(i).toDouble(); };
+            const QPointF at(num(1), num(2));
+            const Qt::MouseButton button = t.value(3) == "middle" ? Qt::MiddleButton
+                                           : t.value(3) == "right" ? Qt::RightButton
+                                                                   : Qt::LeftButton;
             if (op == "new") {
                 QVERIFY2(kinds.contains(t.value(1)), qPrintable(step));
                 createShape(kinds.value(t.value(1)), nullptr);
@@ -165,12 +163,24 @@ struct DocumentEditor
                 setCurShape(shapes().at(t.value(1).toInt()));
             } else if (op == "none") {
                 setCurShape(nullptr);
-            } else if (op == "bs") {
-                if (curShape() && shapes().contains(curShape()))
-                    doc.removeStep(curShape());
-            } else if (op == "undo") {
+            } else if (op == "click") {
+                press(at);
+                release(at);
+            } else if (op == "press") {
+                press(at, button);
+            } else if (op == "move") {
+                move(at);
+            } else if (op == "release") {
+                release(at, button);
+            } else if (op == "lose") {
+                loseRelease(button);
+            } else if (op == "drag") {
+                drag(at, {num(3), num(4)});
+            } else if (op == "bs" || (op == "key" && t.value(1) == "Backspace")) {
+                editor.removeCurrent();
+            } else if (op == "undo" || (op == "key" && t.value(1) == "Ctrl+Z")) {
                 undo();
-            } else if (op == "redo") {
+            } else if (op == "redo" || (op == "key" && t.value(1) == "Ctrl+Shift+Z")) {
                 redo();
             } else if (op == "color") {
                 setColor(QColor(t.value(1)));
@@ -185,14 +195,17 @@ struct DocumentEditor
             } else if (op == "border") {
                 setBorder(t.value(1).toInt());
             } else if (op == "label") {
-                setLabelOffset({num(1), num(2)});
+                setLabelOffset(at);
             } else if (op == "paste") {
                 QImage image(t.value(1).toInt(), t.value(2).toInt(), QImage::Format_RGB32);
                 image.fill(QColor(20, 120, 220));
-                setSelection(false);
-                doc.addStep(new LmImageRect(image));
-            } else if (op == "drag" && penOn) {
-                stroke({num(1), num(2)}, {num(3), num(4)});
+                editor.paste(image);
+            } else if (op == "show") {
+                QVERIFY2(curShape(), qPrintable(step));
+                curShape()->showLabel = true;
+                paint();
+            } else if (op == "edit" && t.value(1) == "off") {
+                textEdit(false);
             } else {
                 QFAIL(qPrintable("not a step for the model alone: " + step));
             }
@@ -202,7 +215,9 @@ struct DocumentEditor
     }
 
     LmAnnotationDocument doc;
-    bool penOn = false;
+    LmAnnotationEditor editor{&doc};
+    LmCanvasGesture gesture{&editor};
+    Qt::MouseButtons held;
 };
 
 #endif

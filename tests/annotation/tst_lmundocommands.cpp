@@ -1,5 +1,6 @@
 #include "canvastesthelpers.h"
 #include "documenttesthelpers.h"
+#include "historytesthelpers.h"
 
 #include "annotation/commandaddshape.h"
 #include "annotation/commandremoveshape.h"
@@ -27,31 +28,6 @@
 
 
 namespace {
-
-// What the store rounds or leaves out: exact points, label offset, alpha, pasted pictures.
-QByteArray exactState(const LmShape& shape)
-{
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s << shape.shapeType << shape.pts << shape.labelOffset << shape.color.rgba()
-      << shape.lineStyle << shape.lineWidth << shape.fontFamily << shape.fontSize << shape.text;
-    if (shape.shapeType == eShapeImageRect)
-        s << static_cast<const LmImageRect&>(shape).image.size();
-    return out;
-}
-
-// The canvas or document as the shape store writes it, then the exact state of each shape.
-template <class Annotations>
-QByteArray snapshot(const Annotations& annotations)
-{
-    QList<LmShape*> all = annotations.shapes();
-    all.append(annotations.border());
-    QByteArray out = LmExifManager::instance().getMeasureData(all);
-    for (const LmShape* shape : qAsConst(all))
-        out += exactState(*shape);
-    out += QByteArray::number(annotations.border()->borderStyle);
-    return out;
-}
 
 // Which step the stack stands on. Each command gets a serial number the moment it is
 // pushed, so a new step is told from an earlier one even at the same address.
@@ -123,6 +99,10 @@ private slots:
     void newEditDropsRedo();
     void commandsKeepTheirShapes_data() { onCanvasOrModel_data(); }
     void commandsKeepTheirShapes();
+    void lettingGoOfTheCurrentShape_data();
+    void lettingGoOfTheCurrentShape();
+    void strokeInProgressTakesNoPlaceSteps_data();
+    void strokeInProgressTakesNoPlaceSteps();
 
 private:
     static void onCanvasOrModel_data();
@@ -208,9 +188,11 @@ void tst_LmUndoCommands::history_data()
 // After every step the canvas (or the document) is serialised. Whenever the history comes back to a step,
 // the canvas is what it was when that step was first reached, byte for byte, in painting
 // order too; so it is after undoing everything and after redoing everything.
+// Returns the states of the walk from the newest step back to the start and forth again.
 template <class Editor>
-void checkHistory(Editor& w, const QString& script, int kinds)
+QList<QByteArray> checkHistory(Editor& w, const QString& script, int kinds)
 {
+    QList<QByteArray> walk;
     auto& edited = w.target();
     QUndoStack* stack = edited.undoStack();
     StepNames names(*stack);
@@ -236,26 +218,32 @@ void checkHistory(Editor& w, const QString& script, int kinds)
             visit(QStringLiteral("after %1 script steps").arg(done.size()));
         names.moved = false;
     });
-    QVERIFY(stack->count() > 0);
-    if (kinds > 0)
-        QCOMPARE(commandKinds(*stack).size(), kinds);
+    [&] {
+        QVERIFY(stack->count() > 0);
+        if (kinds > 0)
+            QCOMPARE(commandKinds(*stack).size(), kinds);
+    }();
     // Walk forward to the newest state first, so that it is known.
     while (stack->canRedo()) {
         edited.redo();
         visit(QStringLiteral("redo"));
     }
     const QByteArray last = snapshot(edited);
+    walk.append(last);
 
     while (stack->canUndo()) {
         edited.undo();
         visit(QStringLiteral("undo"));
+        walk.append(snapshot(edited));
     }
-    QCOMPARE(snapshot(edited), first);
+    [&] { QCOMPARE(snapshot(edited), first); }();
     while (stack->canRedo()) {
         edited.redo();
         visit(QStringLiteral("redo"));
+        walk.append(snapshot(edited));
     }
-    QCOMPARE(snapshot(edited), last);
+    [&] { QCOMPARE(snapshot(edited), last); }();
+    return walk;
 }
 
 void tst_LmUndoCommands::history()
@@ -263,14 +251,19 @@ void tst_LmUndoCommands::history()
     QFETCH(bool, model);
     QFETCH(QString, script);
     QFETCH(int, kinds);
-    if (model) {
-        DocumentEditor d;
-        checkHistory(d, script, kinds);
-        return;
-    }
     CanvasWindow w;
     QVERIFY(w.exposed);
-    checkHistory(w, script, kinds);
+    const QList<QByteArray> onCanvas = checkHistory(w, script, kinds);
+    if (QTest::currentTestFailed() || !model)
+        return;
+    // The document alone, through the same editor and gesture, walks the same states.
+    DocumentEditor d;
+    const QList<QByteArray> alone = checkHistory(d, script, kinds);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(alone.size(), onCanvas.size());
+    for (int i = 0; i < alone.size(); ++i)
+        QVERIFY2(alone.at(i) == onCanvas.at(i), qPrintable(QString("state %1 of the walk").arg(i)));
 }
 
 // The canvas and its document tell of a new current shape and of redo under their own
@@ -446,6 +439,73 @@ void commandsKeepTheirShapesOn(Editor& w)
 void tst_LmUndoCommands::commandsKeepTheirShapes()
 {
     ON_CANVAS_OR_MODEL(commandsKeepTheirShapesOn);
+}
+
+void tst_LmUndoCommands::lettingGoOfTheCurrentShape_data()
+{
+    QTest::addColumn<bool>("region"); // else the stroke in progress
+    QTest::newRow("stroke in progress") << false;
+    QTest::newRow("region selection") << true;
+}
+
+// The document lets go of its stroke or selection while it is the current shape: nothing
+// is current afterwards, and the view hears of it.
+void tst_LmUndoCommands::lettingGoOfTheCurrentShape()
+{
+    QFETCH(bool, region);
+    DocumentEditor d;
+    d.createShape(eShapeRect, nullptr);
+    LmShape* box = d.curShape();
+    if (region) {
+        d.doc.setSelectionShape(true);
+        d.doc.makeCurrent(d.selection());
+    } else {
+        d.doc.beginStroke();
+    }
+    QVERIFY(d.curShape() && d.curShape() != box);
+    QSignalSpy current(&d.doc, &LmAnnotationDocument::currentChanged);
+    if (region)
+        d.doc.setSelectionShape(false);
+    else
+        d.doc.setStroke(nullptr);
+    // Deselects the old current shape: the sanitizer build checks it is still alive.
+    d.doc.makeCurrent(box);
+    QCOMPARE(current.size(), 2);
+    QCOMPARE(current.at(0).at(0).value<LmShape*>(), nullptr);
+    QCOMPARE(d.curShape(), box);
+    QVERIFY(box->selected);
+}
+
+void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps_data()
+{
+    QTest::addColumn<bool>("label"); // else the points
+    QTest::newRow("points") << false;
+    QTest::newRow("label offset") << true;
+}
+
+// The stroke in progress is not listed: drawing changes its points outside any step, so
+// no step may hold points or a label offset for it.
+void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps()
+{
+    QFETCH(bool, label);
+    DocumentEditor d;
+    d.setPening(true);
+    QCOMPARE(d.curShape(), static_cast<LmShape*>(d.pen()));
+    if (label)
+        d.setLabelOffset({30, 40});
+    else
+        d.setPts({{10, 10}, {20, 20}});
+    QCOMPARE(d.undoStack()->count(), 0);
+    d.run(QStringLiteral("drag 300 300 400 380"));
+    QCOMPARE(d.undoStack()->count(), 1);
+    LmShape* stroke = d.shapes().value(0);
+    QVERIFY(stroke);
+    const QList<QPointF> drawn = stroke->pts;
+    QVERIFY(drawn.size() > 1);
+    d.undo();
+    d.redo();
+    QCOMPARE(stroke->pts, drawn);
+    QCOMPARE(stroke->labelOffset, QPointF());
 }
 
 QTEST_MAIN(tst_LmUndoCommands)

@@ -1,0 +1,288 @@
+#include "annotation/lmannotationeditor.h"
+
+#include "annotation/commandaddshape.h"
+#include "annotation/commandremoveshape.h"
+#include "annotation/commandsetborder.h"
+#include "annotation/commandsetcolor.h"
+#include "annotation/commandsetfontfamily.h"
+#include "annotation/commandsetfontsize.h"
+#include "annotation/commandsetlabeloffset.h"
+#include "annotation/commandsetlinestyle.h"
+#include "annotation/commandsetlinewidth.h"
+#include "annotation/commandsetpts.h"
+#include "annotation/commandsettext.h"
+#include "annotation/lmannotationdocument.h"
+#include "annotation/lmborder.h"
+#include "annotation/lmimagerect.h"
+#include "annotation/lmpen.h"
+#include "annotation/lmselection.h"
+#include "annotation/lmshape.h"
+#include "annotation/lmshapefactory.h"
+
+#include <QColor>
+#include <QImage>
+#include <QUndoStack>
+
+LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent)
+    : QObject(parent), doc(document)
+{
+    connect(doc, &LmAnnotationDocument::aboutToReplaceShapes, this,
+            &LmAnnotationEditor::settleForLoad);
+}
+
+LmAnnotationEditor::~LmAnnotationEditor() = default;
+
+void LmAnnotationEditor::endGesture()
+{
+    if (gestureEnd)
+        gestureEnd();
+}
+
+void LmAnnotationEditor::endTextEdit()
+{
+    if (textEditEnd)
+        textEditEnd();
+}
+
+void LmAnnotationEditor::push(QUndoCommand* command)
+{
+    doc->undoStack()->push(command);
+}
+
+void LmAnnotationEditor::settleForLoad()
+{
+    endGesture();
+    endTextEdit();
+    deselect();
+}
+
+// --- Selection -------------------------------------------------------------------------
+
+void LmAnnotationEditor::makeCurrent(LmShape* shape)
+{
+    doc->makeCurrent(shape);
+}
+
+void LmAnnotationEditor::deselect()
+{
+    if (doc->curShape())
+        doc->makeCurrent(nullptr);
+}
+
+void LmAnnotationEditor::setCurShape(LmShape* shape)
+{
+    if (shape != doc->curShape())
+        endGesture();
+    endTextEdit();
+    makeCurrent(shape);
+}
+
+bool LmAnnotationEditor::clearFocus()
+{
+    if (doc->curShape())
+        endGesture();
+    endTextEdit();
+    if (!doc->curShape())
+        return false;
+    doc->forgetCurrent();
+    return true;
+}
+
+// --- Shapes ----------------------------------------------------------------------------
+
+void LmAnnotationEditor::addStep(LmShape* shape)
+{
+    // The new step owns the shape once undone; earlier steps naming it (a stroke restyled
+    // while drawn) must not be left pointing at nothing then.
+    doc->keepForHistory(shape);
+    push(new CommandAddShape(doc, shape, nullptr));
+}
+
+void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
+{
+    LmShape* shape = LmShapeFactory::createShape(type, prop);
+    if (!shape)
+        return;
+    endGesture();
+    endTextEdit();
+    addStep(shape);
+}
+
+void LmAnnotationEditor::addShape(LmShape* shape)
+{
+    if (!shape || doc->holdsShape(shape))
+        return;
+    endGesture();
+    endTextEdit();
+    addStep(shape);
+}
+
+void LmAnnotationEditor::removeShape(LmShape* shape)
+{
+    // Only listed shapes: a step would otherwise end up owning a shape that is not ours.
+    if (!shape || !doc->shapes().contains(shape))
+        return;
+    endGesture();
+    endTextEdit();
+    push(new CommandRemoveShape(doc, shape, nullptr));
+}
+
+void LmAnnotationEditor::removeCurrent()
+{
+    // Not the band, the selection or the stroke in progress.
+    if (doc->curShape() && doc->shapes().contains(doc->curShape()))
+        removeShape(doc->curShape());
+}
+
+void LmAnnotationEditor::paste(const QImage& image)
+{
+    setSelection(false);
+    if (image.isNull())
+        return;
+    addStep(new LmImageRect(image));
+}
+
+// --- Values ----------------------------------------------------------------------------
+
+void LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
+{
+    push(new CommandSetPts(doc, shape, pts, nullptr));
+}
+
+void LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
+{
+    push(new CommandSetLabelOffset(doc, shape, offset, nullptr));
+}
+
+void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
+{
+    LmShape* cur = doc->curShape();
+    switch (which) {
+    case eValueBorder:
+        if (value.toInt() != doc->border()->borderStyle)
+            push(new CommandSetBorder(doc, doc->border(), value.toInt(), nullptr));
+        return;
+    case eValuePts:
+    case eValueLabelOffset:
+        // Not the stroke in progress: drawing changes its points outside any step.
+        if (!cur || cur == doc->stroke())
+            return;
+        endGesture();
+        cur = doc->curShape();
+        if (!cur || cur == doc->stroke())
+            return;
+        // The step's old value is what the shape has now, not what some earlier press saved.
+        if (which == eValuePts) {
+            cur->backupPts();
+            stepPts(cur, value.value<QList<QPointF>>());
+        } else {
+            cur->labelOffsetBackup = cur->labelOffset;
+            stepLabelOffset(cur, value.toPointF());
+        }
+        return;
+    default:
+        break;
+    }
+    if (!cur)
+        return;
+    switch (which) {
+    case eValueColor:
+        if (value.value<QColor>() != cur->color)
+            push(new CommandSetColor(doc, cur, value.value<QColor>(), nullptr));
+        break;
+    case eValueLineStyle:
+        if (value.toInt() != cur->lineStyle)
+            push(new CommandSetLineStyle(doc, cur, value.toInt(), nullptr));
+        break;
+    case eValueLineWidth:
+        if (value.toInt() != cur->lineWidth)
+            push(new CommandSetLineWidth(doc, cur, value.toInt(), nullptr));
+        break;
+    case eValueFontFamily:
+        if (value.toInt() != cur->fontFamily)
+            push(new CommandSetFontFamily(doc, cur, value.toInt(), nullptr));
+        break;
+    case eValueFontSize:
+        if (value.toInt() != cur->fontSize)
+            push(new CommandSetFontSize(doc, cur, value.toInt(), nullptr));
+        break;
+    case eValueText:
+        if (value.toString() != cur->text)
+            push(new CommandSetText(doc, cur, value.toString(), nullptr));
+        break;
+    default:
+        break;
+    }
+}
+
+// --- History and modes -----------------------------------------------------------------
+
+void LmAnnotationEditor::undo()
+{
+    QUndoStack* stack = doc->undoStack();
+    if (!stack->canUndo())
+        return;
+    endGesture();
+    endTextEdit();
+    deselect();
+    stack->undo();
+}
+
+void LmAnnotationEditor::redo()
+{
+    QUndoStack* stack = doc->undoStack();
+    if (!stack->canRedo())
+        return;
+    // The drag's own step, if any, is a new edit: nothing is left to redo then.
+    endGesture();
+    if (!stack->canRedo())
+        return;
+    endTextEdit();
+    deselect();
+    stack->redo();
+}
+
+void LmAnnotationEditor::setPening(bool on)
+{
+    if (on == penOn)
+        return;
+    endGesture();
+    penOn = on;
+    if (on) {
+        endTextEdit();
+        if (!doc->stroke())
+            doc->setStroke(new LmPen);
+        makeCurrent(doc->stroke());
+        return;
+    }
+    if (!doc->stroke())
+        return;
+    endTextEdit();
+    deselect();
+    doc->setStroke(nullptr);
+}
+
+void LmAnnotationEditor::setSelection(bool on)
+{
+    endGesture();
+    endTextEdit();
+    if (on) {
+        doc->setSelectionShape(true);
+        makeCurrent(doc->selection());
+        return;
+    }
+    deselect();
+    doc->setSelectionShape(false);
+}
+
+void LmAnnotationEditor::reset(eResetState how)
+{
+    endGesture();
+    endTextEdit();
+    deselect();
+    if (how == eResetRemoveAll)
+        doc->_removeAll();
+    else if (how == eResetUndoAll)
+        doc->undoAll();
+    doc->clearHistory();
+}
