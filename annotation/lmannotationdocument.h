@@ -2,7 +2,7 @@
 #define LMANNOTATIONDOCUMENT_H
 
 #include "annotation/lmshapetypes.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 #include <QColor>
 #include <QHash>

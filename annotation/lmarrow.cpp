@@ -1,6 +1,6 @@
 #include "annotation/lmarrow.h"
 
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include <QPainter>
 

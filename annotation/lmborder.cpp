@@ -2,7 +2,7 @@
 
 #include "annotation/lmborderpattern.h"
 #include "annotation/lmmeasurebuffer.h"
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "annotation/lmmeasurebar.h"
 
 #include "annotation/lmtoolbutton.h"
-#include "app/globals.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 #include "annotation/lmmeasurefontwidget.h"
 
 #include "annotation/lmmeasurenumberfield.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QComboBox>
 #include <QLabel>

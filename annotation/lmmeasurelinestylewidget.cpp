@@ -1,7 +1,7 @@
 #include "annotation/lmmeasurelinestylewidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "annotation/lmmeasurelinewidthwidget.h"
 
 #include "annotation/lmmeasurenumberfield.h"
-#include "app/globals.h"
+#include "core/globals.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "annotation/lmmeasurenumberfield.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/lmpalette.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/lmpalette.h"
 #include "widgets/lmrangevalidator.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "annotation/lmmeasurefontwidget.h"
 #include "annotation/lmmeasurelinestylewidget.h"
 #include "annotation/lmmeasurelinewidthwidget.h"
-#include "app/globals.h"
+#include "core/globals.h"
 
 #include <QVBoxLayout>
 

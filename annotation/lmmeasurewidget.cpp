@@ -10,7 +10,7 @@
 #include "annotation/lmshape.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
-#include "app/globals.h"
+#include "core/globals.h"
 
 #include <QAction>
 #include <QApplication>

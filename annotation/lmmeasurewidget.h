@@ -4,7 +4,7 @@
 #include "annotation/lmcanvasgesture.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapetypes.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "annotation/lmselection.h"
 
-#include "app/globals.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/maploader.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "annotation/lmstamp.h"
 
 #include "annotation/lmstickerpath.h"
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

@@ -1,8 +1,8 @@
 #include "annotation/lmtext.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "annotation/lmtexteditpanel.h"
 
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 #include <QKeyEvent>
 #include <QPalette>

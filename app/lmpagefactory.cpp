@@ -1,7 +1,7 @@
 #include "app/lmpagefactory.h"
 
-#include "app/lmpalette.h"
 #include "camera/lmcamerawidget.h"
+#include "core/lmpalette.h"
 #include "guides/lmscopewidget.h"
 #include "guides/lmslidewidget.h"
 #include "picture/lmlibrarywidget.h"

@@ -1,15 +1,13 @@
 #include "app/mainwindow.h"
 
-#include "app/globals.h"
 #include "app/lmpagefactory.h"
+#include "core/globals.h"
 #include "widgets/lmbackgroundwidget.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuwidget.h"
 #include "widgets/lmtabwidget.h"
 
 #include <QStackedWidget>
-
-float g_windowRatio = 1.0f;
 
 MainWindow::MainWindow(float ratio, QWidget* parent) : QMainWindow(parent)
 {

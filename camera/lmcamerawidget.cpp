@@ -1,13 +1,13 @@
 #include "camera/lmcamerawidget.h"
 
 #include "annotation/lmmeasurebar.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
 #include "camera/lmcamera.h"
 #include "camera/lmctrlpanel.h"
 #include "camera/lmhotplugnotifier.h"
 #include "camera/lmlibloader.h"
 #include "camera/lmsupportedcameras.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
 
 #include <QDebug>

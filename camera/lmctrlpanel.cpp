@@ -1,10 +1,10 @@
 #include "camera/lmctrlpanel.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
 #include "camera/cameraparam.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 #include "widgets/lmrangevalidator.h"
 
 #include <QHBoxLayout>

@@ -39,13 +39,31 @@ set(SCOPORA_ARTGEN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
 # The libFuzzer programs (built in a clang build with SCOPORA_FUZZ) hang off this target.
 add_custom_target(scopora_fuzzers)
 
+# scopora_add_folder_library(<name>)
+# The static library of one folder of the program. Each folder links (PUBLIC) only the
+# libraries of the folders it includes, so a call against the layers does not link.
+function(scopora_add_folder_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC
+        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Svg Qt5::PrintSupport)
+    target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
+    # With Ninja, CMake 3.25 does not rescan for Q_OBJECT headers added to a target until
+    # its stamp is gone; adding a file reconfigures, so dropping the stamp here is enough.
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
+endfunction()
+
 # scopora_add_test(<name> SOURCES <files...> [LIBS <targets...>])
-# One Qt Test program, linked against the program library, run headless by ctest
-# from the folder of the executables.
+# One Qt Test program, run headless by ctest from the folder of the executables. It links
+# the libraries in SCOPORA_TESTED_LIBS, which each test folder sets to the library of the
+# folder it mirrors (the whole program where unset), and LIBS.
 function(scopora_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT DEFINED SCOPORA_TESTED_LIBS)
+        set(SCOPORA_TESTED_LIBS scoporaapp)
+    endif()
     add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE scoporalib Qt5::Test ${T_LIBS})
+    target_link_libraries(${name} PRIVATE ${SCOPORA_TESTED_LIBS} Qt5::Test ${T_LIBS})
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
     add_dependencies(${name} scopora_runtime)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -76,8 +94,9 @@ function(scopora_add_resources collection)
 endfunction()
 
 # Writes each collection's .qrc and compiles it once every folder has added its files.
-# The objects are interface sources of the program library, so each executable links
-# them directly and they register before main() runs.
+# The objects are interface sources of the ground floor's library for executables only,
+# so each program that links any folder of the program links them directly and they
+# register before main() runs.
 function(scopora_finish_resources)
     set(outputs)
     foreach(collection main microscope slide)
@@ -110,7 +129,8 @@ function(scopora_finish_resources)
         list(REMOVE_DUPLICATES gen)
         add_dependencies(scopora_resources ${gen})
     endif()
-    target_sources(scoporalib INTERFACE $<TARGET_OBJECTS:scopora_resources>)
+    target_sources(scoporacore INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:scopora_resources>>")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL scopora_finish_resources)
 

@@ -1,7 +1,7 @@
 #include "guides/lmcamerapresentwidget.h"
 
-#include "app/globals.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/maploader.h"
 #include "guides/camerainfowidget.h"
 #include "guides/lmsimagewidget.h"
 

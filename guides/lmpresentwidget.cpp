@@ -1,7 +1,7 @@
 #include "guides/lmpresentwidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 #include "guides/lmsimagewidget.h"
 
 #include <QHBoxLayout>

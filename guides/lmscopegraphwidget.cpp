@@ -1,6 +1,6 @@
 #include "guides/lmscopegraphwidget.h"
 
-#include "app/lmpalette.h"
+#include "core/lmpalette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

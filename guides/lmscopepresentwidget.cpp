@@ -1,9 +1,9 @@
 #include "guides/lmscopepresentwidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 #include "guides/lmscopegraphwidget.h"
 #include "guides/lmscopeoutline.h"
 #include "guides/lmscopeoutlinereader.h"

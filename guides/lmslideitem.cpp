@@ -1,7 +1,7 @@
 #include "guides/lmslideitem.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QDebug>
 #include <QPainter>

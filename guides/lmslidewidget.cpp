@@ -1,8 +1,8 @@
 #include "guides/lmslidewidget.h"
 
-#include "app/globals.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 #include "guides/lmguidepaging.h"
 #include "guides/lmslidecontentwidget.h"
 #include "widgets/lmcoveritem.h"

@@ -1,8 +1,8 @@
 #include "picture/lmlibrarywidget.h"
 
 #include "annotation/lmmeasurebar.h"
-#include "app/lmpalette.h"
-#include "app/maploader.h"
+#include "core/lmpalette.h"
+#include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbwidget.h"

@@ -1,6 +1,6 @@
 #include "picture/lmthumbimage.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbmanager.h"
 

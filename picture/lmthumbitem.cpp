@@ -1,6 +1,6 @@
 #include "picture/lmthumbitem.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumblabel.h"
 

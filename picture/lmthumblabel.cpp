@@ -1,6 +1,6 @@
 #include "picture/lmthumblabel.h"
 
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 #include "widgets/lmelidedlabel.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "picture/lmthumbwidget.h"
 
-#include "app/globals.h"
-#include "app/lmpalette.h"
+#include "core/globals.h"
+#include "core/lmpalette.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbloader.h"

@@ -1,5 +1,6 @@
-// The folders of the program include each other along one direction only: a circle in
-// the folder include graph makes every folder on it depend on all the others.
+// The folders of the program stand in floors and include each other downwards only: a
+// circle in the folder include graph makes every folder on it depend on all the others,
+// and an upward include makes a lower floor need the one above it to link.
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,24 +15,40 @@
 
 namespace {
 
-const QStringList kFolders = {QStringLiteral("app"),      QStringLiteral("widgets"),
-                              QStringLiteral("camera"),   QStringLiteral("picture"),
-                              QStringLiteral("annotation"), QStringLiteral("guides"),
-                              QStringLiteral("metadata"), QStringLiteral("tools")};
+// The folders of the program from the ground floor up. A folder includes only folders of
+// the floors below its own, and each floor's build library links only theirs.
+const QList<QStringList> kLayers = {
+    {QStringLiteral("metadata")},
+    {QStringLiteral("core")},
+    {QStringLiteral("widgets")},
+    {QStringLiteral("annotation")},
+    {QStringLiteral("picture")},
+    {QStringLiteral("camera"), QStringLiteral("guides")},
+    {QStringLiteral("app"), QStringLiteral("tools")},
+};
 
-// The process-wide services every folder uses live in app beside the composition root;
-// they count as a node of their own, which may include nothing but itself and the
-// metadata codecs, which include no other folder.
-const QString kServices = QStringLiteral("app services");
-const QStringList kServiceFiles = {
-    QStringLiteral("app/globals.h"),    QStringLiteral("app/lmfont.h"),
-    QStringLiteral("app/lmfont.cpp"),   QStringLiteral("app/maploader.h"),
-    QStringLiteral("app/maploader.cpp"), QStringLiteral("app/lmpalette.h")};
+QStringList allFolders()
+{
+    QStringList folders;
+    for (const QStringList& layer : kLayers)
+        folders += layer;
+    return folders;
+}
+
+const QStringList kFolders = allFolders();
+
+// The floor of a folder, -1 for none.
+int layerOf(const QString& folder)
+{
+    for (int i = 0; i < kLayers.size(); ++i) {
+        if (kLayers.at(i).contains(folder))
+            return i;
+    }
+    return -1;
+}
 
 QString nodeOf(const QString& path)
 {
-    if (kServiceFiles.contains(path))
-        return kServices;
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
@@ -122,8 +139,9 @@ class tst_IncludeGraph : public QObject
     Q_OBJECT
 private slots:
     void everyFolderRead();
+    void everyFolderHasALayer();
     void noCircle();
-    void servicesIncludeOnlyThemselves();
+    void includesOnlyLowerLayers();
 };
 
 void tst_IncludeGraph::everyFolderRead()
@@ -134,6 +152,23 @@ void tst_IncludeGraph::everyFolderRead()
     QVERIFY(!graph.edges.isEmpty());
 }
 
+// A new folder of sources takes its place among the floors before it is used.
+void tst_IncludeGraph::everyFolderHasALayer()
+{
+    const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
+    const QStringList outside = {QStringLiteral("tests"), QStringLiteral("resources"),
+                                 QStringLiteral("i18n"), QStringLiteral("packaging"),
+                                 QStringLiteral("cmake"), QStringLiteral("scripts")};
+    for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (outside.contains(folder) || root.exists(folder + QStringLiteral("/CMakeCache.txt")))
+            continue; // not the program's sources, or a build tree
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext())
+            QVERIFY2(kFolders.contains(folder), qPrintable(folder));
+    }
+}
+
 void tst_IncludeGraph::noCircle()
 {
     const Graph graph = readGraph();
@@ -141,15 +176,18 @@ void tst_IncludeGraph::noCircle()
     QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("folder circle: ") + circle));
 }
 
-void tst_IncludeGraph::servicesIncludeOnlyThemselves()
+void tst_IncludeGraph::includesOnlyLowerLayers()
 {
     const Graph graph = readGraph();
-    QHash<QString, QString> out = graph.edges.value(kServices);
-    out.remove(QStringLiteral("metadata"));
-    QVERIFY2(out.isEmpty(), qPrintable(QStringList(out.values()).join(QLatin1String(", "))));
-    const QHash<QString, QString> fromMetadata = graph.edges.value(QStringLiteral("metadata"));
-    QVERIFY2(fromMetadata.isEmpty(),
-             qPrintable(QStringList(fromMetadata.values()).join(QLatin1String(", "))));
+    QStringList upward;
+    for (auto from = graph.edges.cbegin(); from != graph.edges.cend(); ++from) {
+        for (auto to = from.value().cbegin(); to != from.value().cend(); ++to) {
+            if (layerOf(to.key()) >= layerOf(from.key()))
+                upward.append(QStringLiteral("%1 -> %2 (%3)").arg(from.key(), to.key(), to.value()));
+        }
+    }
+    upward.sort();
+    QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(tst_IncludeGraph)

@@ -1,8 +1,8 @@
 #include "widgets/lmbackgroundwidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 
 #include <QBitmap>
 #include <QDesktopServices>

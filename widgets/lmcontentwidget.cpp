@@ -1,8 +1,8 @@
 #include "widgets/lmcontentwidget.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/lmpalette.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/lmpalette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

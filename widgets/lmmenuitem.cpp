@@ -1,6 +1,6 @@
 #include "widgets/lmmenuitem.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "widgets/lmmenuobject.h"
 #include "widgets/lmtile.h"
 

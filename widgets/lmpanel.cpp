@@ -1,6 +1,6 @@
 #include "widgets/lmpanel.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "widgets/panelhead.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "widgets/lmpanelwidget.h"
 
-#include "app/globals.h"
-#include "app/lmpalette.h"
+#include "core/globals.h"
+#include "core/lmpalette.h"
 #include "widgets/lmpanel.h"
 
 #include <QPainter>

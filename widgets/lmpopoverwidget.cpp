@@ -1,6 +1,6 @@
 #include "widgets/lmpopoverwidget.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

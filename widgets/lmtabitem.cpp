@@ -1,7 +1,7 @@
 #include "widgets/lmtabitem.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QMouseEvent>
 #include <QPainter>

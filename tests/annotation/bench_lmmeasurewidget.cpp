@@ -10,7 +10,7 @@
 #include "annotation/lmshapefactory.h"
 #include "annotation/lmstamp.h"
 #include "annotation/shapeproperty.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 #include "tests/benchcores.h"
 
 #include <QApplication>

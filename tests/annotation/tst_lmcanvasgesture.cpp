@@ -4,7 +4,7 @@
 
 #include "annotation/lmcanvasgesture.h"
 #include "annotation/lmshape.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 class tst_LmCanvasGesture : public QObject
 {

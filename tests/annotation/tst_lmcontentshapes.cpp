@@ -3,7 +3,7 @@
 #include "annotation/lmstamp.h"
 #include "annotation/lmtext.h"
 #include "annotation/shapeproperty.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 #include "shapetesthelpers.h"
 
 #include <QSvgRenderer>

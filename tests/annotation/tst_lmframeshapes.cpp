@@ -1,7 +1,7 @@
 #include "annotation/lmborder.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmselection.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "shapetesthelpers.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmtoolbutton.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "annotation/lmmeasurecolorwidget.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 #include "widgets/lmpicturecell.h"
 
 #include <QGridLayout>

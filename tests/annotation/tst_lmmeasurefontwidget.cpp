@@ -1,6 +1,6 @@
 #include "annotation/lmmeasurefontwidget.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

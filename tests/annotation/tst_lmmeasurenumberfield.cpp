@@ -2,8 +2,8 @@
 
 #include "annotation/lmmeasurefontwidget.h"
 #include "annotation/lmmeasurelinewidthwidget.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QLineEdit>
 #include <QShortcut>

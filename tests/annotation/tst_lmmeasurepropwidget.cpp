@@ -3,8 +3,8 @@
 #include "annotation/lmmeasurelinestylewidget.h"
 #include "annotation/lmmeasurelinewidthwidget.h"
 #include "annotation/lmmeasurepropwidget.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 #include "widgets/lmpicturecell.h"
 
 #include <QAbstractButton>

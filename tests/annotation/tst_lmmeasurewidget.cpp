@@ -14,7 +14,7 @@
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
 #include "annotation/shapeproperty.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 #include <QAction>
 #include <QClipboard>

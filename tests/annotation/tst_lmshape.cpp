@@ -7,7 +7,7 @@
 #include "annotation/lmstamp.h"
 #include "annotation/lmtext.h"
 #include "annotation/shapeproperty.h"
-#include "app/maploader.h"
+#include "core/maploader.h"
 #include "shapetesthelpers.h"
 
 #include <QtTest>

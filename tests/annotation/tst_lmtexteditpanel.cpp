@@ -3,8 +3,8 @@
 #include "annotation/commandsettext.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 
 #include <QPaintEngine>
 #include <QPaintDevice>

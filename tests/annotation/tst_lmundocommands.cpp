@@ -17,7 +17,7 @@
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmshapefactory.h"
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
 #include <QDataStream>
 #include <QMap>

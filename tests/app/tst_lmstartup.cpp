@@ -1,9 +1,9 @@
 #include "app/lmbuildinfo.h"
-#include "app/lmfont.h"
 #include "app/lmpixmappreloader.h"
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
-#include "app/maploader.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
 #include "widgets/lmlaunchwidget.h"
 

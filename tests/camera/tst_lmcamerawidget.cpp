@@ -3,7 +3,7 @@
 
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmtoolbutton.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "camera/lmcamera.h"
 #include "camera/lmcamerawidget.h"
 #include "camera/lmctrlpanel.h"

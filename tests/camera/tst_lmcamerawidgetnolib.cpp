@@ -3,10 +3,10 @@
 
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmtoolbutton.h"
-#include "app/globals.h"
 #include "camera/lmcamerawidget.h"
 #include "camera/lmctrlpanel.h"
 #include "camera/lmlibloader.h"
+#include "core/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/camera/cameratestsettings.h"

@@ -1,9 +1,9 @@
 #include "camera/lmctrlpanel.h"
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
 #include "camera/cameraparam.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 #include "widgets/panelhead.h"
 
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 #include "guides/lmslideitem.h"
 #include "slidetesthelpers.h"
 

@@ -1,8 +1,8 @@
 // The info box beside a microscope picture: its title badge is a slanted band in the
 // guide's accent colour over the top of the dashed frame.
 
-#include "app/globals.h"
-#include "app/lmfont.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
 #include "guides/scopeinfowidget.h"
 
 #include <QLabel>

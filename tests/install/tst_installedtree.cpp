@@ -3,8 +3,8 @@
 
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
-#include "app/maploader.h"
 #include "camera/lmlibloader.h"
+#include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
 #include "widgets/lmlaunchwidget.h"
 

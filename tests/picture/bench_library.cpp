@@ -9,7 +9,7 @@
 // are made once (hard links to one picture) and kept beside the program. Reported,
 // not judged.
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmthumbmanager.h"
 #include "picture/lmthumbimage.h"

@@ -6,9 +6,9 @@
 // Then the latency from "frame ready" to painted when painting is slower than the
 // camera. Reported, not judged.
 
-#include "app/globals.h"
 #include "camera/lmcamera.h"
 #include "camera/lmlibloader.h"
+#include "core/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/benchcores.h"

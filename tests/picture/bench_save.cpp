@@ -4,7 +4,7 @@
 
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"

@@ -1,8 +1,8 @@
 #include "picture/lmlibrarywidget.h"
 
 #include "annotation/lmmeasurebar.h"
-#include "app/globals.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"

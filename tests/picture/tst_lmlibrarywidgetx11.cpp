@@ -1,11 +1,11 @@
 // The library page under a real X server: keys and the pointer come from the X server
 // through XTest, as a held key arrives from a keyboard (release/press pairs, flagged as
 // repeats or not as the toolkit happens to see them).
-#include "app/globals.h"
-#include "app/lmfont.h"
 #include "app/lmstartup.h"
 #include "app/mainwindow.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"

@@ -1,6 +1,6 @@
 #include "picture/lmsamplewidget.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"

@@ -3,7 +3,7 @@
 
 #include "annotation/lmborder.h"
 #include "annotation/lmmeasurebuffer.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "tools/artgen/lmartborder.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 // The microscope guide's compiled-in pictures: sizes, the part outlines their files carry
 // (read through the program's own reader), and the hover over every part of the drawings.
 
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 #include "metadata/lmmakernote.h"
 #include "guides/lmscopegraphwidget.h"
 #include "guides/lmscopeoutlinereader.h"

@@ -1,6 +1,6 @@
-#include "app/globals.h"
-#include "app/lmfont.h"
-#include "app/maploader.h"
+#include "core/globals.h"
+#include "core/lmfont.h"
+#include "core/maploader.h"
 #include "widgets/lmbackgroundwidget.h"
 #include "widgets/lmlaunchwidget.h"
 

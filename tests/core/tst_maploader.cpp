@@ -1,4 +1,4 @@
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include "tests/picture/filetesthelpers.h"
 

@@ -1,4 +1,4 @@
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include "metadata/lmexiffile.h"
 

@@ -1,6 +1,6 @@
-#include "app/lmfont.h"
+#include "core/lmfont.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/maploader.h"
+#include "core/maploader.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -121,7 +121,7 @@ void tst_TextTable::everyIdHasEnglish()
 
     QSet<QString> ids;
     QStringList pieced;
-    for (const char* folder : {"app", "widgets", "camera", "picture", "annotation", "guides"}) {
+    for (const char* folder : {"core", "app", "widgets", "camera", "picture", "annotation", "guides"}) {
         QDirIterator it(QStringLiteral(SCOPORA_SOURCE_DIR "/") + folder,
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
