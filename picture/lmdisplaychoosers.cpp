@@ -1,20 +1,12 @@
 #include "picture/lmdisplaychoosers.h"
 
-#include "annotation/lmborder.h"
 #include "annotation/lmborderpattern.h"
-#include "annotation/lmmeasurepropwidget.h"
-#include "annotation/lmmeasurewidget.h"
-#include "annotation/lmshape.h"
-#include "annotation/shapeproperty.h"
 #include "core/globals.h"
 #include "core/lmfont.h"
 #include "core/maploader.h"
-#include "picture/lmdisplaywidget.h"
-#include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbimage.h"
 #include "widgets/lmimagewidget.h"
-#include "widgets/lmpanel.h"
 #include "widgets/lmtablewidget.h"
 
 #include <QDir>
@@ -23,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -43,125 +37,111 @@ QStringList resourceFiles(const QString& folder)
 
 } // namespace
 
-LmDisplayChoosers::LmDisplayChoosers(LmDisplayWidget& view)
-    : sampleFolder(LmPictureFolder::samplePath())
-    , libraryFolder(LmPictureFolder::libraryPath())
-    , view(view)
+LmDisplayChoosers::LmDisplayChoosers(QWidget* host)
+    : host(host)
+    , samplesFrom(LmPictureFolder::samplePath())
+    , libraryFrom(LmPictureFolder::libraryPath())
 {
+}
+
+LmDisplayChoosers::~LmDisplayChoosers() = default;
+
+void LmDisplayChoosers::setFolders(const QString& samplesFolder, const QString& libraryFolder)
+{
+    samplesFrom = samplesFolder;
+    libraryFrom = libraryFolder;
 }
 
 LmTableWidget* LmDisplayChoosers::newTable(int rowSpacing)
 {
-    auto* table = new LmTableWidget(kChooserColumns, &view);
+    auto* table = new LmTableWidget(kChooserColumns, host);
     table->rowSpacing = lmScaled(rowSpacing);
     return table;
 }
 
-LmThumbImage* LmDisplayChoosers::newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)())
+LmThumbImage* LmDisplayChoosers::newThumb(LmTableWidget* table, int id, ClickHandler clicked)
 {
     auto* thumb = new LmThumbImage(table);
     thumb->id = id;
     thumb->setFixedSize(lmScaled(kThumbSide), lmScaled(kThumbSide));
-    QObject::connect(thumb, &LmThumbImage::imageClicked, &view, slot);
+    connect(thumb, &LmThumbImage::imageClicked, this, [this, thumb, clicked] { (this->*clicked)(thumb); });
     return thumb;
 }
 
-void LmDisplayChoosers::showShapes(LmShape* shape)
+LmTableWidget* LmDisplayChoosers::shapeChooser()
 {
-    if (!shapeWidget) {
-        shapeWidget = newTable(kRowSpacing);
-        shapeWidget->setFixedHeight(lmScaled(kTableHeight));
-        const QString folder = QString::fromLatin1(kShapeFolder);
-        const QStringList files = resourceFiles(folder);
-        for (int i = 0; i < files.size(); ++i) {
-            // The files follow the kinds' order, from the circle on.
-            LmThumbImage* thumb = newThumb(shapeWidget, eShapeCircle + i, &LmDisplayWidget::onShapeItemClicked);
-            thumb->frameColor = Qt::transparent;
-            thumb->setImage(folder + QLatin1Char('/') + files.at(i), false, true);
-            shapeWidget->addTableWidget(thumb);
-        }
+    if (shapeTable)
+        return shapeTable;
+    shapeTable = newTable(kRowSpacing);
+    shapeTable->setFixedHeight(lmScaled(kTableHeight));
+    const QString folder = QString::fromLatin1(kShapeFolder);
+    const QStringList files = resourceFiles(folder);
+    for (int i = 0; i < files.size(); ++i) {
+        // The files follow the kinds' order, from the circle on.
+        LmThumbImage* thumb = newThumb(shapeTable, eShapeCircle + i, &LmDisplayChoosers::shapeClicked);
+        thumb->frameColor = Qt::transparent;
+        thumb->setImage(folder + QLatin1Char('/') + files.at(i), false, true);
+        shapeTable->addTableWidget(thumb);
     }
-    view.toolPanel->setTitle(MapLoader::instance().value("id_mb_shape").toUpper());
-    view.setCurActiveWidget(shapeWidget);
-    LmMeasurePropWidget* props = view.propWidget;
-    if (shape) {
-        props->setCurColor(shape->color);
-        props->setCurLineStyle(shape->lineStyle);
-        props->setCurLineWidth(shape->lineWidth);
-    } else {
-        props->setCurColor(QColor(255, 0, 0));
-        props->setCurLineStyle(eLineSolid);
-        props->setCurLineWidth(1);
-    }
-    view.showProperties(true, true, true, false);
+    return shapeTable;
 }
 
-void LmDisplayChoosers::showStamps()
+LmTableWidget* LmDisplayChoosers::stampChooser()
 {
-    if (!stampWidget) {
-        const QString folder = QString::fromLatin1(kStampFolder);
-        for (const QString& file : resourceFiles(folder))
-            stampList.append(tagLM_FInfo{folder + QLatin1Char('/') + file, QFileInfo(file).baseName()});
-        stampWidget = newTable(kRowSpacing);
-        for (int i = 0; i < stampList.size(); ++i) {
-            LmThumbImage* thumb = newThumb(stampWidget, i, &LmDisplayWidget::onStampItemClicked);
-            thumb->backgroundColor = Qt::white;
-            thumb->setImage(stampList.at(i).path, false, true);
-            stampWidget->addTableWidget(thumb);
-        }
+    if (stampTable)
+        return stampTable;
+    const QString folder = QString::fromLatin1(kStampFolder);
+    for (const QString& file : resourceFiles(folder))
+        stamps.append(tagLM_FInfo{folder + QLatin1Char('/') + file, QFileInfo(file).baseName()});
+    stampTable = newTable(kRowSpacing);
+    for (int i = 0; i < stamps.size(); ++i) {
+        LmThumbImage* thumb = newThumb(stampTable, i, &LmDisplayChoosers::stampClicked);
+        thumb->backgroundColor = Qt::white;
+        thumb->setImage(stamps.at(i).path, false, true);
+        stampTable->addTableWidget(thumb);
     }
-    view.propWidget->hide();
-    view.toolPanel->setTitle(MapLoader::instance().value("id_mb_sticker").toUpper());
-    view.setCurActiveWidget(stampWidget);
+    return stampTable;
 }
 
-void LmDisplayChoosers::showBorders()
+LmTableWidget* LmDisplayChoosers::borderChooser()
 {
-    if (!borderWidget) {
-        borderWidget = newTable(kTightRowSpacing);
-        borderWidget->setFixedHeight(lmScaled(kTableHeight));
-        const QString folder = QString::fromLatin1(kBorderFolder);
-        const QStringList files = resourceFiles(folder);
-        for (int i = 0; i < files.size(); ++i) {
-            LmThumbImage* thumb = newThumb(borderWidget, i, &LmDisplayWidget::onBorderItemClicked);
-            thumb->frameColor = Qt::white;
-            thumb->selectable = true;
-            // The files list the patterns in order; each preview is drawn at the size it
-            // is shown, because the patterns are pixel patterns that blur when scaled.
-            thumb->image = LmBorderPattern::preview(i, thumb->width());
-            borderWidget->addTableWidget(thumb);
-        }
+    if (borderTable)
+        return borderTable;
+    borderTable = newTable(kTightRowSpacing);
+    borderTable->setFixedHeight(lmScaled(kTableHeight));
+    const QString folder = QString::fromLatin1(kBorderFolder);
+    const QStringList files = resourceFiles(folder);
+    for (int i = 0; i < files.size(); ++i) {
+        LmThumbImage* thumb = newThumb(borderTable, i, &LmDisplayChoosers::borderClicked);
+        thumb->frameColor = Qt::white;
+        thumb->selectable = true;
+        // The files list the patterns in order; each preview is drawn at the size it
+        // is shown, because the patterns are pixel patterns that blur when scaled.
+        thumb->image = LmBorderPattern::preview(i, thumb->width());
+        borderTable->addTableWidget(thumb);
     }
-    view.toolPanel->setTitle(MapLoader::instance().value("id_mb_border").toUpper());
-    view.setCurActiveWidget(borderWidget);
+    return borderTable;
+}
 
-    LmMeasureWidget* canvas = view.imageWidget->measureWidget;
-    LmBorder* frame = canvas->border();
-    // A pattern without a thumbnail (a number past the table, as a stored shape list may
-    // hold) marks none.
-    auto* item = qobject_cast<LmThumbImage*>(borderWidget->widgetAt(frame->borderStyle));
-    if (item != curBorderItem) {
-        if (curBorderItem)
-            curBorderItem->setSelected(false);
-        curBorderItem = item;
-        if (item)
-            item->setSelected(true);
-    }
-    // Makes the frame current, so colour and width changes apply to it. The first time,
-    // the selection comes back here through onShapeSelected and finds all in place.
-    canvas->setCurShape(frame);
-    view.propWidget->setCurColor(frame->color);
-    view.propWidget->setCurLineWidth(frame->lineWidth);
-    view.showProperties(true, false, true, false);
+void LmDisplayChoosers::markBorder(int pattern)
+{
+    auto* item = qobject_cast<LmThumbImage*>(borderChooser()->widgetAt(pattern));
+    if (item == markedBorder)
+        return;
+    if (markedBorder)
+        markedBorder->setSelected(false);
+    markedBorder = item;
+    if (item)
+        item->setSelected(true);
 }
 
 QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget* table,
-                                            const QList<tagLM_FInfo>& list, void (LmDisplayWidget::*slot)())
+                                            const QList<tagLM_FInfo>& list, ClickHandler clicked)
 {
-    auto* caption = new QLabel(MapLoader::instance().value(captionId), compareWidget);
+    auto* caption = new QLabel(MapLoader::instance().value(captionId), compareParts);
     caption->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
     for (int i = 0; i < list.size(); ++i) {
-        LmThumbImage* thumb = newThumb(table, i, slot);
+        LmThumbImage* thumb = newThumb(table, i, clicked);
         thumb->keepAspect = false;
         thumb->frameColor = Qt::white;
         thumb->selectable = true;
@@ -178,144 +158,128 @@ QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget
     return part;
 }
 
-void LmDisplayChoosers::showComparison()
+QWidget* LmDisplayChoosers::compareChooser()
 {
-    if (!compareWidget) {
-        // Listed once: pictures saved later appear in a view made later.
-        sampleList = LmPictureFolder::listSamples(sampleFolder);
-        libraryList = LmPictureFolder::listPictures(libraryFolder);
-        compareWidget = new QWidget(&view);
-        auto* column = new QVBoxLayout(compareWidget);
-        column->setSpacing(lmScaled(10));
-        column->setContentsMargins(0, 0, 0, 0);
-        // An empty list leaves its part out, caption and all.
-        if (!sampleList.isEmpty()) {
-            LmTableWidget* table = newTable(kRowSpacing);
-            table->setFixedHeight(lmScaled(230));
-            column->addLayout(comparePart("id_sample", table, sampleList, &LmDisplayWidget::onSampleItemClicked));
-        }
-        if (!libraryList.isEmpty()) {
-            LmTableWidget* table = newTable(kTightRowSpacing);
-            table->setMaximumHeight(lmScaled(240));
-            column->addLayout(comparePart("id_library", table, libraryList, &LmDisplayWidget::onLibraryItemClicked));
-        }
-        column->addStretch(1);
+    if (compareParts)
+        return compareParts;
+    // Listed once: pictures saved later appear in a view made later.
+    samples = LmPictureFolder::listSamples(samplesFrom);
+    library = LmPictureFolder::listPictures(libraryFrom);
+    compareParts = new QWidget(host);
+    auto* parts = new QVBoxLayout(compareParts);
+    parts->setSpacing(lmScaled(10));
+    parts->setContentsMargins(0, 0, 0, 0);
+    // An empty list leaves its part out, caption and all.
+    if (!samples.isEmpty()) {
+        LmTableWidget* table = newTable(kRowSpacing);
+        table->setFixedHeight(lmScaled(230));
+        parts->addLayout(comparePart("id_sample", table, samples, &LmDisplayChoosers::sampleClicked));
     }
-    view.toolPanel->setTitle(MapLoader::instance().value("id_mb_compare").toUpper());
-    view.setCurActiveWidget(compareWidget);
-    view.propWidget->hide();
+    if (!library.isEmpty()) {
+        LmTableWidget* table = newTable(kTightRowSpacing);
+        table->setMaximumHeight(lmScaled(240));
+        parts->addLayout(comparePart("id_library", table, library, &LmDisplayChoosers::libraryClicked));
+    }
+    parts->addStretch(1);
+    return compareParts;
 }
 
-void LmDisplayChoosers::compare(tagLM_FInfo* info)
+QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)
 {
-    if (!info) {
-        if (curCompareItem) {
-            curCompareItem->setSelected(false);
-            curCompareItem = nullptr;
-        }
-        if (compareLayout) {
-            // The close button inside the picture may be what asked for this.
-            for (QWidget* w : {static_cast<QWidget*>(compareImageWidget), static_cast<QWidget*>(compareLabel)}) {
-                compareLayout->removeWidget(w);
-                w->hide();
-                w->deleteLater();
-            }
-            view.imageLayout->removeItem(compareLayout);
-            delete compareLayout;
-            compareLayout = nullptr;
-            compareImageWidget = nullptr;
-            compareLabel = nullptr;
-        }
-        view.toolPanel->setTitle(QString());
-        view.removeActiveWidget();
-        return;
-    }
     // Read as the library pages read a picture: regular files only, bounded size.
-    QImage picture = LmPictureFolder::readPicture(info->path);
-    if (compareLayout) {
-        compareImageWidget->setImage(picture);
-        compareImageWidget->update();
-        compareLabel->setText(info->name);
-        return;
+    QImage picture = LmPictureFolder::readPicture(info.path);
+    if (column) {
+        columnPicture->setImage(picture);
+        columnPicture->update();
+        columnCaption->setText(info.name);
+        return nullptr;
     }
-    compareImageWidget = new LmImageWidget(&view);
-    compareImageWidget->setImage(picture);
-    auto* closeBtn = new QPushButton(compareImageWidget);
+    columnPicture = new LmImageWidget(host);
+    columnPicture->setImage(picture);
+    auto* closeBtn = new QPushButton(columnPicture);
     closeBtn->setFlat(true);
     closeBtn->setFixedSize(lmScaled(36), lmScaled(36));
     closeBtn->setStyleSheet(QStringLiteral("border-image:url(:/images/no.png)"));
-    QObject::connect(closeBtn, &QPushButton::clicked, &view, &LmDisplayWidget::onRemoveCompareWidget);
-    auto* corner = new QHBoxLayout(compareImageWidget);
+    connect(closeBtn, &QPushButton::clicked, this, &LmDisplayChoosers::compareCloseClicked);
+    auto* corner = new QHBoxLayout(columnPicture);
     const int margin = lmScaled(5);
     corner->setContentsMargins(margin, margin, margin, margin);
     corner->addWidget(closeBtn, 0, Qt::AlignTop | Qt::AlignRight);
 
-    compareLabel = new QLabel(info->name, &view);
-    compareLabel->setFixedHeight(lmScaled(30));
-    compareLabel->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+    columnCaption = new QLabel(info.name, host);
+    columnCaption->setFixedHeight(lmScaled(30));
+    columnCaption->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
 
-    compareLayout = new QVBoxLayout;
-    compareLayout->setSpacing(0);
-    compareLayout->setContentsMargins(0, 0, 0, 0);
-    compareLayout->addWidget(compareImageWidget);
-    compareLayout->addWidget(compareLabel, 0, Qt::AlignHCenter);
-    // Beside the main column, which has stretch 1 too: both pictures get half the row.
-    view.imageLayout->addLayout(compareLayout, 1);
+    column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(columnPicture);
+    column->addWidget(columnCaption, 0, Qt::AlignHCenter);
+    return column;
+}
+
+std::unique_ptr<QVBoxLayout> LmDisplayChoosers::closeComparison()
+{
+    if (markedCompare) {
+        markedCompare->setSelected(false);
+        markedCompare = nullptr;
+    }
+    if (!column)
+        return nullptr;
+    for (QWidget* w : {static_cast<QWidget*>(columnPicture), static_cast<QWidget*>(columnCaption)}) {
+        column->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    columnPicture = nullptr;
+    columnCaption = nullptr;
+    return std::unique_ptr<QVBoxLayout>(std::exchange(column, nullptr));
 }
 
 void LmDisplayChoosers::shapeClicked(LmThumbImage* thumb)
 {
     if (!thumb || thumb->id < eShapeCircle || thumb->id > eShapeRoundRect)
         return;
-    const LmMeasurePropWidget* props = view.propWidget;
-    ShapeProperty prop;
-    prop.color = props->color;
-    prop.lineStyle = props->lineStyle;
-    prop.lineWidth = props->lineWidth;
-    // The canvas selects the new shape, and the selection shows this chooser for it.
-    view.imageWidget->measureWidget->createShape(static_cast<eShapeType>(thumb->id), &prop);
+    emit shapeChosen(static_cast<eShapeType>(thumb->id));
 }
 
 void LmDisplayChoosers::stampClicked(LmThumbImage* thumb)
 {
-    if (!thumb || thumb->id < 0 || thumb->id >= stampList.size())
+    if (!thumb || thumb->id < 0 || thumb->id >= stamps.size())
         return;
-    ShapeProperty prop;
-    prop.path = stampList.at(thumb->id).path;
-    view.imageWidget->measureWidget->createShape(eShapeStamp, &prop);
+    emit stampChosen(stamps.at(thumb->id).path);
 }
 
 void LmDisplayChoosers::borderClicked(LmThumbImage* thumb)
 {
-    if (!thumb || thumb == curBorderItem)
+    if (!thumb || thumb == markedBorder)
         return;
-    if (curBorderItem)
-        curBorderItem->setSelected(false);
-    curBorderItem = thumb;
+    if (markedBorder)
+        markedBorder->setSelected(false);
+    markedBorder = thumb;
     thumb->setSelected(true);
-    view.imageWidget->measureWidget->setBorder(thumb->id);
+    emit borderChosen(thumb->id);
 }
 
 void LmDisplayChoosers::compareClicked(LmThumbImage* thumb, const QList<tagLM_FInfo>& list)
 {
-    if (!thumb || thumb == curCompareItem)
+    if (!thumb || thumb == markedCompare)
         return;
-    if (curCompareItem)
-        curCompareItem->setSelected(false);
-    curCompareItem = thumb;
+    if (markedCompare)
+        markedCompare->setSelected(false);
+    markedCompare = thumb;
     thumb->setSelected(true);
     if (thumb->id < 0 || thumb->id >= list.size())
         return;
-    tagLM_FInfo info = list.at(thumb->id);
-    compare(&info);
+    emit compareChosen(list.at(thumb->id));
 }
 
 void LmDisplayChoosers::sampleClicked(LmThumbImage* thumb)
 {
-    compareClicked(thumb, sampleList);
+    compareClicked(thumb, samples);
 }
 
 void LmDisplayChoosers::libraryClicked(LmThumbImage* thumb)
 {
-    compareClicked(thumb, libraryList);
+    compareClicked(thumb, library);
 }

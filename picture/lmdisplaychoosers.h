@@ -1,14 +1,16 @@
 #ifndef LMDISPLAYCHOOSERS_H
 #define LMDISPLAYCHOOSERS_H
 
+#include "annotation/lmshapetypes.h"
 #include "picture/taglm_finfo.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
-class LmDisplayWidget;
+#include <memory>
+
 class LmImageWidget;
-class LmShape;
 class LmTableWidget;
 class LmThumbImage;
 class QLabel;
@@ -16,24 +18,42 @@ class QVBoxLayout;
 class QWidget;
 
 // The picture view's four choosers (shapes, stickers, frame patterns, comparison
-// pictures) and the comparison column beside the picture. Each chooser is built on
-// first use and kept; the view puts it into its tool panel and routes its clicks here.
-class LmDisplayChoosers
+// pictures) and the comparison column beside the picture. Each chooser is built on first
+// use and kept, its widgets children of the host; the caller puts them where they go.
+// A press on a thumbnail marks it where the chooser keeps a mark, and what it asks for
+// comes out as a signal.
+class LmDisplayChoosers : public QObject
 {
+    Q_OBJECT
 public:
-    explicit LmDisplayChoosers(LmDisplayWidget& view);
+    explicit LmDisplayChoosers(QWidget* host);
+    ~LmDisplayChoosers() override;
 
-    // shape: the selected geometric shape whose values prime the property panel, or
-    // null for new shapes (red, solid, 1 wide).
-    void showShapes(LmShape* shape);
-    void showStamps();
-    // Also makes the frame the current shape and marks its pattern.
-    void showBorders();
-    // The samples and the saved pictures, listed once, when first opened.
-    void showComparison();
-    // Shows info's picture beside the annotated one, in place of any shown; null closes
-    // the comparison and clears the tool panel.
-    void compare(tagLM_FInfo* info);
+    // Where the comparison chooser lists from, read when it is first built. By default
+    // "sample" beside the program and the picture folder.
+    void setFolders(const QString& samples, const QString& library);
+    QString sampleFolder() const { return samplesFrom; }
+    QString libraryFolder() const { return libraryFrom; }
+
+    // The choosers, each built on its first call. The comparison chooser lists the
+    // samples and the saved pictures then, once.
+    LmTableWidget* shapeChooser();
+    LmTableWidget* stampChooser();
+    LmTableWidget* borderChooser();
+    QWidget* compareChooser();
+
+    // Marks the border thumbnail of a pattern, building the chooser if need be; a pattern
+    // past the table (a number a stored shape list may hold) marks none.
+    void markBorder(int pattern);
+
+    // Shows info's picture and name in the comparison column, in place of any shown.
+    // Returns the column when this call made it, for the caller to place; null otherwise.
+    QVBoxLayout* showComparison(const tagLM_FInfo& info);
+    // Unmarks the comparison thumbnail and takes the picture and its caption out of the
+    // column; they are deleted later, since the close button inside the picture may be
+    // what asked. Returns the emptied column for the caller to take out of its place;
+    // null when none is shown.
+    std::unique_ptr<QVBoxLayout> closeComparison();
 
     // A thumbnail of a chooser was pressed; null (a sender that is no thumbnail) is ignored.
     void shapeClicked(LmThumbImage* thumb);
@@ -42,33 +62,58 @@ public:
     void sampleClicked(LmThumbImage* thumb);
     void libraryClicked(LmThumbImage* thumb);
 
-    LmTableWidget* shapeWidget = nullptr;
-    LmTableWidget* stampWidget = nullptr;
-    LmTableWidget* borderWidget = nullptr;
-    LmThumbImage* curBorderItem = nullptr;
-    QWidget* compareWidget = nullptr;
-    LmThumbImage* curCompareItem = nullptr;
-    QList<tagLM_FInfo> stampList;
-    QList<tagLM_FInfo> sampleList;
-    QList<tagLM_FInfo> libraryList;
-    // The comparison column and what it shows; null while no comparison is shown.
-    QVBoxLayout* compareLayout = nullptr;
-    LmImageWidget* compareImageWidget = nullptr;
-    QLabel* compareLabel = nullptr;
-    // Where the comparison chooser lists from; set before it is first opened. By default
-    // "sample" beside the program and the picture folder.
-    QString sampleFolder;
-    QString libraryFolder;
+    // What is built so far: null or empty before the chooser's first call, and the
+    // column's parts null while no comparison is shown.
+    LmTableWidget* shapeWidget() const { return shapeTable; }
+    LmTableWidget* stampWidget() const { return stampTable; }
+    LmTableWidget* borderWidget() const { return borderTable; }
+    LmThumbImage* curBorderItem() const { return markedBorder; }
+    QWidget* compareWidget() const { return compareParts; }
+    LmThumbImage* curCompareItem() const { return markedCompare; }
+    const QList<tagLM_FInfo>& stampList() const { return stamps; }
+    const QList<tagLM_FInfo>& sampleList() const { return samples; }
+    const QList<tagLM_FInfo>& libraryList() const { return library; }
+    QVBoxLayout* compareLayout() const { return column; }
+    LmImageWidget* compareImageWidget() const { return columnPicture; }
+    QLabel* compareLabel() const { return columnCaption; }
+
+signals:
+    // A shape thumbnail: a new geometric shape of that kind.
+    void shapeChosen(eShapeType kind);
+    // A sticker thumbnail: a new sticker showing that picture.
+    void stampChosen(const QString& path);
+    // A border thumbnail other than the marked one: the frame's new pattern.
+    void borderChosen(int pattern);
+    // A comparison thumbnail other than the marked one: the picture to compare with.
+    void compareChosen(const tagLM_FInfo& info);
+    // The close button inside the comparison picture.
+    void compareCloseClicked();
 
 private:
+    using ClickHandler = void (LmDisplayChoosers::*)(LmThumbImage*);
+
     LmTableWidget* newTable(int rowSpacing);
-    LmThumbImage* newThumb(LmTableWidget* table, int id, void (LmDisplayWidget::*slot)());
+    LmThumbImage* newThumb(LmTableWidget* table, int id, ClickHandler clicked);
     // The part of the comparison chooser for one list: its caption over its table.
     QVBoxLayout* comparePart(const char* captionId, LmTableWidget* table, const QList<tagLM_FInfo>& list,
-                             void (LmDisplayWidget::*slot)());
+                             ClickHandler clicked);
     void compareClicked(LmThumbImage* thumb, const QList<tagLM_FInfo>& list);
 
-    LmDisplayWidget& view;
+    QWidget* host;
+    QString samplesFrom;
+    QString libraryFrom;
+    LmTableWidget* shapeTable = nullptr;
+    LmTableWidget* stampTable = nullptr;
+    LmTableWidget* borderTable = nullptr;
+    LmThumbImage* markedBorder = nullptr;
+    QWidget* compareParts = nullptr;
+    LmThumbImage* markedCompare = nullptr;
+    QList<tagLM_FInfo> stamps;
+    QList<tagLM_FInfo> samples;
+    QList<tagLM_FInfo> library;
+    QVBoxLayout* column = nullptr;
+    LmImageWidget* columnPicture = nullptr;
+    QLabel* columnCaption = nullptr;
 };
 
 #endif

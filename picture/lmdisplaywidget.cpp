@@ -1,5 +1,6 @@
 #include "picture/lmdisplaywidget.h"
 
+#include "annotation/lmborder.h"
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmmeasurecolorwidget.h"
 #include "annotation/lmmeasurefontwidget.h"
@@ -8,17 +9,18 @@
 #include "annotation/lmmeasurepropwidget.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
+#include "annotation/shapeproperty.h"
 #include "core/globals.h"
 #include "core/lmfont.h"
 #include "core/lmpalette.h"
 #include "core/maploader.h"
-#include "picture/lmdisplaychoosers.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmpictureexport.h"
 #include "picture/lmthumbimage.h"
 #include "widgets/lmpanel.h"
 #include "widgets/lmpanelwidget.h"
+#include "widgets/lmtablewidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,22 +36,8 @@ constexpr QColor kButtonColour = kLmTeal;
 
 LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent, PanelBuilder buildAdjustPanel)
     : QWidget(parent)
-    , choosers(std::make_unique<LmDisplayChoosers>(*this))
     , live(live)
-    , shapeWidget(choosers->shapeWidget)
-    , stampWidget(choosers->stampWidget)
-    , borderWidget(choosers->borderWidget)
-    , curBorderItem(choosers->curBorderItem)
-    , compareWidget(choosers->compareWidget)
-    , curCompareItem(choosers->curCompareItem)
-    , stampList(choosers->stampList)
-    , sampleList(choosers->sampleList)
-    , libraryList(choosers->libraryList)
-    , compareLayout(choosers->compareLayout)
-    , compareImageWidget(choosers->compareImageWidget)
-    , compareLabel(choosers->compareLabel)
-    , sampleFolder(choosers->sampleFolder)
-    , libraryFolder(choosers->libraryFolder)
+    , chooserSet(std::make_unique<LmDisplayChoosers>(this))
 {
     propWidget = new LmMeasurePropWidget(this);
     connect(propWidget, &LmMeasurePropWidget::colorChanged, this, &LmDisplayWidget::onShapeColorChanged);
@@ -85,6 +73,16 @@ LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent, PanelBuilder buildA
     connect(canvas, &LmMeasureWidget::canUndoChanged, this, &LmDisplayWidget::onCanUndoChanged);
     connect(canvas, &LmMeasureWidget::canRedoChanged, this, &LmDisplayWidget::onCanRedoChanged);
     connect(canvas, &LmMeasureWidget::roiSelected, this, &LmDisplayWidget::onRoiSelected);
+
+    LmDisplayChoosers* choosers = chooserSet.get();
+    connect(choosers, &LmDisplayChoosers::shapeChosen, this, &LmDisplayWidget::addChosenShape);
+    connect(choosers, &LmDisplayChoosers::stampChosen, this, &LmDisplayWidget::addChosenStamp);
+    connect(choosers, &LmDisplayChoosers::borderChosen, this, &LmDisplayWidget::setChosenBorder);
+    connect(choosers, &LmDisplayChoosers::compareChosen, this, [this](const tagLM_FInfo& info) {
+        tagLM_FInfo shown = info;
+        compareImage(&shown);
+    });
+    connect(choosers, &LmDisplayChoosers::compareCloseClicked, this, &LmDisplayWidget::onRemoveCompareWidget);
 
     captionLabel = new QLabel(this);
     captionLabel->setFixedHeight(lmScaled(30));
@@ -244,54 +242,113 @@ void LmDisplayWidget::showProperties(bool color, bool lineStyle, bool lineWidth,
     propWidget->show();
 }
 
+void LmDisplayWidget::showChooser(QWidget* chooser, const char* titleId)
+{
+    toolPanel->setTitle(MapLoader::instance().value(titleId).toUpper());
+    setCurActiveWidget(chooser);
+}
+
 void LmDisplayWidget::setShapeWidget(LmShape* shape)
 {
-    choosers->showShapes(shape);
+    showChooser(chooserSet->shapeChooser(), "id_mb_shape");
+    if (shape) {
+        propWidget->setCurColor(shape->color);
+        propWidget->setCurLineStyle(shape->lineStyle);
+        propWidget->setCurLineWidth(shape->lineWidth);
+    } else {
+        propWidget->setCurColor(QColor(255, 0, 0));
+        propWidget->setCurLineStyle(eLineSolid);
+        propWidget->setCurLineWidth(1);
+    }
+    showProperties(true, true, true, false);
 }
 
 void LmDisplayWidget::setStampWidget()
 {
-    choosers->showStamps();
+    LmTableWidget* chooser = chooserSet->stampChooser();
+    propWidget->hide();
+    showChooser(chooser, "id_mb_sticker");
 }
 
 void LmDisplayWidget::setBorderWidget()
 {
-    choosers->showBorders();
+    showChooser(chooserSet->borderChooser(), "id_mb_border");
+    LmMeasureWidget* canvas = imageWidget->measureWidget;
+    LmBorder* frame = canvas->border();
+    chooserSet->markBorder(frame->borderStyle);
+    // Makes the frame current, so colour and width changes apply to it. The first time,
+    // the selection comes back here through onShapeSelected and finds all in place.
+    canvas->setCurShape(frame);
+    propWidget->setCurColor(frame->color);
+    propWidget->setCurLineWidth(frame->lineWidth);
+    showProperties(true, false, true, false);
 }
 
 void LmDisplayWidget::setCompareWidget()
 {
-    choosers->showComparison();
+    showChooser(chooserSet->compareChooser(), "id_mb_compare");
+    propWidget->hide();
 }
 
 void LmDisplayWidget::compareImage(tagLM_FInfo* info)
 {
-    choosers->compare(info);
+    if (!info) {
+        if (std::unique_ptr<QVBoxLayout> column = chooserSet->closeComparison())
+            imageLayout->removeItem(column.get());
+        toolPanel->setTitle(QString());
+        removeActiveWidget();
+        return;
+    }
+    // Beside the main column, which has stretch 1 too: both pictures get half the row.
+    if (QVBoxLayout* column = chooserSet->showComparison(*info))
+        imageLayout->addLayout(column, 1);
+}
+
+void LmDisplayWidget::addChosenShape(eShapeType kind)
+{
+    ShapeProperty prop;
+    prop.color = propWidget->color;
+    prop.lineStyle = propWidget->lineStyle;
+    prop.lineWidth = propWidget->lineWidth;
+    // The canvas selects the new shape, and the selection shows the chooser for it.
+    imageWidget->measureWidget->createShape(kind, &prop);
+}
+
+void LmDisplayWidget::addChosenStamp(const QString& path)
+{
+    ShapeProperty prop;
+    prop.path = path;
+    imageWidget->measureWidget->createShape(eShapeStamp, &prop);
+}
+
+void LmDisplayWidget::setChosenBorder(int pattern)
+{
+    imageWidget->measureWidget->setBorder(pattern);
 }
 
 void LmDisplayWidget::onShapeItemClicked()
 {
-    choosers->shapeClicked(qobject_cast<LmThumbImage*>(sender()));
+    chooserSet->shapeClicked(qobject_cast<LmThumbImage*>(sender()));
 }
 
 void LmDisplayWidget::onStampItemClicked()
 {
-    choosers->stampClicked(qobject_cast<LmThumbImage*>(sender()));
+    chooserSet->stampClicked(qobject_cast<LmThumbImage*>(sender()));
 }
 
 void LmDisplayWidget::onBorderItemClicked()
 {
-    choosers->borderClicked(qobject_cast<LmThumbImage*>(sender()));
+    chooserSet->borderClicked(qobject_cast<LmThumbImage*>(sender()));
 }
 
 void LmDisplayWidget::onSampleItemClicked()
 {
-    choosers->sampleClicked(qobject_cast<LmThumbImage*>(sender()));
+    chooserSet->sampleClicked(qobject_cast<LmThumbImage*>(sender()));
 }
 
 void LmDisplayWidget::onLibraryItemClicked()
 {
-    choosers->libraryClicked(qobject_cast<LmThumbImage*>(sender()));
+    chooserSet->libraryClicked(qobject_cast<LmThumbImage*>(sender()));
 }
 
 void LmDisplayWidget::onRemoveCompareWidget()

@@ -1,6 +1,8 @@
 #ifndef LMDISPLAYWIDGET_H
 #define LMDISPLAYWIDGET_H
 
+#include "annotation/lmshapetypes.h"
+#include "picture/lmdisplaychoosers.h"
 #include "picture/taglm_finfo.h"
 
 #include <QDateTime>
@@ -13,8 +15,6 @@
 #include <functional>
 #include <memory>
 
-class LmDisplayChoosers;
-class LmImageWidget;
 class LmMImageWidget;
 class LmMeasureBar;
 class LmMeasurePropWidget;
@@ -106,16 +106,14 @@ public slots:
     void onCanUndoChanged(bool canUndo);
     void onCanRedoChanged(bool canRedo);
     void onRoiSelected(const QRect& rect);
+    // A press on a chooser's thumbnail, the sender, handed to the choosers; their own
+    // thumbnails reach them directly.
     void onShapeItemClicked();
     void onStampItemClicked();
     void onBorderItemClicked();
     void onSampleItemClicked();
     void onLibraryItemClicked();
     void onRemoveCompareWidget();
-
-private:
-    // Made first: the chooser members below are its state, read through the view.
-    std::unique_ptr<LmDisplayChoosers> choosers;
 
 public:
     bool live = false;
@@ -135,37 +133,43 @@ public:
     LmPanel* toolPanel = nullptr;
     LmMeasurePropWidget* propWidget = nullptr;
     QWidget* curActiveWidget = nullptr;
-    LmTableWidget*& shapeWidget;
-    LmTableWidget*& stampWidget;
-    LmTableWidget*& borderWidget;
-    LmThumbImage*& curBorderItem;
-    QWidget*& compareWidget;
-    LmThumbImage*& curCompareItem;
     QHBoxLayout* imageLayout = nullptr;
-    QList<tagLM_FInfo>& stampList;
-    QList<tagLM_FInfo>& sampleList;
-    QList<tagLM_FInfo>& libraryList;
-    // The comparison column and what it shows; null while no comparison is shown.
-    QVBoxLayout*& compareLayout;
-    LmImageWidget*& compareImageWidget;
-    QLabel*& compareLabel;
-    // Where the comparison chooser lists from; set before it is first opened (tests
-    // point them elsewhere). By default "sample" beside the program and the picture folder.
-    QString& sampleFolder;
-    QString& libraryFolder;
+
+    // The choosers and the comparison column, which keep their own state; tests point
+    // their folders elsewhere before the comparison chooser is first opened.
+    LmDisplayChoosers& choosers() const { return *chooserSet; }
+    // The choosers' state as built so far, null or empty before first use.
+    LmTableWidget* shapeWidget() const { return chooserSet->shapeWidget(); }
+    LmTableWidget* stampWidget() const { return chooserSet->stampWidget(); }
+    LmTableWidget* borderWidget() const { return chooserSet->borderWidget(); }
+    LmThumbImage* curBorderItem() const { return chooserSet->curBorderItem(); }
+    QWidget* compareWidget() const { return chooserSet->compareWidget(); }
+    LmThumbImage* curCompareItem() const { return chooserSet->curCompareItem(); }
+    const QList<tagLM_FInfo>& stampList() const { return chooserSet->stampList(); }
+    const QList<tagLM_FInfo>& sampleList() const { return chooserSet->sampleList(); }
+    const QList<tagLM_FInfo>& libraryList() const { return chooserSet->libraryList(); }
+    // The comparison column inside imageLayout; null while no comparison is shown.
+    QVBoxLayout* compareLayout() const { return chooserSet->compareLayout(); }
 
 private:
-    friend class LmDisplayChoosers;
-
     QDateTime frozenTime;
 
     void freeze();
     void unfreeze();
     void removeActiveWidget();
+    // Puts a chooser into the tool panel under the title of titleId.
+    void showChooser(QWidget* chooser, const char* titleId);
     // Shows the property panel with the sub-panels that apply.
     void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
+    // What the choosers ask for: a new shape with the property panel's values, a new
+    // sticker, a frame pattern.
+    void addChosenShape(eShapeType kind);
+    void addChosenStamp(const QString& path);
+    void setChosenBorder(int pattern);
     void showSaveFailure(const char* textId);
     void clearSaveFailure();
+
+    std::unique_ptr<LmDisplayChoosers> chooserSet;
 };
 
 #endif

@@ -1,10 +1,13 @@
 // The folders of the program stand in floors and include each other downwards only: a
 // circle in the folder include graph makes every folder on it depend on all the others,
-// and an upward include makes a lower floor need the one above it to link.
+// and an upward include makes a lower floor need the one above it to link. Inside a
+// folder the same holds for its rooms, a class's header and source: two rooms that include
+// each other are one class that has not been split, or two that cannot be read apart.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QHash>
 #include <QRegularExpression>
@@ -132,6 +135,64 @@ QString findCircle(const QHash<QString, QHash<QString, QString>>& edges)
     return QString();
 }
 
+// A room is a header and its source: the path without the suffix.
+QString roomOf(const QString& file)
+{
+    return file.left(file.lastIndexOf(QLatin1Char('.')));
+}
+
+// Edges between rooms of one folder that may close a circle, each for its reason.
+bool isAllowedRoomEdge(const QString& from, const QString& to)
+{
+    if (from.section(QLatin1Char('/'), 0, -2) != QLatin1String("annotation"))
+        return false;
+    const QString name = from.section(QLatin1Char('/'), -1);
+    // The undo commands' constructors take the canvas they change, and the canvas makes them.
+    if ((name.startsWith(QLatin1String("command")) || name == QLatin1String("lmundocommand"))
+        && to == QLatin1String("annotation/lmmeasurewidget"))
+        return true;
+    return false;
+}
+
+// Rooms -> rooms of the same folder they include -> the first file and line that does.
+// An include names a path from the source root or, without a folder, a file beside the
+// including one; includes of files that do not exist (generated ones) are left out.
+QHash<QString, QHash<QString, QString>> readRooms()
+{
+    QHash<QString, QHash<QString, QString>> edges;
+    const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    for (const QString& folder : kFolders) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = root.relativeFilePath(it.next());
+            QFile source(root.filePath(file));
+            if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            const QString from = roomOf(file);
+            const QString besideDir = QFileInfo(file).path();
+            int lineNumber = 0;
+            while (!source.atEnd()) {
+                const QString line = QString::fromUtf8(source.readLine());
+                ++lineNumber;
+                const QRegularExpressionMatch m = include.match(line);
+                if (!m.hasMatch())
+                    continue;
+                QString target = m.captured(1);
+                if (!kFolders.contains(target.section(QLatin1Char('/'), 0, 0)))
+                    target = QDir::cleanPath(besideDir + QLatin1Char('/') + target);
+                if (target.section(QLatin1Char('/'), 0, 0) != folder || !QFile::exists(root.filePath(target)))
+                    continue;
+                const QString to = roomOf(target);
+                if (to != from && !isAllowedRoomEdge(from, to) && !edges[from].contains(to))
+                    edges[from].insert(to, QStringLiteral("%1:%2").arg(file).arg(lineNumber));
+            }
+        }
+    }
+    return edges;
+}
+
 } // namespace
 
 class tst_IncludeGraph : public QObject
@@ -141,6 +202,7 @@ private slots:
     void everyFolderRead();
     void everyFolderHasALayer();
     void noCircle();
+    void noRoomCircle();
     void includesOnlyLowerLayers();
 };
 
@@ -174,6 +236,14 @@ void tst_IncludeGraph::noCircle()
     const Graph graph = readGraph();
     const QString circle = findCircle(graph.edges);
     QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("folder circle: ") + circle));
+}
+
+void tst_IncludeGraph::noRoomCircle()
+{
+    const QHash<QString, QHash<QString, QString>> rooms = readRooms();
+    QVERIFY(rooms.contains(QStringLiteral("picture/lmdisplaywidget")));
+    const QString circle = findCircle(rooms);
+    QVERIFY2(circle.isEmpty(), qPrintable(QStringLiteral("room circle: ") + circle));
 }
 
 void tst_IncludeGraph::includesOnlyLowerLayers()

@@ -278,7 +278,7 @@ void annotate(Tour& tour, LmDisplayWidget* view, const QString& prefix)
     tour.click(tool(view, LmMeasureBar::eActShape));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-shape-chooser"));
-    tour.click(firstThumb(view->shapeWidget, 1));
+    tour.click(firstThumb(view->shapeWidget(), 1));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-shape"));
     tour.drag(canvas, {spot(0.5, 0.5), spot(0.7, 0.3)});
@@ -298,14 +298,14 @@ void annotate(Tour& tour, LmDisplayWidget* view, const QString& prefix)
     tour.click(tool(view, LmMeasureBar::eActSticker));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-sticker-chooser"));
-    tour.click(firstThumb(view->stampWidget, 3));
+    tour.click(firstThumb(view->stampWidget(), 3));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-sticker"));
 
     tour.click(tool(view, LmMeasureBar::eActBorder));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-border-chooser"));
-    tour.click(firstThumb(view->borderWidget, 2));
+    tour.click(firstThumb(view->borderWidget(), 2));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-border"));
 
@@ -326,7 +326,7 @@ void annotate(Tour& tour, LmDisplayWidget* view, const QString& prefix)
     tour.click(tool(view, LmMeasureBar::eActCompare));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-compare-chooser"));
-    tour.click(view->compareWidget ? view->compareWidget->findChild<LmTableWidget*>() ? firstThumb(view->compareWidget->findChild<LmTableWidget*>(), 1) : nullptr : nullptr);
+    tour.click(view->compareWidget() ? view->compareWidget()->findChild<LmTableWidget*>() ? firstThumb(view->compareWidget()->findChild<LmTableWidget*>(), 1) : nullptr : nullptr);
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-compare"));
     tour.click(tool(view, LmMeasureBar::eActCompare));

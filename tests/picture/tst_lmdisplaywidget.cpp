@@ -403,11 +403,11 @@ void tst_LmDisplayWidget::regionSelectionKeepsToolPanel()
     LiveView v;
     v.view.measureBar->enableMeasureBar(true);
     QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActSticker), Qt::LeftButton);
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget()));
     QCOMPARE(v.view.toolPanel->head->titleLabel->text(), QStringLiteral("STICKER"));
     v.canvas()->setSelection(true);
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActSelect));
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget()));
     QVERIFY(!v.view.toolPanel->head->isHidden());
     QCOMPARE(v.view.toolPanel->head->titleLabel->text(), QStringLiteral("STICKER"));
 }
@@ -476,10 +476,10 @@ void tst_LmDisplayWidget::dispatch()
     QCOMPARE(canvas->curShape() ? int(canvas->curShape()->shapeType) : -1, newKind);
     if (newKind == eShapeBorder)
         QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
-    const QMap<QString, QWidget*> choosers{{QStringLiteral("shape"), v.view.shapeWidget},
-                                           {QStringLiteral("stamp"), v.view.stampWidget},
-                                           {QStringLiteral("border"), v.view.borderWidget},
-                                           {QStringLiteral("compare"), v.view.compareWidget}};
+    const QMap<QString, QWidget*> choosers{{QStringLiteral("shape"), v.view.shapeWidget()},
+                                           {QStringLiteral("stamp"), v.view.stampWidget()},
+                                           {QStringLiteral("border"), v.view.borderWidget()},
+                                           {QStringLiteral("compare"), v.view.compareWidget()}};
     QWidget* expected = chooser.isEmpty() ? nullptr : choosers.value(chooser);
     QVERIFY(chooser.isEmpty() || expected);
     QCOMPARE(v.view.curActiveWidget, expected);
@@ -505,7 +505,7 @@ void tst_LmDisplayWidget::checkedToolDropsSelectionSilently()
     QVERIFY(!canvas->curShape());
     QVERIFY(!arrow->selected);
     QCOMPARE(selected.count(), 0);
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget()));
 }
 
 void tst_LmDisplayWidget::save_data()

@@ -51,8 +51,7 @@ struct View {
     View(const QString& samples, const QString& library, const QString& picture)
         : view(false, nullptr)
     {
-        view.sampleFolder = samples;
-        view.libraryFolder = library;
+        view.choosers().setFolders(samples, library);
         view.resize(1600, 900);
         view.show();
         view.present(picture);
@@ -82,14 +81,15 @@ QString title(const LmDisplayWidget& view)
 // A comparison thumbnail: the samples' come first, then the saved pictures'.
 LmThumbImage* compareThumb(const LmDisplayWidget& view, bool sample, int id)
 {
-    const QList<LmThumbImage*> thumbs = view.compareWidget->findChildren<LmThumbImage*>();
-    LmThumbImage* thumb = thumbs.value(sample ? id : view.sampleList.size() + id);
+    const QList<LmThumbImage*> thumbs = view.compareWidget()->findChildren<LmThumbImage*>();
+    LmThumbImage* thumb = thumbs.value(sample ? id : view.sampleList().size() + id);
     return thumb && thumb->id == id ? thumb : nullptr;
 }
 
 QPushButton* closeButton(const LmDisplayWidget& view)
 {
-    return view.compareImageWidget ? view.compareImageWidget->findChild<QPushButton*>() : nullptr;
+    const LmImageWidget* picture = view.choosers().compareImageWidget();
+    return picture ? picture->findChild<QPushButton*>() : nullptr;
 }
 
 } // namespace
@@ -169,10 +169,10 @@ void tst_LmDisplayWidgetChoosers::shapeKinds()
     QFETCH(QString, icon);
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActShape);
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
-    QVERIFY(thumbAt(v.view.shapeWidget, 7));
-    QVERIFY(!thumbAt(v.view.shapeWidget, 8));
-    LmThumbImage* thumb = thumbAt(v.view.shapeWidget, index);
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget()));
+    QVERIFY(thumbAt(v.view.shapeWidget(), 7));
+    QVERIFY(!thumbAt(v.view.shapeWidget(), 8));
+    LmThumbImage* thumb = thumbAt(v.view.shapeWidget(), index);
     QVERIFY(thumb && thumb->renderer && thumb->renderer->isValid());
     QCOMPARE(thumb->id, kind);
     // The icon shows the kind of shape that a click on it makes.
@@ -192,7 +192,7 @@ void tst_LmDisplayWidgetChoosers::shapeKinds()
     QCOMPARE(v.canvas()->shapes().size(), 1);
     // The new shape is selected, its chooser stays.
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActShape));
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget()));
 }
 
 void tst_LmDisplayWidgetChoosers::chooserLayout_data()
@@ -234,16 +234,16 @@ void tst_LmDisplayWidgetChoosers::chooserLayout()
     LmTableWidget* table = nullptr;
     if (chooser == "shape") {
         v.clickTool(LmMeasureBar::eActShape);
-        table = v.view.shapeWidget;
+        table = v.view.shapeWidget();
     } else if (chooser == "sticker") {
         v.clickTool(LmMeasureBar::eActSticker);
-        table = v.view.stampWidget;
+        table = v.view.stampWidget();
     } else if (chooser == "border") {
         v.clickTool(LmMeasureBar::eActBorder);
-        table = v.view.borderWidget;
+        table = v.view.borderWidget();
     } else {
         v.clickTool(LmMeasureBar::eActCompare);
-        const QList<LmTableWidget*> tables = v.view.compareWidget->findChildren<LmTableWidget*>();
+        const QList<LmTableWidget*> tables = v.view.compareWidget()->findChildren<LmTableWidget*>();
         QCOMPARE(tables.size(), 2);
         LmThumbImage* first = compareThumb(v.view, chooser == "samples", 0);
         QVERIFY(first);
@@ -288,7 +288,7 @@ void tst_LmDisplayWidgetChoosers::borderPreviewsCrisp()
     v.clickTool(LmMeasureBar::eActBorder);
     const int side = lmScaled(45);
     for (int pattern = eBorderSolid; pattern <= eBorderDiagCross; ++pattern) {
-        LmThumbImage* thumb = thumbAt(v.view.borderWidget, pattern);
+        LmThumbImage* thumb = thumbAt(v.view.borderWidget(), pattern);
         QVERIFY(thumb);
         QCOMPARE(thumb->size(), QSize(side, side));
         const QImage shown = thumb->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -320,7 +320,7 @@ void tst_LmDisplayWidgetChoosers::firstShapeToolShowsDefaults()
     QVERIFY(!panel->fontWidget->isVisibleTo(&v.view));
     QCOMPARE(title(v.view), QStringLiteral("SHAPE"));
 
-    click(thumbAt(v.view.shapeWidget, 0));
+    click(thumbAt(v.view.shapeWidget(), 0));
     LmShape* first = v.canvas()->curShape();
     QVERIFY(first);
     QCOMPARE(first->color, QColor(255, 0, 0));
@@ -332,7 +332,7 @@ void tst_LmDisplayWidgetChoosers::firstShapeToolShowsDefaults()
     v.clickTool(LmMeasureBar::eActShape);
     panel->onColorChanged(QColor(0, 0, 255));
     panel->onLineWidthChanged(5);
-    click(thumbAt(v.view.shapeWidget, 1));
+    click(thumbAt(v.view.shapeWidget(), 1));
     LmShape* second = v.canvas()->curShape();
     QVERIFY(second && second != first);
     QCOMPARE(second->color, QColor(0, 0, 255));
@@ -351,12 +351,12 @@ void tst_LmDisplayWidgetChoosers::selectedCirclePrimesChooser()
     LmShape* circle = v.canvas()->curShape();
     QVERIFY(circle);
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActShape));
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.shapeWidget()));
     QCOMPARE(v.view.propWidget->color, QColor(0, 128, 0));
     QCOMPARE(v.view.propWidget->lineStyle, int(eLineDashed));
     QCOMPARE(v.view.propWidget->lineWidth, 4);
 
-    click(thumbAt(v.view.shapeWidget, 5)); // star
+    click(thumbAt(v.view.shapeWidget(), 5)); // star
     LmShape* star = v.canvas()->curShape();
     QVERIFY(star && star != circle);
     QCOMPARE(star->shapeType, int(eShapeStar));
@@ -369,10 +369,10 @@ void tst_LmDisplayWidgetChoosers::stickerInTheMiddle()
 {
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActSticker);
-    QCOMPARE(v.view.stampList.size(), 50);
-    QCOMPARE(v.view.stampList.at(8).name, QStringLiteral("08_heart"));
+    QCOMPARE(v.view.stampList().size(), 50);
+    QCOMPARE(v.view.stampList().at(8).name, QStringLiteral("08_heart"));
     QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
-    LmThumbImage* heart = thumbAt(v.view.stampWidget, 8);
+    LmThumbImage* heart = thumbAt(v.view.stampWidget(), 8);
     QVERIFY(heart && heart->renderer && heart->renderer->isValid());
 
     click(heart);
@@ -384,7 +384,7 @@ void tst_LmDisplayWidgetChoosers::stickerInTheMiddle()
     const QPointF centre = sticker->boundingRect().center();
     QVERIFY2(qAbs(centre.x() - kPictureW / 2.0) < 1 && qAbs(centre.y() - kPictureH / 2.0) < 1,
              qPrintable(QStringLiteral("%1, %2").arg(centre.x()).arg(centre.y())));
-    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget));
+    QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget()));
     QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActSticker));
 }
 
@@ -394,10 +394,10 @@ void tst_LmDisplayWidgetChoosers::borderChooserMarksPattern()
     LmMeasureWidget* canvas = v.canvas();
     canvas->setBorder(eBorderDense3);
     v.clickTool(LmMeasureBar::eActBorder);
-    QVERIFY(thumbAt(v.view.borderWidget, 9));
-    QVERIFY(!thumbAt(v.view.borderWidget, 10));
-    LmThumbImage* marked = thumbAt(v.view.borderWidget, eBorderDense3);
-    QCOMPARE(v.view.curBorderItem, marked);
+    QVERIFY(thumbAt(v.view.borderWidget(), 9));
+    QVERIFY(!thumbAt(v.view.borderWidget(), 10));
+    LmThumbImage* marked = thumbAt(v.view.borderWidget(), eBorderDense3);
+    QCOMPARE(v.view.curBorderItem(), marked);
     QVERIFY(marked->selected);
     QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
     QVERIFY(v.view.propWidget->colorWidget->isVisibleTo(&v.view));
@@ -406,11 +406,11 @@ void tst_LmDisplayWidgetChoosers::borderChooserMarksPattern()
 
     // Pattern 0: one undoable step.
     const int steps = canvas->undoStack()->count();
-    LmThumbImage* none = thumbAt(v.view.borderWidget, eBorderNone);
+    LmThumbImage* none = thumbAt(v.view.borderWidget(), eBorderNone);
     click(none);
     QCOMPARE(canvas->border()->borderStyle, int(eBorderNone));
     QCOMPARE(canvas->undoStack()->count(), steps + 1);
-    QCOMPARE(v.view.curBorderItem, none);
+    QCOMPARE(v.view.curBorderItem(), none);
     QVERIFY(none->selected);
     QVERIFY(!marked->selected);
     // The marked one again: nothing.
@@ -422,7 +422,7 @@ void tst_LmDisplayWidgetChoosers::borderChooserMarksPattern()
     // Opened again, the chooser follows the frame.
     v.clickTool(LmMeasureBar::eActBorder); // off
     v.clickTool(LmMeasureBar::eActBorder);
-    QCOMPARE(v.view.curBorderItem, marked);
+    QCOMPARE(v.view.curBorderItem(), marked);
     QVERIFY(marked->selected && !none->selected);
 }
 
@@ -431,18 +431,18 @@ void tst_LmDisplayWidgetChoosers::borderPatternPastTheTable()
     View v(samples, library, picture);
     LmMeasureWidget* canvas = v.canvas();
     v.clickTool(LmMeasureBar::eActBorder);
-    LmThumbImage* zero = thumbAt(v.view.borderWidget, 0);
-    QCOMPARE(v.view.curBorderItem, zero);
+    LmThumbImage* zero = thumbAt(v.view.borderWidget(), 0);
+    QCOMPARE(v.view.curBorderItem(), zero);
     v.clickTool(LmMeasureBar::eActBorder); // off
 
     // A number no thumbnail stands for, as a stored shape list could bring.
     canvas->border()->setBorderStyle(eBorderStyle(12));
     v.clickTool(LmMeasureBar::eActBorder);
-    QVERIFY(!v.view.curBorderItem);
+    QVERIFY(!v.view.curBorderItem());
     QVERIFY(!zero->selected);
     QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
     // Any thumbnail then sets a real pattern.
-    click(thumbAt(v.view.borderWidget, eBorderSolid));
+    click(thumbAt(v.view.borderWidget(), eBorderSolid));
     QCOMPARE(canvas->border()->borderStyle, int(eBorderSolid));
 }
 
@@ -452,28 +452,29 @@ void tst_LmDisplayWidgetChoosers::compareSample()
     QVERIFY(writePicture(samples + QStringLiteral("/03_leaf_cells.jpg"), QSize(80, 60), Qt::green));
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActCompare);
-    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget);
+    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget());
     QVERIFY(!v.view.propWidget->isVisibleTo(&v.view));
-    QCOMPARE(v.view.sampleList.size(), 2);
-    QVERIFY(v.view.libraryList.isEmpty());
-    QCOMPARE(v.view.compareWidget->findChildren<LmThumbImage*>().size(), 2);
-    QCOMPARE(v.view.compareWidget->findChildren<QLabel*>().size(), 1); // no empty part
+    QCOMPARE(v.view.sampleList().size(), 2);
+    QVERIFY(v.view.libraryList().isEmpty());
+    QCOMPARE(v.view.compareWidget()->findChildren<LmThumbImage*>().size(), 2);
+    QCOMPARE(v.view.compareWidget()->findChildren<QLabel*>().size(), 1); // no empty part
     QVERIFY(!v.view.isFrozen());
 
     LmThumbImage* leaf = compareThumb(v.view, true, 1);
     QVERIFY(leaf && !leaf->image.isNull());
     click(leaf);
-    QVERIFY(v.view.compareLayout);
-    QCOMPARE(v.view.compareLabel->text(), QStringLiteral("leaf cells"));
-    QCOMPARE(v.view.compareImageWidget->image.size(), QSize(80, 60));
+    QVERIFY(v.view.compareLayout());
+    QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("leaf cells"));
+    QCOMPARE(v.view.choosers().compareImageWidget()->image.size(), QSize(80, 60));
     QVERIFY(leaf->selected);
     // Beside the annotated picture, sharing the row equally.
     QCOMPARE(v.view.imageLayout->count(), 2);
-    QCOMPARE(v.view.imageLayout->itemAt(1)->layout(), static_cast<QLayout*>(v.view.compareLayout));
+    QCOMPARE(v.view.imageLayout->itemAt(1)->layout(), static_cast<QLayout*>(v.view.compareLayout()));
     QCOMPARE(v.view.imageLayout->stretch(0), 1);
     QCOMPARE(v.view.imageLayout->stretch(1), 1);
-    QTRY_VERIFY2(qAbs(v.view.compareImageWidget->width() - v.view.imageWidget->width()) <= 1,
-             qPrintable(QStringLiteral("%1 %2").arg(v.view.compareImageWidget->width()).arg(v.view.imageWidget->width())));
+    const LmImageWidget* compared = v.view.choosers().compareImageWidget();
+    QTRY_VERIFY2(qAbs(compared->width() - v.view.imageWidget->width()) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(compared->width()).arg(v.view.imageWidget->width())));
     QVERIFY(!v.view.isFrozen());
 }
 
@@ -483,28 +484,28 @@ void tst_LmDisplayWidgetChoosers::compareReclickAndReplace()
     QVERIFY(writePicture(library + QStringLiteral("/IMG_1.png"), QSize(30, 90), Qt::blue));
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActCompare);
-    QCOMPARE(v.view.libraryList.size(), 1);
-    QCOMPARE(v.view.libraryList.at(0).name, QStringLiteral("IMG_1"));
-    QCOMPARE(v.view.compareWidget->findChildren<QLabel*>().size(), 2);
-    QCOMPARE(v.view.compareWidget->findChildren<LmThumbImage*>().size(), 2);
+    QCOMPARE(v.view.libraryList().size(), 1);
+    QCOMPARE(v.view.libraryList().at(0).name, QStringLiteral("IMG_1"));
+    QCOMPARE(v.view.compareWidget()->findChildren<QLabel*>().size(), 2);
+    QCOMPARE(v.view.compareWidget()->findChildren<LmThumbImage*>().size(), 2);
     LmThumbImage* leaf = compareThumb(v.view, true, 0);
     LmThumbImage* saved = compareThumb(v.view, false, 0);
     QVERIFY(leaf && saved);
     click(leaf);
-    QPointer<LmImageWidget> shown = v.view.compareImageWidget;
+    QPointer<LmImageWidget> shown = v.view.choosers().compareImageWidget();
     QVERIFY(shown);
 
     // The one shown again: nothing, not even a reload.
-    v.view.compareImageWidget->image = QImage();
+    v.view.choosers().compareImageWidget()->image = QImage();
     click(leaf);
-    QVERIFY(v.view.compareImageWidget->image.isNull());
+    QVERIFY(v.view.choosers().compareImageWidget()->image.isNull());
 
     // Another one: same column, new picture and caption.
     click(saved);
-    QCOMPARE(v.view.compareImageWidget, shown.data());
+    QCOMPARE(v.view.choosers().compareImageWidget(), shown.data());
     QCOMPARE(v.view.imageLayout->count(), 2);
-    QCOMPARE(v.view.compareImageWidget->image.size(), QSize(30, 90));
-    QCOMPARE(v.view.compareLabel->text(), QStringLiteral("IMG_1"));
+    QCOMPARE(v.view.choosers().compareImageWidget()->image.size(), QSize(30, 90));
+    QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("IMG_1"));
     QVERIFY(saved->selected);
     QVERIFY(!leaf->selected);
 }
@@ -516,19 +517,19 @@ void tst_LmDisplayWidgetChoosers::compareClose()
     v.clickTool(LmMeasureBar::eActCompare);
     LmThumbImage* leaf = compareThumb(v.view, true, 0);
     click(leaf);
-    QPointer<LmImageWidget> shown = v.view.compareImageWidget;
-    QPointer<QLabel> caption = v.view.compareLabel;
+    QPointer<LmImageWidget> shown = v.view.choosers().compareImageWidget();
+    QPointer<QLabel> caption = v.view.choosers().compareLabel();
     QPushButton* close = closeButton(v.view);
     QVERIFY(close);
     QCOMPARE(close->size(), QSize(36, 36));
 
     QTest::mouseClick(close, Qt::LeftButton);
-    QVERIFY(!v.view.compareLayout);
+    QVERIFY(!v.view.compareLayout());
     QCOMPARE(v.view.imageLayout->count(), 1);
     QVERIFY(!v.view.curActiveWidget);
     QVERIFY(title(v.view).isEmpty());
     QVERIFY(!leaf->selected);
-    QVERIFY(!v.view.curCompareItem);
+    QVERIFY(!v.view.curCompareItem());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!shown && !caption);
     // The compare tool stays on: the next click only turns it off.
@@ -539,12 +540,12 @@ void tst_LmDisplayWidgetChoosers::compareClose()
 
     // Open again: the same chooser; a comparison comes back.
     v.clickTool(LmMeasureBar::eActCompare);
-    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget);
+    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget());
     click(leaf);
-    QVERIFY(v.view.compareLayout);
+    QVERIFY(v.view.compareLayout());
     // Any tool that turns compare off closes it.
     v.clickTool(LmMeasureBar::eActLine);
-    QVERIFY(!v.view.compareLayout);
+    QVERIFY(!v.view.compareLayout());
 }
 
 void tst_LmDisplayWidgetChoosers::compareClosedByOtherActs_data()
@@ -565,14 +566,14 @@ void tst_LmDisplayWidgetChoosers::compareClosedByOtherActs()
     QVERIFY(line);
     v.clickTool(LmMeasureBar::eActCompare);
     click(compareThumb(v.view, true, 0));
-    QVERIFY(v.view.compareLayout);
+    QVERIFY(v.view.compareLayout());
 
     // Each turns the compare tool off, and that closes the comparison.
     if (act == QLatin1String("cancel"))
         v.view.cancelBtn->click();
     else
         canvas->setCurShape(line);
-    QVERIFY(!v.view.compareLayout);
+    QVERIFY(!v.view.compareLayout());
     QCOMPARE(v.view.imageLayout->count(), 1);
     QVERIFY(v.view.measureBar->curAct != LmMeasureBar::eActCompare);
 }
@@ -581,9 +582,9 @@ void tst_LmDisplayWidgetChoosers::compareEmpty()
 {
     View v(samples, dir.filePath(QStringLiteral("no such folder")), picture);
     v.clickTool(LmMeasureBar::eActCompare);
-    QVERIFY(v.view.compareWidget);
-    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget);
-    QVERIFY(v.view.compareWidget->findChildren<QWidget*>().isEmpty());
+    QVERIFY(v.view.compareWidget());
+    QCOMPARE(v.view.curActiveWidget, v.view.compareWidget());
+    QVERIFY(v.view.compareWidget()->findChildren<QWidget*>().isEmpty());
     QCOMPARE(title(v.view), QStringLiteral("COMPARE"));
 }
 
@@ -603,16 +604,16 @@ void tst_LmDisplayWidgetChoosers::compareListsOnlyPictures()
 
     View v(samples, library, picture);
     v.clickTool(LmMeasureBar::eActCompare);
-    QCOMPARE(v.view.libraryList.size(), 2);
-    QCOMPARE(v.view.libraryList.at(0).name, QStringLiteral("IMG_2")); // newest first
-    QCOMPARE(v.view.libraryList.at(1).name, QStringLiteral("IMG_0"));
-    QCOMPARE(v.view.compareWidget->findChildren<LmThumbImage*>().size(), 2);
+    QCOMPARE(v.view.libraryList().size(), 2);
+    QCOMPARE(v.view.libraryList().at(0).name, QStringLiteral("IMG_2")); // newest first
+    QCOMPARE(v.view.libraryList().at(1).name, QStringLiteral("IMG_0"));
+    QCOMPARE(v.view.compareWidget()->findChildren<LmThumbImage*>().size(), 2);
     LmThumbImage* bad = compareThumb(v.view, false, 1);
     QVERIFY(bad && bad->image.isNull());
     click(bad);
-    QVERIFY(v.view.compareLayout);
-    QVERIFY(v.view.compareImageWidget->image.isNull());
-    QCOMPARE(v.view.compareLabel->text(), QStringLiteral("IMG_0"));
+    QVERIFY(v.view.compareLayout());
+    QVERIFY(v.view.choosers().compareImageWidget()->image.isNull());
+    QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("IMG_0"));
 }
 
 QTEST_MAIN(tst_LmDisplayWidgetChoosers)

@@ -1,7 +1,7 @@
 #include "tools/artgen/lmartborder.h"
 
 #include "annotation/lmborderpattern.h"
-#include "tools/artgen/lmartmanifest.h"
+#include "tools/artgen/lmartentry.h"
 #include "tools/artgen/lmartrenderer.h"
 
 #include <QDir>

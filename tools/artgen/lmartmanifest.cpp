@@ -35,13 +35,6 @@ bool isCleanRelativePath(const QString& path)
     return true;
 }
 
-QString suffixOf(const QString& path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return dot > slash ? path.mid(dot + 1).toLower() : QString();
-}
-
 // Fields are split at blanks, so a blank inside an alias is written "%20"; any other
 // "%" is a typo, not an escape.
 bool decodeBlanks(const QString& field, QString* decoded)
@@ -65,18 +58,6 @@ bool parseSide(const QString& text, int* value)
 }
 
 } // namespace
-
-bool LmArtEntry::isJpeg() const
-{
-    const QString suffix = suffixOf(alias);
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
-}
-
-int LmArtEntry::quality() const
-{
-    return options.contains(QStringLiteral("quality")) ? options.value(QStringLiteral("quality")).toInt()
-                                                       : -1;
-}
 
 bool LmArtManifest::load(const QString& path)
 {
@@ -149,12 +130,12 @@ bool LmArtManifest::parseLine(const QString& text, int line, const QString& file
                     QStringLiteral("unknown collection \"%1\" (main, microscope, slide or sample)").arg(entry.collection));
     if (!isCleanRelativePath(entry.alias))
         return fail(fileName, line, QStringLiteral("alias \"%1\" is not a clean relative path").arg(entry.alias));
-    const QString suffix = suffixOf(entry.alias);
+    const QString suffix = LmArtEntry::suffixOf(entry.alias);
     if (suffix != QLatin1String("png") && !entry.isJpeg())
         return fail(fileName, line, QStringLiteral("alias \"%1\" must end in .png, .jpg or .jpeg").arg(entry.alias));
     if (find(entry.alias))
         return fail(fileName, line, QStringLiteral("alias \"%1\" is listed twice").arg(entry.alias));
-    if (!isCleanRelativePath(entry.source) || suffixOf(entry.source) != QLatin1String("svg"))
+    if (!isCleanRelativePath(entry.source) || LmArtEntry::suffixOf(entry.source) != QLatin1String("svg"))
         return fail(fileName, line,
                     QStringLiteral("source \"%1\" must be a relative path to an .svg file").arg(entry.source));
 

@@ -1,25 +1,10 @@
 #ifndef LMARTMANIFEST_H
 #define LMARTMANIFEST_H
 
-#include <QMap>
-#include <QSize>
+#include "tools/artgen/lmartentry.h"
+
 #include <QString>
 #include <QVector>
-
-// One picture of the artwork manifest: which SVG source is rendered at which
-// natural size into which resource alias of which collection.
-struct LmArtEntry
-{
-    int line = 0;          // line in the manifest, for messages
-    QString collection;    // "main", "microscope" or "slide"
-    QString alias;         // resource path, e.g. "images/main/logo.png"
-    QString source;        // SVG file relative to the manifest's folder
-    QSize size;            // natural size of the rendered picture
-    QMap<QString, QString> options; // trailing key=value fields
-
-    bool isJpeg() const;
-    int quality() const;   // -1 when not given: the writer's default
-};
 
 // The manifest is plain text, one picture per line:
 //   collection alias source width height [key=value ...]

@@ -1,9 +1,9 @@
 #include "tools/artgen/lmartoutline.h"
 
-#include "metadata/lmmakernote.h"
 #include "guides/lmscopeoutlinereader.h"
 #include "metadata/lmexiffile.h"
-#include "tools/artgen/lmartmanifest.h"
+#include "metadata/lmmakernote.h"
+#include "tools/artgen/lmartentry.h"
 
 #include <QFile>
 #include <QImage>

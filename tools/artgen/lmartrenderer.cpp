@@ -1,6 +1,6 @@
 #include "tools/artgen/lmartrenderer.h"
 
-#include "tools/artgen/lmartmanifest.h"
+#include "tools/artgen/lmartentry.h"
 #include "tools/artgen/lmartoutline.h"
 
 #include <QDir>

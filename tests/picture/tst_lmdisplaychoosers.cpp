@@ -1,0 +1,282 @@
+// The choosers on their own, without a picture view: what a press on a thumbnail says,
+// the marks they keep, and the comparison column they hand over and take back.
+
+#include "core/globals.h"
+#include "core/maploader.h"
+#include "picture/lmdisplaychoosers.h"
+#include "picture/lmthumbimage.h"
+#include "widgets/lmimagewidget.h"
+#include "widgets/lmtablewidget.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(eShapeType)
+Q_DECLARE_METATYPE(tagLM_FInfo)
+
+namespace {
+
+LmThumbImage* thumbAt(LmTableWidget* table, int index)
+{
+    return qobject_cast<LmThumbImage*>(table->widgetAt(index));
+}
+
+void click(LmThumbImage* thumb)
+{
+    QVERIFY(thumb);
+    QTest::mouseClick(thumb, Qt::LeftButton);
+}
+
+// Every signal a chooser can send, to show that a press sends the one it should and no other.
+struct Spies {
+    explicit Spies(LmDisplayChoosers* choosers)
+        : shape(choosers, &LmDisplayChoosers::shapeChosen)
+        , stamp(choosers, &LmDisplayChoosers::stampChosen)
+        , border(choosers, &LmDisplayChoosers::borderChosen)
+        , compare(choosers, &LmDisplayChoosers::compareChosen)
+        , close(choosers, &LmDisplayChoosers::compareCloseClicked)
+    {
+    }
+    int total() const { return shape.count() + stamp.count() + border.count() + compare.count() + close.count(); }
+    QSignalSpy shape;
+    QSignalSpy stamp;
+    QSignalSpy border;
+    QSignalSpy compare;
+    QSignalSpy close;
+};
+
+// The choosers as the view holds them: their widgets children of a shown host.
+struct Host {
+    Host()
+        : choosers(&widget)
+    {
+        widget.resize(400, 400);
+        widget.show();
+    }
+    // Shows a chooser inside the host, where it can be clicked.
+    template <typename T> T* shown(T* chooser)
+    {
+        chooser->setGeometry(0, 0, 330, 300);
+        chooser->show();
+        return chooser;
+    }
+    QWidget widget;
+    LmDisplayChoosers choosers;
+};
+
+} // namespace
+
+class tst_LmDisplayChoosers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void shapeSaysItsKind_data();
+    void shapeSaysItsKind();
+    void stickerSaysItsPicture();
+    void pressOutsideTheListsIgnored();
+    void borderMarks();
+    void comparisonSaysItsPicture();
+    void comparisonColumnHandedOverAndBack();
+};
+
+void tst_LmDisplayChoosers::initTestCase()
+{
+    g_windowRatio = 1.0f;
+    qRegisterMetaType<eShapeType>("eShapeType");
+    qRegisterMetaType<tagLM_FInfo>("tagLM_FInfo");
+    MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
+}
+
+void tst_LmDisplayChoosers::shapeSaysItsKind_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("first, circle") << 0 << int(eShapeCircle);
+    QTest::newRow("last, rounded rectangle") << 7 << int(eShapeRoundRect);
+}
+
+void tst_LmDisplayChoosers::shapeSaysItsKind()
+{
+    QFETCH(int, index);
+    QFETCH(int, kind);
+    Host host;
+    Spies spies(&host.choosers);
+    QVERIFY(!host.choosers.shapeWidget());
+    LmTableWidget* table = host.shown(host.choosers.shapeChooser());
+    QCOMPARE(table->parentWidget(), &host.widget);
+    QCOMPARE(host.choosers.shapeChooser(), table); // built once
+    QCOMPARE(host.choosers.shapeWidget(), table);
+
+    click(thumbAt(table, index));
+    QCOMPARE(spies.shape.count(), 1);
+    QCOMPARE(int(spies.shape.at(0).at(0).value<eShapeType>()), kind);
+    QCOMPARE(spies.total(), 1);
+}
+
+void tst_LmDisplayChoosers::stickerSaysItsPicture()
+{
+    Host host;
+    Spies spies(&host.choosers);
+    LmTableWidget* table = host.shown(host.choosers.stampChooser());
+    QCOMPARE(host.choosers.stampList().size(), 50);
+    click(thumbAt(table, 8));
+    QCOMPARE(spies.stamp.count(), 1);
+    QCOMPARE(spies.stamp.at(0).at(0).toString(), host.choosers.stampList().at(8).path);
+    QVERIFY(spies.stamp.at(0).at(0).toString().endsWith(QLatin1String("/08_heart.svg")));
+    QCOMPARE(spies.total(), 1);
+}
+
+void tst_LmDisplayChoosers::pressOutsideTheListsIgnored()
+{
+    Host host;
+    Spies spies(&host.choosers);
+    host.choosers.stampChooser();
+    // A thumbnail of no chooser, as another sender would be.
+    LmThumbImage stray(nullptr);
+    for (int id : {-1, eShapeCircle - 1, eShapeRoundRect + 1}) {
+        stray.id = id;
+        host.choosers.shapeClicked(&stray);
+    }
+    for (int id : {-1, 50}) {
+        stray.id = id;
+        host.choosers.stampClicked(&stray);
+    }
+    host.choosers.shapeClicked(nullptr);
+    host.choosers.stampClicked(nullptr);
+    host.choosers.borderClicked(nullptr);
+    host.choosers.sampleClicked(nullptr);
+    host.choosers.libraryClicked(nullptr);
+    QCOMPARE(spies.total(), 0);
+}
+
+void tst_LmDisplayChoosers::borderMarks()
+{
+    Host host;
+    Spies spies(&host.choosers);
+    // Marking builds the chooser if need be.
+    host.choosers.markBorder(3);
+    LmTableWidget* table = host.shown(host.choosers.borderWidget());
+    QVERIFY(table);
+    LmThumbImage* three = thumbAt(table, 3);
+    QCOMPARE(host.choosers.curBorderItem(), three);
+    QVERIFY(three->selected);
+
+    click(three); // the marked one: nothing to change
+    QCOMPARE(spies.total(), 0);
+
+    LmThumbImage* five = thumbAt(table, 5);
+    click(five);
+    QCOMPARE(spies.border.count(), 1);
+    QCOMPARE(spies.border.at(0).at(0).toInt(), 5);
+    QCOMPARE(host.choosers.curBorderItem(), five);
+    QVERIFY(five->selected);
+    QVERIFY(!three->selected);
+
+    // A pattern past the table marks none.
+    host.choosers.markBorder(42);
+    QVERIFY(!host.choosers.curBorderItem());
+    QVERIFY(!five->selected);
+    QCOMPARE(spies.total(), 1);
+}
+
+void tst_LmDisplayChoosers::comparisonSaysItsPicture()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString samples = dir.filePath(QStringLiteral("sample"));
+    const QString library = dir.filePath(QStringLiteral("library"));
+    QVERIFY(QDir().mkpath(samples) && QDir().mkpath(library));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(samples + QStringLiteral("/01_onion_skin.png")));
+    QVERIFY(picture.save(samples + QStringLiteral("/03_leaf_cells.png")));
+    QVERIFY(picture.save(library + QStringLiteral("/IMG_1.png")));
+
+    Host host;
+    host.choosers.setFolders(samples, library);
+    Spies spies(&host.choosers);
+    QWidget* chooser = host.shown(host.choosers.compareChooser());
+    QCOMPARE(host.choosers.sampleList().size(), 2);
+    QCOMPARE(host.choosers.libraryList().size(), 1);
+    const QList<LmThumbImage*> thumbs = chooser->findChildren<LmThumbImage*>();
+    QCOMPARE(thumbs.size(), 3); // the samples' first, then the saved pictures'
+
+    click(thumbs.at(1));
+    QCOMPARE(spies.compare.count(), 1);
+    const tagLM_FInfo leaf = spies.compare.at(0).at(0).value<tagLM_FInfo>();
+    QCOMPARE(leaf.name, QStringLiteral("leaf cells"));
+    QCOMPARE(leaf.path, samples + QStringLiteral("/03_leaf_cells.png"));
+    QCOMPARE(host.choosers.curCompareItem(), thumbs.at(1));
+
+    click(thumbs.at(1)); // shown already
+    QCOMPARE(spies.compare.count(), 1);
+
+    click(thumbs.at(2));
+    QCOMPARE(spies.compare.count(), 2);
+    QCOMPARE(spies.compare.at(1).at(0).value<tagLM_FInfo>().name, QStringLiteral("IMG_1"));
+    QCOMPARE(host.choosers.curCompareItem(), thumbs.at(2));
+    QVERIFY(!thumbs.at(1)->selected);
+    QCOMPARE(spies.total(), 2);
+}
+
+void tst_LmDisplayChoosers::comparisonColumnHandedOverAndBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("IMG_1.png"));
+    QImage picture(30, 90, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(path));
+
+    Host host;
+    Spies spies(&host.choosers);
+    QVERIFY(!host.choosers.closeComparison()); // none shown
+
+    QVBoxLayout* column = host.choosers.showComparison(tagLM_FInfo{path, QStringLiteral("first")});
+    QVERIFY(column);
+    QCOMPARE(host.choosers.compareLayout(), column);
+    QPointer<LmImageWidget> shown = host.choosers.compareImageWidget();
+    QPointer<QLabel> caption = host.choosers.compareLabel();
+    QVERIFY(shown && caption);
+    QCOMPARE(column->count(), 2);
+    QCOMPARE(shown->image.size(), QSize(30, 90));
+    QCOMPARE(caption->text(), QStringLiteral("first"));
+
+    // Shown in place: nothing new to place.
+    QVERIFY(!host.choosers.showComparison(tagLM_FInfo{dir.filePath(QStringLiteral("none.png")), QStringLiteral("second")}));
+    QCOMPARE(host.choosers.compareImageWidget(), shown.data());
+    QVERIFY(shown->image.isNull());
+    QCOMPARE(caption->text(), QStringLiteral("second"));
+
+    // The close button only asks.
+    shown->setGeometry(0, 0, 200, 200);
+    shown->show();
+    QPushButton* close = shown->findChild<QPushButton*>();
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(spies.close.count(), 1);
+    QCOMPARE(host.choosers.compareLayout(), column);
+
+    std::unique_ptr<QVBoxLayout> back = host.choosers.closeComparison();
+    QCOMPARE(back.get(), column);
+    QCOMPARE(back->count(), 0);
+    QVERIFY(!host.choosers.compareLayout());
+    QVERIFY(!host.choosers.compareImageWidget());
+    QVERIFY(!host.choosers.compareLabel());
+    // The picture, whose button may have asked, goes once the press is over.
+    QVERIFY(shown && caption);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!shown && !caption);
+    QVERIFY(!host.choosers.closeComparison());
+    QCOMPARE(spies.total(), 1);
+}
+
+QTEST_MAIN(tst_LmDisplayChoosers)
+#include "tst_lmdisplaychoosers.moc"
