@@ -23,6 +23,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -56,13 +57,21 @@ LmExifFile::Container containerOf(const QString& name)
     return LmExifFile::Container::Other;
 }
 
-// A thread that is always joined, also when the code beside it throws.
-class JoinedThread
+// Work on a thread of its own, always joined, also when the code beside it throws; done
+// on the calling thread when no thread can be started.
+class SideThread
 {
 public:
     template <typename F>
-    explicit JoinedThread(F&& f) : thread(std::forward<F>(f)) {}
-    ~JoinedThread() { join(); }
+    explicit SideThread(F f)
+    {
+        try {
+            thread = std::thread(f);
+        } catch (const std::system_error&) {
+            f();
+        }
+    }
+    ~SideThread() { join(); }
     void join()
     {
         if (thread.joinable())
@@ -184,18 +193,26 @@ LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QS
     // encodes; it goes into the encoded bytes, so the file is written once. The XMP
     // toolkit sets itself up on first use, which is done here, before the thread.
     const LmExifFile::Container expected = containerOf(name);
-    const bool expectsMetadata = expected != LmExifFile::Container::Other;
+    const bool expectsMetadata = !picture.isNull() && expected != LmExifFile::Container::Other;
     if (expectsMetadata)
         Exiv2::XmpParser::initialize();
     LmExifFile::Metadata metadata;
+    bool made = false;
     QByteArray encoded;
     {
-        JoinedThread side([&] {
+        SideThread side([&] {
             if (!expectsMetadata)
                 return;
             QElapsedTimer t;
             t.start();
-            metadata = saveMetadata(picture, name, options, expected);
+            // Nothing may leave a thread; what failed is made again below, where it
+            // reaches the caller.
+            try {
+                metadata = saveMetadata(picture, name, options, expected);
+                made = true;
+            } catch (const std::exception& e) {
+                LmExifFile::logError(e);
+            }
             parts.metadata = t.nsecsElapsed();
         });
         QElapsedTimer t;
@@ -212,8 +229,8 @@ LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QS
     const bool hasMetadata = container == LmExifFile::Container::Jpeg
         || container == LmExifFile::Container::Png || container == LmExifFile::Container::Tiff;
     if (hasMetadata) {
-        // The suffix named another format than the encoder wrote.
-        if (container != expected)
+        // The suffix named another format than the encoder wrote, or the thread failed.
+        if (container != expected || !made)
             metadata = saveMetadata(picture, name, options, container);
         if (!LmExifFile::putMetadataBytes(&encoded, metadata)) {
             // The picture matters more than what it carried: it is saved with less.
