@@ -149,7 +149,10 @@ int main(int argc, char** argv)
         addShapes(view.imageWidget->measureWidget);
         settle();
         t.start();
-        const QString name = LmPictureExport::askSaveName(&view, view.askSaveName);
+        // New files, as the button's saves make.
+        const QString name = LmPictureExport::askSaveName(&view, [&](QWidget*, const QString&) {
+            return dir.filePath(QStringLiteral("PART_%1.JPG").arg(n));
+        });
         QElapsedTimer part;
         part.start();
         const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
