@@ -76,6 +76,28 @@ bool sameEntries(const Data& wanted, const Data& written)
     return entries(wanted) == entries(written);
 }
 
+void appendSegment(QByteArray* out, unsigned char marker, const char* id, int idSize, const void* data,
+                   size_t size)
+{
+    const size_t length = 2 + size_t(idSize) + size;
+    out->append(char(0xff));
+    out->append(char(marker));
+    out->append(char((length >> 8) & 0xff));
+    out->append(char(length & 0xff));
+    out->append(id, idSize);
+    out->append(static_cast<const char*>(data), int(size));
+}
+
+// The largest segment a JPEG holds, its length field included.
+constexpr size_t kMaxSegment = 0xffff;
+constexpr unsigned char kApp0 = 0xe0, kApp1 = 0xe1, kApp13 = 0xed, kSos = 0xda;
+constexpr char kExifId[] = "Exif\0\0";
+constexpr int kExifIdSize = 6;
+constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";
+constexpr int kXmpIdSize = 29; // with its closing zero
+constexpr char kPhotoshopId[] = "Photoshop 3.0";
+constexpr int kPhotoshopIdSize = 14;
+
 } // namespace
 
 LmExifFile::Container LmExifFile::sniff(const QByteArray& head)
@@ -287,6 +309,106 @@ bool LmExifFile::editMetadataBytes(QByteArray* bytes, const std::function<void(M
     }
     *bytes = result;
     return true;
+}
+
+int LmExifFile::spliceOffset(const QByteArray& jpeg)
+{
+    const auto byteAt = [&](int i) { return static_cast<unsigned char>(jpeg.at(i)); };
+    if (jpeg.size() < 4 || byteAt(0) != 0xff || byteAt(1) != 0xd8)
+        return -1;
+    int offset = 2;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size()) {
+        if (byteAt(pos) != 0xff)
+            return -1;
+        const unsigned char marker = byteAt(pos + 1);
+        if (marker == kSos)
+            return offset;
+        // The encoder writes no stand-alone markers before the scan, and no APPn but the
+        // JFIF one; anything else is left to the library.
+        if (marker < 0xc0 || marker == 0xd8 || marker == 0xd9 || (marker >= 0xd0 && marker <= 0xd7)
+            || marker == 0xfe || (marker > kApp0 && marker <= 0xef))
+            return -1;
+        const int length = (byteAt(pos + 2) << 8) | byteAt(pos + 3);
+        if (length < 2 || pos + 2 + length > jpeg.size())
+            return -1;
+        pos += 2 + length;
+        if (marker == kApp0)
+            offset = pos;
+    }
+    return -1;
+}
+
+bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& metadata)
+{
+    QByteArray result;
+    try {
+        // The segments as the library writes them into a JPEG: Exif, XMP, then IPTC
+        // in a Photoshop block.
+        QByteArray segments;
+        if (!metadata.exif.empty()) {
+            Exiv2::Blob blob;
+            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, metadata.exif);
+            if (2 + kExifIdSize + blob.size() > kMaxSegment) {
+                qWarning() << "Picture metadata: the Exif block is too large for a JPEG";
+                return false;
+            }
+            if (!blob.empty())
+                appendSegment(&segments, kApp1, kExifId, kExifIdSize, blob.data(), blob.size());
+        }
+        if (!metadata.xmp.empty()) {
+            std::string packet;
+            if (Exiv2::XmpParser::encode(packet, metadata.xmp,
+                                         Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting)
+                > 1)
+                return false;
+            if (2 + kXmpIdSize + packet.size() > kMaxSegment) {
+                qWarning() << "Picture metadata: the XMP packet is too large for a JPEG";
+                return false;
+            }
+            if (!packet.empty())
+                appendSegment(&segments, kApp1, kXmpId, kXmpIdSize, packet.data(), packet.size());
+        }
+        if (!metadata.iptc.empty()) {
+            const Exiv2::DataBuf block = Exiv2::Photoshop::setIptcIrb(nullptr, 0, metadata.iptc);
+            if (block.size_ < 0 || 2 + kPhotoshopIdSize + size_t(block.size_) > kMaxSegment) {
+                qWarning() << "Picture metadata: the IPTC block is too large for one JPEG segment";
+                return false;
+            }
+            if (block.size_ > 0)
+                appendSegment(&segments, kApp13, kPhotoshopId, kPhotoshopIdSize, block.pData_, size_t(block.size_));
+        }
+        result.reserve(jpeg->size() + segments.size());
+        result.append(jpeg->constData(), offset);
+        result.append(segments);
+        result.append(jpeg->constData() + offset, jpeg->size() - offset);
+
+        // Read back as any reader would, which stops at the scan: only the head is parsed.
+        auto written = openImage(result);
+        if (!written.get())
+            return false;
+        written->readMetadata();
+        if (!exifSurvived(metadata.exif, written->exifData()))
+            return false;
+        if (!sameEntries(metadata.iptc, written->iptcData()) || !sameEntries(metadata.xmp, written->xmpData())
+            || !written->comment().empty()) {
+            qWarning() << "Picture metadata: the write would lose IPTC, XMP or the comment";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        logError(e);
+        return false;
+    }
+    *jpeg = result;
+    return true;
+}
+
+bool LmExifFile::putMetadataBytes(QByteArray* bytes, const Metadata& metadata)
+{
+    const int offset = sniff(bytes->left(kSniffSize)) == Container::Jpeg ? spliceOffset(*bytes) : -1;
+    if (offset >= 0)
+        return spliceMetadata(bytes, offset, metadata);
+    return editMetadataBytes(bytes, [&metadata](Metadata& m) { m = metadata; });
 }
 
 bool LmExifFile::writeValue(const QString& path, const char* key, const QByteArray& value)

@@ -70,6 +70,13 @@ public:
     static bool editMetadataBytes(QByteArray* bytes, const std::function<void(Metadata&)>& edit,
                                   const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
+    // Puts metadata in place of what a picture file's bytes carry, checked like
+    // editMetadataBytes. A JPEG as the encoder wrote it, with no metadata segments of its
+    // own, gets the segments the library would write spliced in after its start markers:
+    // the picture's bytes are never copied through the library, and only the written
+    // segments are read back.
+    static bool putMetadataBytes(QByteArray* bytes, const Metadata& metadata);
+
     // Stores value as the Exif entry key (type "undefined") of the picture at path, in
     // place of any earlier value; false, with the file as it was, when anything fails.
     static bool writeValue(const QString& path, const char* key, const QByteArray& value);
@@ -80,6 +87,10 @@ private:
     // The library's picture over bytes, or an exception when they are no container it
     // may see.
     static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
+    // Where a bare JPEG's metadata segments go; -1 when the bytes carry metadata of
+    // their own or are no sound JPEG head.
+    static int spliceOffset(const QByteArray& jpeg);
+    static bool spliceMetadata(QByteArray* jpeg, int offset, const Metadata& metadata);
     static void logUnreadable(const QString& path);
 };
 

@@ -1,12 +1,61 @@
 #include "picture/lmimagewriter.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDebug>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <turbojpeg.h>
+
 #include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// A 32-bit picture encoded by the JPEG library's own interface, which reads the pixels as
+// they lie instead of converting each row to 24 bits first. Its bytes are the toolkit
+// writer's to the byte (same library, quality, subsampling and density), so it is taken
+// only where that writer adds nothing of its own (no texts, no colour profile), at the
+// quality of saved pictures: below it the two differ.
+constexpr int kDirectQuality = 100;
+
+bool encodeDirect(const QImage& image, int quality, QByteArray* bytes)
+{
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || image.format() != QImage::Format_RGB32
+        || quality != kDirectQuality || !image.textKeys().isEmpty() || image.colorSpace().isValid())
+        return false;
+    tjhandle handle = tjInitCompress();
+    if (!handle)
+        return false;
+    unsigned long size = tjBufSize(image.width(), image.height(), TJSAMP_420);
+    if (size == static_cast<unsigned long>(-1) || size > unsigned(std::numeric_limits<int>::max())) {
+        tjDestroy(handle);
+        return false;
+    }
+    bytes->resize(int(size));
+    auto* out = reinterpret_cast<unsigned char*>(bytes->data());
+    const int failed = tjCompress2(handle, image.constBits(), image.width(), int(image.bytesPerLine()),
+                                   image.height(), TJPF_BGRX, &out, &size, TJSAMP_420, quality,
+                                   TJFLAG_NOREALLOC);
+    tjDestroy(handle);
+    // The density in the JFIF segment, in dots per inch as the toolkit rounds it.
+    constexpr int kJfifUnits = 13;
+    if (failed || size < kJfifUnits + 5 || std::memcmp(bytes->constData() + 6, "JFIF", 5) != 0) {
+        bytes->clear();
+        return false;
+    }
+    bytes->truncate(int(size));
+    const int x = qRound(image.dotsPerMeterX() * 0.0254);
+    const int y = qRound(image.dotsPerMeterY() * 0.0254);
+    const char density[] = {1, char((x >> 8) & 0xff), char(x & 0xff), char((y >> 8) & 0xff), char(y & 0xff)};
+    std::memcpy(bytes->data() + kJfifUnits, density, sizeof density);
+    return true;
+}
+
+} // namespace
 
 QByteArray LmImageWriter::formatOf(const QString& path)
 {
@@ -31,6 +80,8 @@ QByteArray LmImageWriter::encode(const QImage& image, const QString& path, int q
         return QByteArray();
     }
     QByteArray bytes;
+    if ((format == "jpg" || format == "jpeg") && encodeDirect(image, quality, &bytes))
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);

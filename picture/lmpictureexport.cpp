@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -22,6 +23,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -41,6 +44,44 @@ void setSavedDensity(QImage* image)
     image->setDotsPerMeterX(LmSaveMetadata::kDotsPerMeter);
     image->setDotsPerMeterY(LmSaveMetadata::kDotsPerMeter);
 }
+
+// The format the encoder writes for a name, as far as the metadata cares.
+LmExifFile::Container containerOf(const QString& name)
+{
+    const QByteArray format = LmImageWriter::formatOf(name);
+    if (format == "jpg" || format == "jpeg")
+        return LmExifFile::Container::Jpeg;
+    if (format == "png")
+        return LmExifFile::Container::Png;
+    if (format == "tif" || format == "tiff")
+        return LmExifFile::Container::Tiff;
+    return LmExifFile::Container::Other;
+}
+
+// Work on a thread of its own, always joined, also when the code beside it throws; done
+// on the calling thread when no thread can be started.
+class SideThread
+{
+public:
+    template <typename F>
+    explicit SideThread(F f)
+    {
+        try {
+            thread = std::thread(f);
+        } catch (const std::system_error&) {
+            f();
+        }
+    }
+    ~SideThread() { join(); }
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::thread thread;
+};
 
 } // namespace
 
@@ -144,31 +185,70 @@ LmPictureExport::SaveResult LmPictureExport::failureOf(int systemError)
 LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QString& name,
                                                   const SaveOptions& options)
 {
+    SaveOptions::Parts ignored;
+    SaveOptions::Parts& parts = options.parts ? *options.parts : ignored;
     QImage picture = burned;
     if (!picture.isNull() && !hasSavedDensity(picture))
         setSavedDensity(&picture);
-    // The metadata goes into the encoded bytes, so the file is written once.
-    QByteArray encoded = LmImageWriter::encode(picture, name);
+    // The metadata, thumbnail included, is made on a thread of its own while the picture
+    // encodes; it goes into the encoded bytes, so the file is written once. The XMP
+    // toolkit sets itself up on first use, which is done here, before the thread.
+    const LmExifFile::Container expected = containerOf(name);
+    const bool expectsMetadata = !picture.isNull() && expected != LmExifFile::Container::Other;
+    if (expectsMetadata)
+        Exiv2::XmpParser::initialize();
+    LmExifFile::Metadata metadata;
+    bool made = false;
+    QByteArray encoded;
+    {
+        SideThread side([&] {
+            if (!expectsMetadata)
+                return;
+            QElapsedTimer t;
+            t.start();
+            // Nothing may leave a thread; what failed is made again below, where it
+            // reaches the caller.
+            try {
+                metadata = saveMetadata(picture, name, options, expected);
+                made = true;
+            } catch (const std::exception& e) {
+                LmExifFile::logError(e);
+            }
+            parts.metadata = t.nsecsElapsed();
+        });
+        QElapsedTimer t;
+        t.start();
+        encoded = LmImageWriter::encode(picture, name);
+        parts.encode = t.nsecsElapsed();
+        t.start();
+        side.join();
+        parts.waited = t.nsecsElapsed();
+    }
+    QElapsedTimer t;
+    t.start();
     const LmExifFile::Container container = LmExifFile::sniff(encoded.left(LmExifFile::kSniffSize));
     const bool hasMetadata = container == LmExifFile::Container::Jpeg
         || container == LmExifFile::Container::Png || container == LmExifFile::Container::Tiff;
     if (hasMetadata) {
-        const LmExifFile::Metadata metadata = saveMetadata(picture, name, options, container);
-        const auto replace = [](const LmExifFile::Metadata& with) {
-            return [&with](LmExifFile::Metadata& m) { m = with; };
-        };
-        if (!LmExifFile::editMetadataBytes(&encoded, replace(metadata))) {
+        // The suffix named another format than the encoder wrote, or the thread failed.
+        if (container != expected || !made)
+            metadata = saveMetadata(picture, name, options, container);
+        if (!LmExifFile::putMetadataBytes(&encoded, metadata)) {
             // The picture matters more than what it carried: it is saved with less.
             qWarning() << "Saved without the metadata it carried:" << name;
             SaveOptions fresh = options;
             fresh.keepMetadata = false;
             const LmExifFile::Metadata own = saveMetadata(picture, name, fresh, container);
-            if (!options.keepMetadata || !LmExifFile::editMetadataBytes(&encoded, replace(own)))
+            if (!options.keepMetadata || !LmExifFile::putMetadataBytes(&encoded, own))
                 qWarning() << "Saved without metadata:" << name;
         }
     }
+    parts.splice = t.nsecsElapsed();
+    t.start();
     int systemError = 0;
-    if (!LmImageWriter::writeBytes(encoded, name, &systemError)) {
+    const bool written = LmImageWriter::writeBytes(encoded, name, &systemError);
+    parts.write = t.nsecsElapsed();
+    if (!written) {
         qWarning().nospace() << "Save failed; the drawing stays: " << name << " ("
                              << (systemError ? std::strerror(systemError) : "no system error") << ")";
         return failureOf(systemError);

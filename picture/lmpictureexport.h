@@ -43,6 +43,16 @@ public:
         bool keepMetadata = false;
         // When the picture was frozen: the date it was taken.
         QDateTime frozen;
+        // How long the parts of a save took, in nanoseconds, when given.
+        struct Parts
+        {
+            qint64 encode = 0;   // the picture, on the calling thread
+            qint64 metadata = 0; // the metadata and thumbnail, on the second thread
+            qint64 waited = 0;   // for the second thread once the picture was encoded
+            qint64 splice = 0;   // the metadata put into the encoded bytes, and checked
+            qint64 write = 0;    // the safe write, synced
+        };
+        Parts* parts = nullptr;
     };
     // How a save went; whatever failed, the file is as it was.
     enum class SaveResult { Saved, Failed, FolderReadOnly, DiskFull };

@@ -1,6 +1,7 @@
 // Saving from the live view: a 2592 x 1944 picture with 100 shapes burned in, written at
 // quality 100 with its Exif thumbnail, beside a bare QImage::save at quality 100 of the
-// same picture, and beside the same bare save synced to disk. Reported, not judged.
+// same picture, and beside the same bare save synced to disk; then the parts of the same
+// kind of save, measured inside it, and whether they add up to it. Reported, not judged.
 
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
@@ -14,10 +15,12 @@
 #include "tests/benchcores.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,18 +87,31 @@ int main(int argc, char** argv)
     view.askSaveName = [&](QWidget*, const QString&) {
         return dir.filePath(QStringLiteral("IMG_%1.JPG").arg(n));
     };
+    // Nothing the benchmark wrote itself is left for a timed sync to flush: a file
+    // system's sync may write out every file's pending data, not only the synced file's.
+    const QByteArray dirName = QFile::encodeName(dir.path());
+    const auto settle = [&dirName] {
+        const int fd = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    };
+    constexpr int kRuns = 7;
     std::vector<qint64> saveCost, bareCost, syncedCost, thumbCost, memoryThumbCost;
-    std::vector<qint64> burnCost, encodeCost, writeCost;
+    std::vector<qint64> burnCost, encodeCost, metadataCost, waitCost, spliceCost, writeCost, wholeCost, partsCost;
     QElapsedTimer t;
     int burned = 0;
-    for (n = 0; n < 5; ++n) {
+    for (n = 0; n < kRuns; ++n) {
         addShapes(view.imageWidget->measureWidget);
         burned = view.imageWidget->measureWidget->getExifShapes().size() - 1; // less the frame band
+        settle();
         t.start();
         view.onSaveBtnClicked();
         saveCost.push_back(t.nsecsElapsed());
         view.present(frame.data(), kW, kH);
 
+        settle();
         t.start();
         const QString bare = dir.filePath(QStringLiteral("bare_%1.jpg").arg(n));
         picture.save(bare, "JPG", 100);
@@ -103,6 +119,7 @@ int main(int argc, char** argv)
 
         // The same bare save made durable: flushed and synced to the disk, as a safe
         // write of a picture must be.
+        settle();
         t.start();
         {
             QFile synced(dir.filePath(QStringLiteral("synced_%1.jpg").arg(n)));
@@ -112,30 +129,47 @@ int main(int argc, char** argv)
         syncedCost.push_back(t.nsecsElapsed());
 
         // The thumbnail alone: it reads the written file back to make it.
+        settle();
         t.start();
         LmThumbManager::instance().setThumbnail(bare);
         thumbCost.push_back(t.nsecsElapsed());
 
-        // As the save does it: from the picture still in memory, into the encoded bytes.
+        // From the picture still in memory, into encoded bytes through the library.
         QByteArray encoded;
         LmExifFile::readAll(bare, &encoded);
         t.start();
         LmThumbManager::instance().addThumbnail(&encoded, picture);
         memoryThumbCost.push_back(t.nsecsElapsed());
     }
-    // The parts of the save, one by one, after the saves so as not to disturb them: the
-    // picture with the shapes burned in, its encoding, and the safe write of its bytes.
-    for (n = 0; n < 5; ++n) {
+    // The parts of saves made as the save button makes them, each measured inside the
+    // same save: the picture with the shapes burned in, its encoding, the metadata and
+    // thumbnail made beside it on a second thread (and how long the save waited for them
+    // after encoding), their splicing into the bytes, and the safe write.
+    for (n = 0; n < kRuns; ++n) {
         addShapes(view.imageWidget->measureWidget);
+        settle();
         t.start();
+        // New files, as the button's saves make.
+        const QString name = LmPictureExport::askSaveName(&view, [&](QWidget*, const QString&) {
+            return dir.filePath(QStringLiteral("PART_%1.JPG").arg(n));
+        });
+        QElapsedTimer part;
+        part.start();
         const QImage annotated = LmPictureExport::annotated(*view.imageWidget);
-        burnCost.push_back(t.nsecsElapsed());
-        t.start();
-        const QByteArray bytes = LmImageWriter::encode(annotated, QStringLiteral("part.jpg"));
-        encodeCost.push_back(t.nsecsElapsed());
-        t.start();
-        LmImageWriter::writeBytes(bytes, dir.filePath(QStringLiteral("part_%1.jpg").arg(n)));
-        writeCost.push_back(t.nsecsElapsed());
+        burnCost.push_back(part.nsecsElapsed());
+        LmPictureExport::SaveOptions options;
+        options.thumbnail = true;
+        options.frozen = QDateTime::currentDateTime();
+        LmPictureExport::SaveOptions::Parts parts;
+        options.parts = &parts;
+        LmPictureExport::save(annotated, name, options);
+        wholeCost.push_back(t.nsecsElapsed());
+        encodeCost.push_back(parts.encode);
+        metadataCost.push_back(parts.metadata);
+        waitCost.push_back(parts.waited);
+        spliceCost.push_back(parts.splice);
+        writeCost.push_back(parts.write);
+        partsCost.push_back(burnCost.back() + parts.encode + parts.waited + parts.splice + parts.write);
         view.imageWidget->measureWidget->reset(eResetRemoveAll);
     }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
@@ -150,16 +184,24 @@ int main(int argc, char** argv)
     std::printf("embedding the thumbnail into a written file, read back from it: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", th, b, b > 0 ? th / b : 0.0);
     const double tm = median(memoryThumbCost) / 1e6;
-    std::printf("of the save, the thumbnail made from the picture in memory and put into the encoded "
-                "bytes: %.1f ms, bare "
+    std::printf("the thumbnail made from the picture in memory and put into encoded bytes through "
+                "the Exif library's memory I/O: %.1f ms, bare "
                 "QImage::save: %.1f ms, ratio %.2f\n", tm, b, b > 0 ? tm / b : 0.0);
-    const double bu = median(burnCost) / 1e6, en = median(encodeCost) / 1e6, wr = median(writeCost) / 1e6;
-    std::printf("of the save, the picture copied to 32 bits with the shapes burned in: %.1f ms, bare "
-                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", bu, sy, sy > 0 ? bu / sy : 0.0);
-    std::printf("of the save, the burned picture encoded at quality 100 in memory: %.1f ms, bare "
-                "QImage::save flushed and synced: %.1f ms, ratio %.2f\n", en, sy, sy > 0 ? en / sy : 0.0);
-    std::printf("of the save, the encoded bytes written safely (temporary file, synced, put in place): "
-                "%.1f ms, bare QImage::save flushed and synced: %.1f ms, ratio %.2f\n", wr, sy,
-                sy > 0 ? wr / sy : 0.0);
+    const auto partLine = [sy](const char* what, const std::vector<qint64>& cost) {
+        const double ms = median(cost) / 1e6;
+        std::printf("of the save, %s: %.1f ms, bare QImage::save flushed and synced: %.1f ms, ratio %.2f\n",
+                    what, ms, sy, sy > 0 ? ms / sy : 0.0);
+    };
+    partLine("the picture copied to 32 bits with the shapes burned in", burnCost);
+    partLine("the burned picture encoded at quality 100 in memory", encodeCost);
+    partLine("the metadata and the thumbnail, made on a second thread while the picture encodes", metadataCost);
+    partLine("the wait for that thread once the picture is encoded", waitCost);
+    partLine("the metadata spliced into the encoded bytes and read back", spliceCost);
+    partLine("the encoded bytes written safely (temporary file, synced, put in place)", writeCost);
+    const double whole = median(wholeCost) / 1e6, sum = median(partsCost) / 1e6;
+    std::printf("the same saves whole (name, burn, save): %.1f ms, bare QImage::save flushed and synced: "
+                "%.1f ms, ratio %.2f\n", whole, sy, sy > 0 ? whole / sy : 0.0);
+    std::printf("the same saves' parts on their path added up: %.1f ms, the saves whole: %.1f ms, "
+                "ratio %.2f\n", sum, whole, whole > 0 ? sum / whole : 0.0);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "picture/lmimagewriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +19,8 @@ private slots:
     void halvesMakeTheSameFile_data();
     void halvesMakeTheSameFile();
     void bytesIntoUnwritableFolder();
+    void jpegAsTheToolkitWritesIt_data();
+    void jpegAsTheToolkitWritesIt();
 };
 
 void tst_LmImageWriter::formatFromSuffix_data()
@@ -114,6 +118,47 @@ void tst_LmImageWriter::bytesIntoUnwritableFolder()
     QVERIFY(!LmImageWriter::writeBytes(QByteArray("bytes"), notAFolder + QStringLiteral("/a.jpg")));
     QVERIFY(!LmImageWriter::writeBytes(QByteArray(), dir.filePath(QStringLiteral("b.jpg"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.jpg"))));
+}
+
+void tst_LmImageWriter::jpegAsTheToolkitWritesIt_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dotsPerMeter");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("camera picture, saved density") << QSize(2592, 1944) << 2835 << 100 << QString();
+    QTest::newRow("odd size, screen density") << QSize(217, 163) << 3937 << 100 << QString();
+    QTest::newRow("one pixel, no density") << QSize(1, 1) << 1 << 100 << QString();
+    QTest::newRow("tall strip, lower quality") << QSize(3, 1001) << 2835 << 75 << QString();
+    QTest::newRow("with a text") << QSize(64, 48) << 2835 << 100 << QStringLiteral("leaf");
+}
+
+// However the JPEG is made, its bytes are the toolkit writer's for the same picture.
+void tst_LmImageWriter::jpegAsTheToolkitWritesIt()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, dotsPerMeter);
+    QFETCH(int, quality);
+    QFETCH(QString, text);
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (x ^ y) & 0xff, (y * 3) & 0xff));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter + 1);
+    if (!text.isEmpty())
+        image.setText(QStringLiteral("Description"), text);
+    QByteArray toolkit;
+    {
+        QBuffer buffer(&toolkit);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        QVERIFY(writer.write(image));
+    }
+    const QByteArray bytes = LmImageWriter::encode(image, QStringLiteral("a.jpg"), quality);
+    QCOMPARE(bytes.size(), toolkit.size());
+    QVERIFY(bytes == toolkit);
 }
 
 QTEST_MAIN(tst_LmImageWriter)

@@ -135,6 +135,8 @@ private slots:
     void savedOverKeepsWhatItCarried_data();
     void savedOverKeepsWhatItCarried();
     void overfullMetadataStillSaves();
+    void splicedAsTheLibraryWrites_data();
+    void splicedAsTheLibraryWrites();
     void failureReasons_data();
     void failureReasons();
 };
@@ -292,6 +294,80 @@ void tst_LmPictureExport::overfullMetadataStillSaves()
     QVERIFY(exifValue(saved.exif, "Exif.Photo.UserComment").empty());
     const QStringList warnings = exiftoolWarnings(path);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void tst_LmPictureExport::splicedAsTheLibraryWrites_data()
+{
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<bool>("untidy");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("live picture") << false << false << QString();
+    QTest::newRow("saved over a camera picture") << true << false << QString();
+    QTest::newRow("saved over an untidy one") << true << true << QString();
+    // The encoder writes the text as a comment segment, which the library moves.
+    QTest::newRow("picture with a comment") << false << false << QStringLiteral("leaf");
+}
+
+// The metadata spliced into the encoder's bytes is what the Exif library writes for the
+// same data, to the byte, and reads back whole: every entry, the thumbnail, the pixels.
+void tst_LmPictureExport::splicedAsTheLibraryWrites()
+{
+    QFETCH(bool, over);
+    QFETCH(bool, untidy);
+    QFETCH(QString, comment);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.jpg"));
+    if (over) {
+        writeCameraPicture(path, untidy);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QImage picture = ramp(QSize(640, 480));
+    picture.setDotsPerMeterX(LmSaveMetadata::kDotsPerMeter);
+    picture.setDotsPerMeterY(LmSaveMetadata::kDotsPerMeter);
+    if (!comment.isEmpty())
+        picture.setText(QStringLiteral("Description"), comment);
+    const QByteArray encoded = LmImageWriter::encode(picture, path);
+    LmPictureExport::SaveOptions options;
+    options.thumbnail = !over;
+    options.keepMetadata = over;
+    options.frozen = QDateTime(QDate(2025, 1, 1), QTime(9, 0, 0));
+    const LmExifFile::Metadata metadata =
+        LmPictureExport::saveMetadata(picture, path, options, LmExifFile::Container::Jpeg);
+    QCOMPARE(metadata.iptc.empty(), !over);
+    QCOMPARE(metadata.xmp.empty(), !over);
+
+    QByteArray spliced = encoded;
+    QVERIFY(LmExifFile::putMetadataBytes(&spliced, metadata));
+    QByteArray library = encoded;
+    QVERIFY(LmExifFile::editMetadataBytes(&library, [&](LmExifFile::Metadata& m) { m = metadata; }));
+    QCOMPARE(spliced.size(), library.size());
+    QVERIFY(spliced == library);
+
+    // Read back from the file by the library, as any reader would.
+    QVERIFY(LmImageWriter::writeBytes(spliced, path));
+    const LmExifFile::Metadata back = metadataOf(path);
+    // Positions are computed on writing, and the library adds those of its directories.
+    const auto entries = [](const Exiv2::ExifData& exif) {
+        std::map<std::string, std::string> list;
+        for (const Exiv2::Exifdatum& d : exif)
+            if (d.key() != "Exif.Image.ExifTag" && d.key() != "Exif.Image.GPSTag"
+                && d.key() != "Exif.Thumbnail.JPEGInterchangeFormat")
+                list.emplace(d.key(), d.toString());
+        return list;
+    };
+    QVERIFY(entries(metadata.exif).size() > 15);
+    QVERIFY(entries(back.exif) == entries(metadata.exif));
+    const Exiv2::DataBuf thumb = Exiv2::ExifThumbC(metadata.exif).copy();
+    const QByteArray wantedThumb(reinterpret_cast<const char*>(thumb.pData_), int(thumb.size_));
+    QCOMPARE(storedThumbnailBytes(path), wantedThumb);
+    QCOMPARE(wantedThumb.isEmpty(), over);
+    QCOMPARE(back.iptc.count(), metadata.iptc.count());
+    QCOMPARE(back.xmp.count(), metadata.xmp.count());
+    QCOMPARE(QImage::fromData(spliced), QImage::fromData(encoded));
+    const QStringList warnings = exiftoolWarnings(path);
+    QVERIFY2(warnings.isEmpty() || untidy, qPrintable(warnings.join(QLatin1Char('\n'))));
+    QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 
 void tst_LmPictureExport::failureReasons_data()
