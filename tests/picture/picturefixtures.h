@@ -52,6 +52,33 @@ inline QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 c
     return bmp;
 }
 
+// How a camera stores the upright picture for an Exif orientation: swap says whether
+// stored rows run across the upright picture; rowFromStart, whether stored row 0 is the
+// upright top (or left) edge; colFromStart, whether stored column 0 is the upright left
+// (or top) edge.
+inline QImage storedFor(const QImage& upright, bool swap, bool rowFromStart, bool colFromStart)
+{
+    const int uw = upright.width();
+    const int uh = upright.height();
+    const QSize size = swap ? QSize(uh, uw) : QSize(uw, uh);
+    QImage stored(size, QImage::Format_RGB32);
+    for (int sy = 0; sy < size.height(); ++sy) {
+        for (int sx = 0; sx < size.width(); ++sx) {
+            int ux;
+            int uy;
+            if (!swap) {
+                ux = colFromStart ? sx : uw - 1 - sx;
+                uy = rowFromStart ? sy : uh - 1 - sy;
+            } else {
+                ux = rowFromStart ? sy : uw - 1 - sy;
+                uy = colFromStart ? sx : uh - 1 - sx;
+            }
+            stored.setPixel(sx, sy, upright.pixel(ux, uy));
+        }
+    }
+    return stored;
+}
+
 // Sets the Exif orientation of the JPEG at path and, when thumbJpeg is given, stores it
 // as the Exif thumbnail.
 inline bool setOrientation(const QString& path, int orientation, const QByteArray& thumbJpeg)

@@ -56,26 +56,6 @@ QImage cells(const QSize& size, bool dark)
     return image;
 }
 
-// How a camera stores the upright picture for an Exif orientation: swap says whether
-// stored rows run down the upright picture's columns; rowFromStart, whether stored row 0
-// is the upright top (or left) edge; colFromStart, whether stored column 0 is the
-// upright left (or top) edge.
-QImage storedFor(const QImage& upright, bool swap, bool rowFromStart, bool colFromStart)
-{
-    const int uw = upright.width();
-    const int uh = upright.height();
-    const QSize size = swap ? QSize(uh, uw) : QSize(uw, uh);
-    QImage stored(size, QImage::Format_RGB32);
-    for (int sy = 0; sy < size.height(); ++sy) {
-        for (int sx = 0; sx < size.width(); ++sx) {
-            const int ux = swap ? (rowFromStart ? sy : uw - 1 - sy) : (colFromStart ? sx : uw - 1 - sx);
-            const int uy = swap ? (colFromStart ? sx : uh - 1 - sx) : (rowFromStart ? sy : uh - 1 - sy);
-            stored.setPixel(sx, sy, upright.pixel(ux, uy));
-        }
-    }
-    return stored;
-}
-
 QByteArray encoded(const QImage& image)
 {
     QByteArray bytes;
@@ -260,8 +240,8 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     for (int o = 1; o <= 8; ++o) {
         const bool* l = layout[o - 1];
         const QString path = folder() + QString("/IMG_%1.jpg").arg(o);
-        writeFile(path, encoded(storedFor(cells(kPictureSize, false), l[0], l[1], l[2])));
-        QVERIFY(PictureFixtures::setOrientation(path, o, encoded(storedFor(cells(kThumbSize, true), l[0], l[1], l[2]))));
+        writeFile(path, encoded(PictureFixtures::storedFor(cells(kPictureSize, false), l[0], l[1], l[2])));
+        QVERIFY(PictureFixtures::setOrientation(path, o, encoded(PictureFixtures::storedFor(cells(kThumbSize, true), l[0], l[1], l[2]))));
         setAge(path, 100 - o);
     }
     const QString path = folder() + QString("/IMG_%1.jpg").arg(orientation);

@@ -64,33 +64,6 @@ QVector<int> quarterColours(const QImage& image)
     return found;
 }
 
-// How a camera stores the upright picture for an Exif orientation: swap says whether
-// stored rows run across the upright picture; rowFromStart, whether stored row 0 is the
-// upright top (or left) edge; colFromStart, whether stored column 0 is the upright left
-// (or top) edge.
-QImage storedFor(const QImage& upright, bool swap, bool rowFromStart, bool colFromStart)
-{
-    const int uw = upright.width();
-    const int uh = upright.height();
-    const QSize size = swap ? QSize(uh, uw) : QSize(uw, uh);
-    QImage stored(size, QImage::Format_RGB32);
-    for (int sy = 0; sy < size.height(); ++sy) {
-        for (int sx = 0; sx < size.width(); ++sx) {
-            int ux;
-            int uy;
-            if (!swap) {
-                ux = colFromStart ? sx : uw - 1 - sx;
-                uy = rowFromStart ? sy : uh - 1 - sy;
-            } else {
-                ux = rowFromStart ? sy : uw - 1 - sy;
-                uy = colFromStart ? sx : uh - 1 - sx;
-            }
-            stored.setPixel(sx, sy, upright.pixel(ux, uy));
-        }
-    }
-    return stored;
-}
-
 QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -242,9 +215,9 @@ void tst_LmPictureReader::orientation()
     QFETCH(bool, rowFromStart);
     QFETCH(bool, colFromStart);
     const QSize uprightSize(360, 240);
-    const QImage stored = storedFor(quarters(uprightSize, kQuarters), swap, rowFromStart, colFromStart);
+    const QImage stored = PictureFixtures::storedFor(quarters(uprightSize, kQuarters), swap, rowFromStart, colFromStart);
     const QImage storedThumb =
-        storedFor(quarters(QSize(90, 60), kDarkQuarters), swap, rowFromStart, colFromStart);
+        PictureFixtures::storedFor(quarters(QSize(90, 60), kDarkQuarters), swap, rowFromStart, colFromStart);
     const QVector<int> upright = {0, 1, 2, 3};
     const QVector<int> uprightDark = {4, 5, 6, 7};
 
