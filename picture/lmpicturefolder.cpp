@@ -12,6 +12,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,11 +93,9 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
                        return endsWithAscii(d->d_name, size, ending);
                    }))
                 continue;
-            if (::fstatat(folderFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-                continue;
-            found.append(Entry{qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, 0,
-                               bytes.size(), size, true});
-            bytes.append(d->d_name, size);
+            // Looked at below, once all names are known; the NUL ends the name for fstatat.
+            found.append(Entry{0, 0, bytes.size(), size, true});
+            bytes.append(d->d_name, size + 1);
             continue;
         }
         const QString fileName = QFile::decodeName(d->d_name);
@@ -114,7 +115,41 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
                            fileName.size(), false});
         texts.append(fileName);
     }
+    // In a large folder the looks are most of the time: a second thread takes half of
+    // them where the process may use a second core.
+    Entry* const ascii = found.data();
+    const auto look = [&bytes, folderFd](Entry* from, Entry* to) {
+        for (Entry* e = from; e != to; ++e) {
+            if (!e->ascii)
+                continue;
+            struct stat st;
+            if (::fstatat(folderFd, bytes.constData() + e->offset, &st, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(st.st_mode))
+                e->size = -1;
+            else
+                e->modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+    };
+    constexpr int kSharedLooks = 4096;
+    cpu_set_t allowed;
+    bool lookedAt = false;
+    if (found.size() >= kSharedLooks && ::sched_getaffinity(0, sizeof(allowed), &allowed) == 0
+        && CPU_COUNT(&allowed) > 1) {
+        Entry* const middle = ascii + found.size() / 2;
+        try {
+            std::thread other(look, middle, ascii + found.size());
+            look(ascii, middle);
+            other.join();
+            lookedAt = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: all are looked at here.
+        }
+    }
+    if (!lookedAt)
+        look(ascii, ascii + found.size());
     ::closedir(stream);
+    found.erase(std::remove_if(found.begin(), found.end(), [](const Entry& e) { return e.size < 0; }),
+                found.end());
     const auto textOf = [&](const Entry& e) {
         return e.ascii ? QString::fromLatin1(bytes.constData() + e.offset, e.size) : texts.at(e.offset);
     };

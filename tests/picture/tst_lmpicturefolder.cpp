@@ -47,6 +47,7 @@ private slots:
     void listing();
     void newestFirst();
     void sameTimeByName();
+    void largeFolder();
     void samples();
     void rename();
     void refusedRename_data();
@@ -173,6 +174,28 @@ void tst_LmPictureFolder::sameTimeByName()
     QCOMPARE(names(LmPictureFolder::listPictures(camera.path())),
              QStringList({"IMG_2024", "IMG_20240101000009 copy", "IMG_20240101000009",
                           "IMG_20240101000009_tail_of_a", "IMG_20240101000009_tail_of_b", "IMG_20240101000010"}));
+}
+
+void tst_LmPictureFolder::largeFolder()
+{
+    // Enough names that more than one thread looks at them.
+    QTemporaryDir dir;
+    const int count = 5000;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < count; ++i) {
+        QFile file(dir.filePath(QString::asprintf("IMG_%04d.jpg", i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(start.addSecs(i % 2 ? i : count - i), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("IMG_zfolder.jpg"));
+    QVERIFY(QFile::link(dir.filePath("IMG_0001.jpg"), dir.filePath("IMG_zlink.jpg")));
+    const QList<tagLM_FInfo> list = LmPictureFolder::listPictures(dir.path());
+    QCOMPARE(list.size(), count);
+    QStringList expected;
+    // Newest first: the even names from the start, the odd ones from the end, in turn.
+    for (int age = count; age >= 1; --age)
+        expected << QString::asprintf("IMG_%04d", age % 2 ? age : count - age);
+    QCOMPARE(names(list), expected);
 }
 
 void tst_LmPictureFolder::samples()
