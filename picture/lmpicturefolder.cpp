@@ -12,6 +12,8 @@
 #include <QVector>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +30,26 @@ namespace {
 
 enum class Order { NewestFirst, Name };
 
+bool isAscii(const char* bytes, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// ASCII letter case ignored, as the toolkit folds ASCII.
+bool endsWithAscii(const char* bytes, int size, const QByteArray& ending)
+{
+    if (size < ending.size())
+        return false;
+    return qstrnicmp(bytes + size - ending.size(), ending.constData(), uint(ending.size())) == 0;
+}
+
+// fileStart: where the file name begins in path.
 QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, Order order,
-                                QString (*nameOf)(const QString& fileName))
+                                QString (*nameOf)(const QString& path, int fileStart))
 {
     QList<tagLM_FInfo> list;
     if (dir.isEmpty())
@@ -37,19 +58,46 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
     DIR* stream = ::opendir(QFile::encodeName(folder).constData());
     if (!stream)
         return list;
+    const int folderFd = ::dirfd(stream);
     // The filters are all "*.suffix": matched as endings, without a pattern engine.
     QStringList endings;
-    for (const QString& filter : filters)
+    QList<QByteArray> asciiEndings;
+    for (const QString& filter : filters) {
         endings.append(filter.mid(1));
+        asciiEndings.append(filter.mid(1).toLatin1());
+    }
+    // Most folders hold only ASCII names: those are kept as bytes, matched, looked at and
+    // compared without text conversion, which gives the same results for ASCII. Any
+    // other name is decoded and handled as text, as every name once was.
     struct Entry
     {
         qint64 modified;
-        QString fileName;
+        quint64 key; // for an ASCII name: 8 bytes after the prefix all names share
+        int offset; // into bytes, for an ASCII name; else into texts
+        int size;
+        bool ascii;
     };
     QVector<Entry> found;
+    QByteArray bytes;
+    QStringList texts;
     // One look at each name that may be listed: lstat, so a link is seen as a link, and
     // only regular files pass (no folders, FIFOs, sockets or devices, whatever their names).
     while (const dirent* d = ::readdir(stream)) {
+        const int size = int(std::strlen(d->d_name));
+        if (d->d_name[0] == '.')
+            continue;
+        struct stat st;
+        if (isAscii(d->d_name, size)) {
+            if (!asciiEndings.isEmpty()
+                && std::none_of(asciiEndings.cbegin(), asciiEndings.cend(), [&](const QByteArray& ending) {
+                       return endsWithAscii(d->d_name, size, ending);
+                   }))
+                continue;
+            // Looked at below, once all names are known; the NUL ends the name for fstatat.
+            found.append(Entry{0, 0, bytes.size(), size, true});
+            bytes.append(d->d_name, size + 1);
+            continue;
+        }
         const QString fileName = QFile::decodeName(d->d_name);
         if (fileName.startsWith(QLatin1Char('.')))
             continue;
@@ -58,25 +106,113 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
                    return fileName.endsWith(ending, Qt::CaseInsensitive);
                }))
             continue;
-        struct stat st;
+        // Through the decoded name, so a name that does not survive decoding is not listed
+        // under a path that would not open.
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileName);
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        found.append(Entry{qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, fileName});
+        found.append(Entry{qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, 0, texts.size(),
+                           fileName.size(), false});
+        texts.append(fileName);
     }
+    // In a large folder the looks are most of the time: a second thread takes half of
+    // them where the process may use a second core.
+    Entry* const ascii = found.data();
+    const auto look = [&bytes, folderFd](Entry* from, Entry* to) {
+        for (Entry* e = from; e != to; ++e) {
+            if (!e->ascii)
+                continue;
+            struct stat st;
+            if (::fstatat(folderFd, bytes.constData() + e->offset, &st, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(st.st_mode))
+                e->size = -1;
+            else
+                e->modified = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        }
+    };
+    constexpr int kSharedLooks = 4096;
+    cpu_set_t allowed;
+    bool lookedAt = false;
+    if (found.size() >= kSharedLooks && ::sched_getaffinity(0, sizeof(allowed), &allowed) == 0
+        && CPU_COUNT(&allowed) > 1) {
+        Entry* const middle = ascii + found.size() / 2;
+        try {
+            std::thread other(look, middle, ascii + found.size());
+            look(ascii, middle);
+            other.join();
+            lookedAt = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: all are looked at here.
+        }
+    }
+    if (!lookedAt)
+        look(ascii, ascii + found.size());
     ::closedir(stream);
+    found.erase(std::remove_if(found.begin(), found.end(), [](const Entry& e) { return e.size < 0; }),
+                found.end());
+    const auto textOf = [&](const Entry& e) {
+        return e.ascii ? QString::fromLatin1(bytes.constData() + e.offset, e.size) : texts.at(e.offset);
+    };
+    // Names made by one camera differ only in their last characters: the bytes after the
+    // prefix that all ASCII names share, read as one big-endian number (zero past the end,
+    // where no name has a byte), order most pairs in one comparison.
+    int shared = -1;
+    const Entry* firstAscii = nullptr;
+    for (const Entry& e : qAsConst(found)) {
+        if (!e.ascii)
+            continue;
+        if (!firstAscii) {
+            firstAscii = &e;
+            shared = e.size;
+            continue;
+        }
+        const char* a = bytes.constData() + firstAscii->offset;
+        const char* b = bytes.constData() + e.offset;
+        int i = 0;
+        const int most = std::min(shared, e.size);
+        while (i < most && a[i] == b[i])
+            ++i;
+        shared = i;
+    }
+    for (Entry& e : found) {
+        if (!e.ascii)
+            continue;
+        const unsigned char* name = reinterpret_cast<const unsigned char*>(bytes.constData() + e.offset);
+        for (int i = 0; i < 8; ++i)
+            e.key = (e.key << 8) | (shared + i < e.size ? name[shared + i] : 0u);
+    }
+    // Two ASCII names compare byte by byte as their texts compare; otherwise as texts.
+    const auto nameLess = [&](const Entry& a, const Entry& b) {
+        if (a.ascii && b.ascii) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            const int c = std::memcmp(bytes.constData() + a.offset, bytes.constData() + b.offset,
+                                      size_t(std::min(a.size, b.size)));
+            return c != 0 ? c < 0 : a.size < b.size;
+        }
+        return textOf(a) < textOf(b);
+    };
     if (order == Order::NewestFirst) {
-        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-            return a.modified != b.modified ? a.modified > b.modified : a.fileName < b.fileName;
+        std::sort(found.begin(), found.end(), [&](const Entry& a, const Entry& b) {
+            return a.modified != b.modified ? a.modified > b.modified : nameLess(a, b);
         });
     } else {
         // Letter case counts: upper case before lower case.
-        std::sort(found.begin(), found.end(),
-                  [](const Entry& a, const Entry& b) { return a.fileName < b.fileName; });
+        std::sort(found.begin(), found.end(), nameLess);
     }
     list.reserve(found.size());
-    for (const Entry& e : qAsConst(found))
-        list.append(tagLM_FInfo{folder + QLatin1Char('/') + e.fileName, nameOf(e.fileName)});
+    const int fileStart = folder.size() + 1;
+    for (const Entry& e : qAsConst(found)) {
+        QString path;
+        path.reserve(fileStart + e.size);
+        path += folder;
+        path += QLatin1Char('/');
+        if (e.ascii)
+            path += QLatin1String(bytes.constData() + e.offset, e.size);
+        else
+            path += texts.at(e.offset);
+        list.append(tagLM_FInfo{path, nameOf(path, fileStart)});
+    }
     return list;
 }
 
@@ -84,6 +220,12 @@ QList<tagLM_FInfo> regularFiles(const QString& dir, const QStringList& filters, 
 QString baseNameOf(const QString& fileName)
 {
     return fileName.section(QLatin1Char('.'), 0, 0);
+}
+
+QString pictureNameOf(const QString& path, int fileStart)
+{
+    const int dot = path.indexOf(QLatin1Char('.'), fileStart);
+    return path.mid(fileStart, dot < 0 ? -1 : dot - fileStart);
 }
 
 // How the folder of path compares names: a file found again under its name with the
@@ -107,9 +249,9 @@ Qt::CaseSensitivity caseOfFolder(const QString& path)
     return Qt::CaseSensitive;
 }
 
-QString sampleNameOf(const QString& fileName)
+QString sampleNameOf(const QString& path, int fileStart)
 {
-    return LmPictureFolder::sampleName(fileName);
+    return LmPictureFolder::sampleName(path.mid(fileStart));
 }
 
 } // namespace
@@ -169,7 +311,7 @@ QStringList LmPictureFolder::pictureFilters()
 
 QList<tagLM_FInfo> LmPictureFolder::listPictures(const QString& dir)
 {
-    return regularFiles(dir, pictureFilters(), Order::NewestFirst, baseNameOf);
+    return regularFiles(dir, pictureFilters(), Order::NewestFirst, pictureNameOf);
 }
 
 QList<tagLM_FInfo> LmPictureFolder::listSamples(const QString& dir)

@@ -46,6 +46,8 @@ private slots:
     void listing_data();
     void listing();
     void newestFirst();
+    void sameTimeByName();
+    void largeFolder();
     void samples();
     void rename();
     void refusedRename_data();
@@ -133,6 +135,67 @@ void tst_LmPictureFolder::newestFirst()
     }
     QCOMPARE(names(LmPictureFolder::listPictures(dir.path())), QStringList({"b", "d", "c", "a"}));
     QVERIFY(LmPictureFolder::listPictures(dir.filePath("absent")).isEmpty());
+}
+
+void tst_LmPictureFolder::sameTimeByName()
+{
+    QTemporaryDir dir;
+    // Text order of the file names, not byte order: a character beyond the 16-bit range
+    // comes before U+FF5E, whose encoded bytes are smaller.
+    const QStringList files{QString::fromUtf8("\xef\xbd\x9e.png"), "b.jpg", "Z.JPG",
+                            QString::fromUtf8("\xf0\x9f\x98\x80.png"), "ab.jpg",
+                            QString::fromUtf8("\xc3\xa9.JpEg"), "a.jpg", "z.PNG", "B.bmp",
+                            QString::fromUtf8("\xc3\xa9.gif")};
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-50);
+    for (const QString& name : files) {
+        writeFile(dir.filePath(name), "x");
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    writeFile(dir.filePath("newer.tiff"), "x");
+    const QList<tagLM_FInfo> list = LmPictureFolder::listPictures(dir.path());
+    QCOMPARE(names(list), QStringList({"newer", "B", "Z", "a", "ab", "b", "z", QString::fromUtf8("\xc3\xa9"),
+                                       QString::fromUtf8("\xf0\x9f\x98\x80"),
+                                       QString::fromUtf8("\xef\xbd\x9e")}));
+    QCOMPARE(list.at(7).path, QDir(dir.path()).absoluteFilePath(QString::fromUtf8("\xc3\xa9.JpEg")));
+    QCOMPARE(list.at(1).path, QDir(dir.path()).absoluteFilePath("B.bmp"));
+
+    // Names that share a long beginning and differ only far behind it.
+    QTemporaryDir camera;
+    for (const char* name : {"IMG_20240101000010.jpg", "IMG_20240101000009_tail_of_b.png", "IMG_2024.jpg",
+                             "IMG_20240101000009.jpg", "IMG_20240101000009_tail_of_a.png",
+                             "IMG_20240101000009 copy.jpg"}) {
+        writeFile(camera.filePath(name), "x");
+        QFile file(camera.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(names(LmPictureFolder::listPictures(camera.path())),
+             QStringList({"IMG_2024", "IMG_20240101000009 copy", "IMG_20240101000009",
+                          "IMG_20240101000009_tail_of_a", "IMG_20240101000009_tail_of_b", "IMG_20240101000010"}));
+}
+
+void tst_LmPictureFolder::largeFolder()
+{
+    // Enough names that more than one thread looks at them.
+    QTemporaryDir dir;
+    const int count = 5000;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    for (int i = 0; i < count; ++i) {
+        QFile file(dir.filePath(QString::asprintf("IMG_%04d.jpg", i)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(start.addSecs(i % 2 ? i : count - i), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(QDir(dir.path()).mkdir("IMG_zfolder.jpg"));
+    QVERIFY(QFile::link(dir.filePath("IMG_0001.jpg"), dir.filePath("IMG_zlink.jpg")));
+    const QList<tagLM_FInfo> list = LmPictureFolder::listPictures(dir.path());
+    QCOMPARE(list.size(), count);
+    QStringList expected;
+    // Newest first: the even names from the start, the odd ones from the end, in turn.
+    for (int age = count; age >= 1; --age)
+        expected << QString::asprintf("IMG_%04d", age % 2 ? age : count - age);
+    QCOMPARE(names(list), expected);
 }
 
 void tst_LmPictureFolder::samples()
