@@ -4,7 +4,9 @@
 // 10 pictures; the peak memory after 400 page turns in the 10000 folder beside the
 // peak after its first page; and, over a folder of 200 PNGs of 4000 x 3000 without
 // thumbnails, the time to the first page painted, the time until its tiles are filled
-// and the longest stall of the event loop meanwhile (a 10 ms timer's largest gap).
+// and the longest stall of the event loop meanwhile (a 10 ms timer's largest gap); and
+// the time until the valid tiles of a first page are filled when damaged PNGs (a text
+// chunk declaring 1 GiB) lie among them, beside the same valid pictures alone.
 // Each folder is measured in a process of its own, so peaks do not mix. The folders
 // are made once (hard links to one picture) and kept beside the program. Reported,
 // not judged.
@@ -19,6 +21,7 @@
 #include "tests/benchcores.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -42,6 +45,9 @@ const int kCounts[] = {10, 1000, 10000};
 constexpr int kPngCount = 200;
 const QSize kPngSize(4000, 3000);
 constexpr int kPageTurns = 400;
+// Valid pictures and damaged PNGs that share a first page, the damaged ones newest.
+constexpr int kMixedValid = 4;
+constexpr int kMixedDamaged = 4;
 constexpr double kStallGoalMs = 50;
 
 QString dataRoot()
@@ -107,6 +113,41 @@ bool makePngFolder()
     if (!QFileInfo::exists(master) && !slidePicture(kPngSize).save(master, "PNG"))
         return false;
     return linkAll(master, folder, kPngCount, "IMG_%1.png");
+}
+
+QString mixedFolder(bool damaged)
+{
+    return homeFor(QLatin1String(damaged ? "mixed" : "clean")) + QStringLiteral("/Documents/Scopora");
+}
+
+// A 1 x 1 PNG with a text chunk after its header that declares 1 GiB and holds a few
+// bytes: 57 bytes that make a careless reader allocate the gigabyte.
+QByteArray damagedPng()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    const QByteArray chunk = QByteArray::fromHex("40000000") + "tEXtComment";
+    return png.left(33) + chunk + png.mid(33);
+}
+
+// The valid pictures of the PNG folder, with older times, beside damaged PNGs made now.
+bool makeMixedFolder(bool damaged)
+{
+    const QString folder = mixedFolder(damaged);
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString master = dataRoot() + QStringLiteral("/master.png");
+    if (!linkAll(master, folder, kMixedValid, "IMG_%1.png"))
+        return false;
+    for (int i = 0; damaged && i < kMixedDamaged; ++i) {
+        QFile file(folder + QStringLiteral("/damaged_%1.png").arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write(damagedPng()) < 0)
+            return false;
+    }
+    return true;
 }
 
 // One 5 MP camera-like picture with its thumbnail, then n names for it.
@@ -231,6 +272,39 @@ int measurePng()
     return 0;
 }
 
+// The child for a folder of valid and damaged pictures: the time from the page's start
+// until every valid tile of its first page holds its picture.
+int measureMixed(bool damaged)
+{
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(mixedFolder(damaged).section(QLatin1Char('/'), 0, -3), nullptr);
+    LmLibraryWidget& page = *shown;
+    LmThumbWidget* grid = page.thumbWidget;
+    QElapsedTimer clock;
+    clock.start();
+    int valid = 0;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        valid = 0;
+        bool all = true;
+        for (int i = 0; i < qMin(grid->itemCount, grid->pageCapacity); ++i) {
+            if (page.fileList.value(i).path.contains(QLatin1String("damaged_")))
+                continue;
+            const auto* item = static_cast<LmThumbItem*>(grid->thumbItems.value(i));
+            if (!item || item->thumbImage->image.isNull())
+                all = false;
+            else
+                ++valid;
+        }
+        if (all || clock.elapsed() > 120000)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    std::printf("%.3f %d\n", clock.nsecsElapsed() / 1e6, valid);
+    return 0;
+}
+
 // The child for page turns: the peak after the first page, and after many turns,
 // each page filled before the next.
 int measureTurns(int n)
@@ -294,6 +368,8 @@ int main(int argc, char** argv)
         return measure(QByteArray(argv[2]).toInt());
     if (argc == 2 && QByteArray(argv[1]) == "--measure-png")
         return measurePng();
+    if (argc == 3 && QByteArray(argv[1]) == "--measure-mixed")
+        return measureMixed(QByteArray(argv[2]) == "damaged");
     if (argc == 3 && QByteArray(argv[1]) == "--measure-turns")
         return measureTurns(QByteArray(argv[2]).toInt());
 
@@ -345,6 +421,21 @@ int main(int argc, char** argv)
                 kPngCount, pngFilled, decode, workers, expected, pngFilled / expected);
     std::printf("library longest GUI stall while filling, %d PNGs:        %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
                 kPngCount, pngStall, kStallGoalMs, pngStall / kStallGoalMs);
+
+    if (!makeMixedFolder(false) || !makeMixedFolder(true)) {
+        std::printf("could not make the folders of valid and damaged pictures\n");
+        return 1;
+    }
+    const QList<QByteArray> clean = runChild(self, {QStringLiteral("--measure-mixed"), QStringLiteral("clean")});
+    const QList<QByteArray> mixed = runChild(self, {QStringLiteral("--measure-mixed"), QStringLiteral("damaged")});
+    if (clean.size() != 2 || mixed.size() != 2 || clean.at(1).toInt() != kMixedValid
+        || mixed.at(1).toInt() != kMixedValid) {
+        std::printf("the folders of valid and damaged pictures could not be measured\n");
+        return 1;
+    }
+    std::printf("library valid tiles filled, %d PNGs beside %d damaged PNGs: %8.1f ms (the %d alone: %8.1f ms) ratio %.2f\n",
+                kMixedValid, kMixedDamaged, mixed.at(0).toDouble(), kMixedValid, clean.at(0).toDouble(),
+                mixed.at(0).toDouble() / clean.at(0).toDouble());
 
     const int big = kCounts[2];
     const QList<QByteArray> turns = runChild(self, {QStringLiteral("--measure-turns"), QString::number(big)});
