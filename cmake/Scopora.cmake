@@ -134,6 +134,26 @@ function(scopora_finish_resources)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL scopora_finish_resources)
 
+# scopora_manifest_entries(<manifest> <out var>)
+# The pictures an artgen manifest lists, as "alias|source" items; comments and lines
+# shorter than "collection alias source width height" are skipped (artgen checks the rest).
+function(scopora_manifest_entries manifest out)
+    file(STRINGS "${manifest}" manifest_lines)
+    set(entries)
+    foreach(line IN LISTS manifest_lines)
+        string(REGEX REPLACE "#.*" "" line "${line}")
+        string(REGEX MATCHALL "[^ \t\r]+" fields "${line}")
+        list(LENGTH fields count)
+        if(count LESS 5)
+            continue()
+        endif()
+        list(GET fields 1 alias)
+        list(GET fields 2 source)
+        list(APPEND entries "${alias}|${source}")
+    endforeach()
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
 # scopora_copy_to_runtime(<target name> <destination dir> <files...>)
 # Copies files beside the executables at build time.
 function(scopora_copy_to_runtime name dest)
