@@ -5,7 +5,9 @@
 #include "core/lmfont.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
+#include "picture/lmthumbloader.h"
 #include "widgets/lmimagewidget.h"
 #include "widgets/lmtablewidget.h"
 
@@ -41,10 +43,29 @@ LmDisplayChoosers::LmDisplayChoosers(QWidget* host)
     : host(host)
     , samplesFrom(LmPictureFolder::samplePath())
     , libraryFrom(LmPictureFolder::libraryPath())
+    , opener(new LmPictureOpener(this))
 {
+    connect(opener, &LmPictureOpener::opened, this, &LmDisplayChoosers::showCompared);
 }
 
-LmDisplayChoosers::~LmDisplayChoosers() = default;
+LmDisplayChoosers::~LmDisplayChoosers()
+{
+    // The thumbnails go with the view; reads no one else waits for are not done.
+    if (loader)
+        loader->dropFor(compareThumbs);
+}
+
+void LmDisplayChoosers::setThumbLoader(LmThumbLoader* shared)
+{
+    loader = shared;
+}
+
+LmThumbLoader* LmDisplayChoosers::thumbLoader()
+{
+    if (!loader)
+        loader = new LmThumbLoader(this);
+    return loader;
+}
 
 void LmDisplayChoosers::setFolders(const QString& samplesFolder, const QString& libraryFolder)
 {
@@ -145,9 +166,12 @@ QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget
         thumb->keepAspect = false;
         thumb->frameColor = Qt::white;
         thumb->selectable = true;
-        // The same safe path as the library pages: regular files only, content sniffed
-        // before the metadata library sees it, bounded decoding.
-        thumb->setImage(list.at(i).path, true, false);
+        // The same safe path as the library pages (regular files only, content sniffed
+        // before the metadata library sees it, bounded decoding), read in the background:
+        // a thumbnail shows empty until its picture is read. Sticky, so that the grid's
+        // page turns do not drop it.
+        thumbLoader()->load(thumb, list.at(i).path, LmThumbLoader::SideRow, true);
+        compareThumbs.insert(thumb);
         table->addTableWidget(thumb);
     }
     auto* part = new QVBoxLayout;
@@ -186,16 +210,16 @@ QWidget* LmDisplayChoosers::compareChooser()
 
 QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)
 {
-    // Read as the library pages read a picture: regular files only, bounded size.
-    QImage picture = LmPictureFolder::readPicture(info.path);
+    // Read as the library pages read a picture (regular files only, bounded size), on a
+    // worker; the caption never names a picture other than the one shown.
+    opener->open(info.path);
     if (column) {
-        columnPicture->setImage(picture);
+        columnPicture->image = QImage();
         columnPicture->update();
         columnCaption->setText(info.name);
         return nullptr;
     }
     columnPicture = new LmImageWidget(host);
-    columnPicture->setImage(picture);
     auto* closeBtn = new QPushButton(columnPicture);
     closeBtn->setFlat(true);
     closeBtn->setFixedSize(lmScaled(36), lmScaled(36));
@@ -218,8 +242,19 @@ QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)
     return column;
 }
 
+void LmDisplayChoosers::showCompared(const QString& path, const QImage& picture)
+{
+    Q_UNUSED(path)
+    if (!columnPicture)
+        return;
+    QImage shown = picture;
+    columnPicture->setImage(shown);
+    columnPicture->update();
+}
+
 std::unique_ptr<QVBoxLayout> LmDisplayChoosers::closeComparison()
 {
+    opener->cancel();
     if (markedCompare) {
         markedCompare->setSelected(false);
         markedCompare = nullptr;
