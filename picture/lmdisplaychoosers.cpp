@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -27,6 +28,10 @@ constexpr int kThumbSide = 45;
 constexpr int kTableHeight = 120;     // shape and border tables: two rows
 constexpr int kRowSpacing = 12;       // shapes, stickers and samples
 constexpr int kTightRowSpacing = 10;  // frame patterns and saved pictures
+// Comparison cells made in one turn of the event loop; more follow in the next turns, so
+// that a folder of hundreds of pictures does not hold up the window while its chooser is
+// built. Five rows: more than the saved pictures' part shows before it is scrolled.
+constexpr int kCellsPerTurn = 25;
 const char* const kShapeFolder = ":/images/main/measure/shape";
 const char* const kStampFolder = ":/images/main/measure/stamp";
 const char* const kBorderFolder = ":/images/main/measure/border";
@@ -161,7 +166,20 @@ QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget
 {
     auto* caption = new QLabel(MapLoader::instance().value(captionId), compareParts);
     caption->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
-    for (int i = 0; i < list.size(); ++i) {
+    addCompareThumbs(table, &list, clicked, 0);
+    auto* part = new QVBoxLayout;
+    part->setSpacing(5);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->addWidget(caption);
+    part->addWidget(table);
+    return part;
+}
+
+void LmDisplayChoosers::addCompareThumbs(LmTableWidget* table, const QList<tagLM_FInfo>* list, ClickHandler clicked,
+                                         int from)
+{
+    const int end = qMin(list->size(), from + kCellsPerTurn);
+    for (int i = from; i < end; ++i) {
         LmThumbImage* thumb = newThumb(table, i, clicked);
         thumb->keepAspect = false;
         thumb->frameColor = Qt::white;
@@ -170,16 +188,19 @@ QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget
         // before the metadata library sees it, bounded decoding), read in the background:
         // a thumbnail shows empty until its picture is read. Sticky, so that the grid's
         // page turns do not drop it.
-        thumbLoader()->load(thumb, list.at(i).path, LmThumbLoader::SideRow, true);
+        thumbLoader()->load(thumb, list->at(i).path, LmThumbLoader::SideRow, true);
         compareThumbs.insert(thumb);
         table->addTableWidget(thumb);
     }
-    auto* part = new QVBoxLayout;
-    part->setSpacing(5);
-    part->setContentsMargins(0, 0, 0, 0);
-    part->addWidget(caption);
-    part->addWidget(table);
-    return part;
+    cellsToMake -= end - from;
+    if (end >= list->size())
+        return;
+    // The lists are kept as long as the choosers; the table may go first with its host.
+    QPointer<LmTableWidget> still(table);
+    QTimer::singleShot(0, this, [this, still, list, clicked, end] {
+        if (still)
+            addCompareThumbs(still, list, clicked, end);
+    });
 }
 
 QWidget* LmDisplayChoosers::compareChooser()
@@ -189,6 +210,7 @@ QWidget* LmDisplayChoosers::compareChooser()
     // Listed once: pictures saved later appear in a view made later.
     samples = LmPictureFolder::listSamples(samplesFrom);
     library = LmPictureFolder::listPictures(libraryFrom);
+    cellsToMake = samples.size() + library.size();
     compareParts = new QWidget(host);
     auto* parts = new QVBoxLayout(compareParts);
     parts->setSpacing(lmScaled(10));

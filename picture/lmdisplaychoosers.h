@@ -83,6 +83,9 @@ public:
     const QList<tagLM_FInfo>& stampList() const { return stamps; }
     const QList<tagLM_FInfo>& sampleList() const { return samples; }
     const QList<tagLM_FInfo>& libraryList() const { return library; }
+    // Comparison thumbnails still to be made: the first rows are made with the chooser,
+    // the others in the next turns of the event loop.
+    int compareCellsToMake() const { return cellsToMake; }
     QVBoxLayout* compareLayout() const { return column; }
     LmImageWidget* compareImageWidget() const { return columnPicture; }
     QLabel* compareLabel() const { return columnCaption; }
@@ -109,6 +112,8 @@ private:
     // The part of the comparison chooser for one list: its caption over its table.
     QVBoxLayout* comparePart(const char* captionId, LmTableWidget* table, const QList<tagLM_FInfo>& list,
                              ClickHandler clicked);
+    // Makes the thumbnails of list from index from on, a batch now and the rest later.
+    void addCompareThumbs(LmTableWidget* table, const QList<tagLM_FInfo>* list, ClickHandler clicked, int from);
     void compareClicked(LmThumbImage* thumb, const QList<tagLM_FInfo>& list);
     void showCompared(const QString& path, const QImage& picture);
 
@@ -131,6 +136,7 @@ private:
     QPointer<LmThumbLoader> loader;
     // The comparison thumbnails still read for, dropped when the choosers go.
     QSet<LmThumbImage*> compareThumbs;
+    int cellsToMake = 0;
 };
 
 #endif

@@ -154,7 +154,7 @@ int measureChooser()
     QCoreApplication::processEvents();
     const auto filled = [&view] {
         QWidget* chooser = view.compareWidget();
-        if (!chooser)
+        if (!chooser || view.choosers().compareCellsToMake() > 0)
             return false;
         const QList<LmThumbImage*> thumbs = chooser->findChildren<LmThumbImage*>();
         for (const LmThumbImage* thumb : thumbs) {

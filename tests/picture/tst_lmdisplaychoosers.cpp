@@ -230,52 +230,72 @@ void tst_LmDisplayChoosers::comparisonSaysItsPicture()
     QCOMPARE(spies.total(), 2);
 }
 
-// The comparison thumbnails are read in the background: the chooser shows at once, its
-// cells empty, and they fill with their own pictures. Given the reader that has read
+// The comparison thumbnails are read in the background: the chooser shows at once with
+// its first rows, the other cells follow in the next turns of the event loop, and all
+// of them, empty at first, fill with their own pictures. Given the reader that has read
 // them for the grid already, it shows the very same pictures without reading again, and
 // a chooser that goes leaves no reads behind in it.
 void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    // Pictures of one colour each, newest first.
+    const auto writeFolder = [&dir](const QString& name, int count) {
+        const QString folder = dir.filePath(name);
+        QStringList paths;
+        if (!QDir().mkpath(folder))
+            return paths;
+        for (int i = 0; i < count; ++i) {
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 9, 255, 255));
+            const QString path = folder + QStringLiteral("/IMG_%1.png").arg(i);
+            QFile file(path);
+            if (!picture.save(path) || !file.open(QIODevice::ReadWrite)
+                || !file.setFileTime(QDateTime::currentDateTime().addSecs(i - count), QFileDevice::FileModificationTime))
+                return QStringList();
+            paths.prepend(path);
+        }
+        return paths;
+    };
+    constexpr int kPictures = 40;
     const QString library = dir.filePath(QStringLiteral("library"));
-    QVERIFY(QDir().mkpath(library));
-    constexpr int kPictures = 12;
-    QStringList paths;
-    for (int i = 0; i < kPictures; ++i) {
-        QImage picture(60, 40, QImage::Format_RGB32);
-        picture.fill(QColor::fromHsv(i * 30, 255, 255));
-        const QString path = library + QStringLiteral("/IMG_%1.png").arg(i);
-        QVERIFY(picture.save(path));
-        // Newest first: the list runs from the last one written.
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(i - kPictures), QFileDevice::FileModificationTime));
-        paths.prepend(path);
-    }
+    QCOMPARE(writeFolder(QStringLiteral("library"), kPictures).size(), kPictures);
     const QString noSamples = dir.filePath(QStringLiteral("no samples"));
     const auto thumbsOf = [](QWidget* chooser) { return chooser->findChildren<LmThumbImage*>(); };
     {
         Host host;
         host.choosers.setFolders(noSamples, library);
-        const QList<LmThumbImage*> thumbs = thumbsOf(host.shown(host.choosers.compareChooser()));
-        QCOMPARE(thumbs.size(), kPictures);
-        for (LmThumbImage* thumb : thumbs)
+        QWidget* chooser = host.shown(host.choosers.compareChooser());
+        const QList<LmThumbImage*> first = thumbsOf(chooser);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.size() + host.choosers.compareCellsToMake(), kPictures);
+        QVERIFY(host.choosers.compareCellsToMake() > 0);
+        for (LmThumbImage* thumb : first)
             QVERIFY(thumb->image.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(host.choosers.compareCellsToMake(), 0, LmTestTime::ms(10000));
+        QList<LmThumbImage*> thumbs;
+        for (int i = 0; i < kPictures; ++i)
+            thumbs.append(thumbAt(chooser->findChild<LmTableWidget*>(), i));
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(thumbs.cbegin(), thumbs.cend(),
-                                             [](LmThumbImage* t) { return !t->image.isNull(); }),
+                                             [](LmThumbImage* t) { return t && !t->image.isNull(); }),
                                  LmTestTime::ms(20000));
         for (int i = 0; i < kPictures; ++i) {
-            const QColor expected = QColor::fromHsv((kPictures - 1 - i) * 30, 255, 255);
+            QCOMPARE(thumbs.at(i)->id, i);
+            const QColor expected = QColor::fromHsv((kPictures - 1 - i) * 9, 255, 255);
             const QColor shown = thumbs.at(i)->image.pixelColor(10, 10);
             QVERIFY2(qAbs(shown.hsvHue() - expected.hsvHue()) <= 3, qPrintable(QString::number(i)));
         }
     }
 
+    // A page of the grid (fewer pictures than its reader keeps) read first.
+    constexpr int kPage = 8;
+    const QString page = dir.filePath(QStringLiteral("page"));
+    const QStringList paths = writeFolder(QStringLiteral("page"), kPage);
+    QCOMPARE(paths.size(), kPage);
     QWidget gridHost;
     LmThumbLoader shared(nullptr);
     QList<LmThumbImage*> grid;
-    for (const QString& path : qAsConst(paths)) {
+    for (const QString& path : paths) {
         grid.append(new LmThumbImage(&gridHost));
         shared.load(grid.last(), path, LmThumbLoader::PageTile, false);
     }
@@ -283,24 +303,24 @@ void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
     const int reads = shared.readCount();
     {
         Host host;
-        host.choosers.setFolders(noSamples, library);
+        host.choosers.setFolders(noSamples, page);
         host.choosers.setThumbLoader(&shared);
         const QList<LmThumbImage*> thumbs = thumbsOf(host.shown(host.choosers.compareChooser()));
-        QCOMPARE(thumbs.size(), kPictures);
+        QCOMPARE(thumbs.size(), kPage);
         QCOMPARE(shared.readCount(), reads);
-        for (int i = 0; i < kPictures; ++i)
+        for (int i = 0; i < kPage; ++i)
             QCOMPARE(thumbs.at(i)->image.cacheKey(), grid.at(i)->image.cacheKey());
     }
 
     // Pictures the reader has not read yet: a chooser that goes drops its reads.
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < kPage; ++i) {
         QImage picture(50, 50, QImage::Format_RGB32);
         picture.fill(Qt::gray);
-        QVERIFY(picture.save(library + QStringLiteral("/NEW_%1.png").arg(i)));
+        QVERIFY(picture.save(page + QStringLiteral("/NEW_%1.png").arg(i)));
     }
     {
         Host host;
-        host.choosers.setFolders(noSamples, library);
+        host.choosers.setFolders(noSamples, page);
         host.choosers.setThumbLoader(&shared);
         host.choosers.compareChooser();
         QVERIFY(shared.pendingCount() > 0);
