@@ -1,8 +1,9 @@
 // The longest stall of the window (a 10 ms timer's largest gap) while the picture view's
 // comparison chooser fills with 200 saved PNGs without thumbnails, and while a
-// 24-megapixel JPEG opens large from the library page, each beside the 50 ms goal; with
-// what the same work costs when done in one go, which is what the window would wait for
-// if it were done on its thread. Each is measured in a process of its own. The pictures
+// 24-megapixel JPEG opens large from the library page, each beside the 50 ms goal, the
+// latter also beside a small picture opened the same way (what making the view costs);
+// with what the same work costs when done in one go, which is what the window would
+// wait for if it were done on its thread. Each is measured in a process of its own. The pictures
 // are made once and kept beside the program. Reported, not judged.
 
 #include "annotation/lmmeasurebar.h"
@@ -100,13 +101,22 @@ bool makeChooserFolder()
     return true;
 }
 
+QString largePicture()
+{
+    return picturesOf(openHome()) + QStringLiteral("/IMG_20240101000001.JPG");
+}
+
+QString smallPicture()
+{
+    return picturesOf(openHome()) + QStringLiteral("/IMG_20240101000000.JPG");
+}
+
 bool makeOpenFolder()
 {
-    const QString folder = picturesOf(openHome());
-    const QString picture = folder + QStringLiteral("/IMG_20240101000000.JPG");
-    if (QFileInfo::exists(picture))
+    if (QFileInfo::exists(largePicture()) && QFileInfo::exists(smallPicture()))
         return true;
-    return QDir().mkpath(folder) && slidePicture(kLargeSize).save(picture, "JPG", 92);
+    return QDir().mkpath(picturesOf(openHome())) && slidePicture(kSmallSize).save(smallPicture(), "JPG", 92)
+           && slidePicture(kLargeSize).save(largePicture(), "JPG", 92);
 }
 
 // Runs the event loop, with a 10 ms timer ticking, from start until done; the largest
@@ -177,7 +187,8 @@ int measureChooser()
 }
 
 // The child for opening large: the stall and the time until the picture is shown, and
-// what decoding it takes alone.
+// what decoding it takes alone; and the stall while a small picture opens, which is what
+// building the view costs whatever the picture.
 int measureOpen()
 {
     qputenv("HOME", openHome().toLocal8Bit());
@@ -191,24 +202,44 @@ int measureOpen()
     const auto shown = [&page] {
         return page.displayWidget && !page.opener->isBusy() && !page.displayWidget->imageWidget->image.isNull();
     };
-    const double stall = runUntil([&page] { page.onLibraryItemClicked(0); }, shown, &elapsed);
-    const QSize size = shown() ? page.displayWidget->imageWidget->image.size() : QSize();
+    QStringList paths;
+    for (const tagLM_FInfo& info : qAsConst(page.fileList))
+        paths << info.path;
+    const int large = paths.indexOf(largePicture());
+    const int small = paths.indexOf(smallPicture());
+    // Opens a picture, waits until it shows and goes back; the stall meanwhile.
+    const auto openOne = [&](int index, double* tookMs, QSize* size) {
+        const double stall = runUntil([&page, index] { page.onLibraryItemClicked(index); }, shown, tookMs);
+        *size = shown() ? page.displayWidget->imageWidget->image.size() : QSize();
+        page.onRightBtnClicked();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return stall;
+    };
+    QSize size;
+    double took = 0;
+    // The first view made sets up what every later one shares.
+    openOne(small, &took, &size);
+    const double stall = openOne(large, &elapsed, &size);
+    const bool largeShown = size == kLargeSize;
+    const double smallStall = openOne(small, &took, &size);
+    const bool smallShown = size == kSmallSize;
     QElapsedTimer one;
     one.start();
-    const QImage alone = LmPictureFolder::readPicture(page.fileList.value(0).path);
+    const QImage alone = LmPictureFolder::readPicture(largePicture());
     const double decode = one.nsecsElapsed() / 1e6;
-    std::printf("%.3f %.3f %.3f %d\n", stall, elapsed, decode, size == kLargeSize && alone.size() == kLargeSize ? 1 : 0);
+    const bool ok = largeShown && smallShown && alone.size() == kLargeSize;
+    std::printf("%.3f %.3f %.3f %.3f %d\n", stall, elapsed, decode, smallStall, ok ? 1 : 0);
     return 0;
 }
 
-QList<QByteArray> runChild(const QString& self, const QString& what)
+QList<QByteArray> runChild(const QString& self, const QString& what, int count)
 {
     QProcess child;
     child.start(self, {what});
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return {};
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    return fields.size() == 4 && fields.at(3) == "1" ? fields : QList<QByteArray>();
+    return fields.size() == count && fields.last() == "1" ? fields : QList<QByteArray>();
 }
 
 } // namespace
@@ -229,8 +260,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString self = QCoreApplication::applicationFilePath();
-    const QList<QByteArray> chooser = runChild(self, QStringLiteral("--measure-chooser"));
-    const QList<QByteArray> open = runChild(self, QStringLiteral("--measure-open"));
+    const QList<QByteArray> chooser = runChild(self, QStringLiteral("--measure-chooser"), 4);
+    const QList<QByteArray> open = runChild(self, QStringLiteral("--measure-open"), 5);
     if (chooser.isEmpty() || open.isEmpty()) {
         std::printf("the picture view could not be measured\n");
         return 1;
@@ -246,5 +277,8 @@ int main(int argc, char** argv)
                 open.at(1).toDouble(), open.at(2).toDouble(), open.at(1).toDouble() / open.at(2).toDouble());
     std::printf("longest GUI stall while a 24-megapixel JPEG opens:          %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
                 openStall, kStallGoalMs, openStall / kStallGoalMs);
+    const double smallStall = open.at(3).toDouble();
+    std::printf("longest GUI stall while a 24-megapixel JPEG opens:          %8.1f ms (a %dx%d JPEG: %8.1f ms) ratio %.2f\n",
+                openStall, kSmallSize.width(), kSmallSize.height(), smallStall, openStall / smallStall);
     return 0;
 }
