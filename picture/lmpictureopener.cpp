@@ -10,12 +10,16 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <atomic>
+
 // The way back from the worker: cleared when the opener goes, so a picture finished
 // after that is dropped instead of reaching a freed object.
 struct LmPictureOpener::Channel
 {
     QMutex mutex;
     LmPictureOpener* receiver = nullptr;
+    // The latest request's number: a decode replaced before it starts is not done.
+    std::atomic<quint64> latest{0};
 };
 
 namespace {
@@ -64,7 +68,7 @@ LmPictureOpener::~LmPictureOpener()
 
 void LmPictureOpener::open(const QString& path)
 {
-    ++latest;
+    channel->latest = ++latest;
     wanted = true;
     wantedPath = path;
     // A decode under way cannot be stopped; the latest request follows it.
@@ -74,7 +78,7 @@ void LmPictureOpener::open(const QString& path)
 
 void LmPictureOpener::cancel()
 {
-    ++latest;
+    channel->latest = ++latest;
     wanted = false;
     wantedPath.clear();
 }
@@ -87,7 +91,13 @@ void LmPictureOpener::startWanted()
     const quint64 ticket = latest;
     const QString path = wantedPath;
     pool().start(QRunnable::create([back, ticket, path] {
-        const QImage picture = LmPictureFolder::readPicture(path);
+        {
+            QMutexLocker lock(&back->mutex);
+            if (!back->receiver)
+                return;
+        }
+        // Replaced or cancelled while waiting for a thread: only the end is reported.
+        const QImage picture = back->latest == ticket ? LmPictureFolder::readPicture(path) : QImage();
         QMutexLocker lock(&back->mutex);
         if (LmPictureOpener* receiver = back->receiver) {
             QMetaObject::invokeMethod(

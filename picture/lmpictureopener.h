@@ -29,7 +29,8 @@ public:
     bool isBusy() const { return wanted; }
     // The path of the request in hand; empty when none.
     QString pendingPath() const { return wanted ? wantedPath : QString(); }
-    // Decodes started so far: a request replaced before its turn is never decoded.
+    // Reads handed to a worker so far: a request replaced while another decodes is never
+    // handed over (and one replaced before a worker takes it up is not decoded).
     int decodeCount() const { return decodes; }
 
 signals:
