@@ -5,7 +5,9 @@
 #include "core/lmfont.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
+#include "picture/lmthumbloader.h"
 #include "widgets/lmimagewidget.h"
 #include "widgets/lmtablewidget.h"
 
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -25,6 +28,10 @@ constexpr int kThumbSide = 45;
 constexpr int kTableHeight = 120;     // shape and border tables: two rows
 constexpr int kRowSpacing = 12;       // shapes, stickers and samples
 constexpr int kTightRowSpacing = 10;  // frame patterns and saved pictures
+// Comparison cells made in one turn of the event loop; more follow in the next turns, so
+// that a folder of hundreds of pictures does not hold up the window while its chooser is
+// built. Five rows: more than the saved pictures' part shows before it is scrolled.
+constexpr int kCellsPerTurn = 25;
 const char* const kShapeFolder = ":/images/main/measure/shape";
 const char* const kStampFolder = ":/images/main/measure/stamp";
 const char* const kBorderFolder = ":/images/main/measure/border";
@@ -41,10 +48,29 @@ LmDisplayChoosers::LmDisplayChoosers(QWidget* host)
     : host(host)
     , samplesFrom(LmPictureFolder::samplePath())
     , libraryFrom(LmPictureFolder::libraryPath())
+    , opener(new LmPictureOpener(this))
 {
+    connect(opener, &LmPictureOpener::opened, this, &LmDisplayChoosers::showCompared);
 }
 
-LmDisplayChoosers::~LmDisplayChoosers() = default;
+LmDisplayChoosers::~LmDisplayChoosers()
+{
+    // The thumbnails go with the view; reads no one else waits for are not done.
+    if (loader)
+        loader->dropFor(compareThumbs);
+}
+
+void LmDisplayChoosers::setThumbLoader(LmThumbLoader* shared)
+{
+    loader = shared;
+}
+
+LmThumbLoader* LmDisplayChoosers::thumbLoader()
+{
+    if (!loader)
+        loader = new LmThumbLoader(this);
+    return loader;
+}
 
 void LmDisplayChoosers::setFolders(const QString& samplesFolder, const QString& libraryFolder)
 {
@@ -140,22 +166,41 @@ QVBoxLayout* LmDisplayChoosers::comparePart(const char* captionId, LmTableWidget
 {
     auto* caption = new QLabel(MapLoader::instance().value(captionId), compareParts);
     caption->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
-    for (int i = 0; i < list.size(); ++i) {
-        LmThumbImage* thumb = newThumb(table, i, clicked);
-        thumb->keepAspect = false;
-        thumb->frameColor = Qt::white;
-        thumb->selectable = true;
-        // The same safe path as the library pages: regular files only, content sniffed
-        // before the metadata library sees it, bounded decoding.
-        thumb->setImage(list.at(i).path, true, false);
-        table->addTableWidget(thumb);
-    }
+    addCompareThumbs(table, &list, clicked, 0);
     auto* part = new QVBoxLayout;
     part->setSpacing(5);
     part->setContentsMargins(0, 0, 0, 0);
     part->addWidget(caption);
     part->addWidget(table);
     return part;
+}
+
+void LmDisplayChoosers::addCompareThumbs(LmTableWidget* table, const QList<tagLM_FInfo>* list, ClickHandler clicked,
+                                         int from)
+{
+    const int end = qMin(list->size(), from + kCellsPerTurn);
+    for (int i = from; i < end; ++i) {
+        LmThumbImage* thumb = newThumb(table, i, clicked);
+        thumb->keepAspect = false;
+        thumb->frameColor = Qt::white;
+        thumb->selectable = true;
+        // The same safe path as the library pages (regular files only, content sniffed
+        // before the metadata library sees it, bounded decoding), read in the background:
+        // a thumbnail shows empty until its picture is read. Sticky, so that the grid's
+        // page turns do not drop it.
+        thumbLoader()->load(thumb, list->at(i).path, LmThumbLoader::SideRow, true);
+        compareThumbs.insert(thumb);
+        table->addTableWidget(thumb);
+    }
+    cellsToMake -= end - from;
+    if (end >= list->size())
+        return;
+    // The lists are kept as long as the choosers; the table may go first with its host.
+    QPointer<LmTableWidget> still(table);
+    QTimer::singleShot(0, this, [this, still, list, clicked, end] {
+        if (still)
+            addCompareThumbs(still, list, clicked, end);
+    });
 }
 
 QWidget* LmDisplayChoosers::compareChooser()
@@ -165,6 +210,7 @@ QWidget* LmDisplayChoosers::compareChooser()
     // Listed once: pictures saved later appear in a view made later.
     samples = LmPictureFolder::listSamples(samplesFrom);
     library = LmPictureFolder::listPictures(libraryFrom);
+    cellsToMake = samples.size() + library.size();
     compareParts = new QWidget(host);
     auto* parts = new QVBoxLayout(compareParts);
     parts->setSpacing(lmScaled(10));
@@ -186,16 +232,16 @@ QWidget* LmDisplayChoosers::compareChooser()
 
 QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)
 {
-    // Read as the library pages read a picture: regular files only, bounded size.
-    QImage picture = LmPictureFolder::readPicture(info.path);
+    // Read as the library pages read a picture (regular files only, bounded size), on a
+    // worker; the caption never names a picture other than the one shown.
+    opener->open(info.path);
     if (column) {
-        columnPicture->setImage(picture);
+        columnPicture->image = QImage();
         columnPicture->update();
         columnCaption->setText(info.name);
         return nullptr;
     }
     columnPicture = new LmImageWidget(host);
-    columnPicture->setImage(picture);
     auto* closeBtn = new QPushButton(columnPicture);
     closeBtn->setFlat(true);
     closeBtn->setFixedSize(lmScaled(36), lmScaled(36));
@@ -218,8 +264,19 @@ QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)
     return column;
 }
 
+void LmDisplayChoosers::showCompared(const QString& path, const QImage& picture)
+{
+    Q_UNUSED(path)
+    if (!columnPicture)
+        return;
+    QImage shown = picture;
+    columnPicture->setImage(shown);
+    columnPicture->update();
+}
+
 std::unique_ptr<QVBoxLayout> LmDisplayChoosers::closeComparison()
 {
+    opener->cancel();
     if (markedCompare) {
         markedCompare->setSelected(false);
         markedCompare = nullptr;

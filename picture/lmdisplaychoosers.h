@@ -6,13 +6,17 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
 class LmImageWidget;
+class LmPictureOpener;
 class LmTableWidget;
 class LmThumbImage;
+class LmThumbLoader;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -34,6 +38,11 @@ public:
     void setFolders(const QString& samples, const QString& library);
     QString sampleFolder() const { return samplesFrom; }
     QString libraryFolder() const { return libraryFrom; }
+    // The background reader the comparison thumbnails come from, set before the chooser
+    // is first built: the library page's, so that its pictures are read once for both.
+    // Without one (or once it is gone) the choosers read through a reader of their own.
+    void setThumbLoader(LmThumbLoader* shared);
+    LmThumbLoader* thumbLoader();
 
     // The choosers, each built on its first call. The comparison chooser lists the
     // samples and the saved pictures then, once.
@@ -46,8 +55,9 @@ public:
     // past the table (a number a stored shape list may hold) marks none.
     void markBorder(int pattern);
 
-    // Shows info's picture and name in the comparison column, in place of any shown.
-    // Returns the column when this call made it, for the caller to place; null otherwise.
+    // Shows info's name in the comparison column at once, in place of any shown, and its
+    // picture once read off the window's thread (empty meanwhile). Returns the column
+    // when this call made it, for the caller to place; null otherwise.
     QVBoxLayout* showComparison(const tagLM_FInfo& info);
     // Unmarks the comparison thumbnail and takes the picture and its caption out of the
     // column; they are deleted later, since the close button inside the picture may be
@@ -73,9 +83,14 @@ public:
     const QList<tagLM_FInfo>& stampList() const { return stamps; }
     const QList<tagLM_FInfo>& sampleList() const { return samples; }
     const QList<tagLM_FInfo>& libraryList() const { return library; }
+    // Comparison thumbnails still to be made: the first rows are made with the chooser,
+    // the others in the next turns of the event loop.
+    int compareCellsToMake() const { return cellsToMake; }
     QVBoxLayout* compareLayout() const { return column; }
     LmImageWidget* compareImageWidget() const { return columnPicture; }
     QLabel* compareLabel() const { return columnCaption; }
+    // Reads the comparison picture; busy while the column waits for it.
+    LmPictureOpener* compareOpener() const { return opener; }
 
 signals:
     // A shape thumbnail: a new geometric shape of that kind.
@@ -97,7 +112,10 @@ private:
     // The part of the comparison chooser for one list: its caption over its table.
     QVBoxLayout* comparePart(const char* captionId, LmTableWidget* table, const QList<tagLM_FInfo>& list,
                              ClickHandler clicked);
+    // Makes the thumbnails of list from index from on, a batch now and the rest later.
+    void addCompareThumbs(LmTableWidget* table, const QList<tagLM_FInfo>* list, ClickHandler clicked, int from);
     void compareClicked(LmThumbImage* thumb, const QList<tagLM_FInfo>& list);
+    void showCompared(const QString& path, const QImage& picture);
 
     QWidget* host;
     QString samplesFrom;
@@ -114,6 +132,11 @@ private:
     QVBoxLayout* column = nullptr;
     LmImageWidget* columnPicture = nullptr;
     QLabel* columnCaption = nullptr;
+    LmPictureOpener* opener = nullptr;
+    QPointer<LmThumbLoader> loader;
+    // The comparison thumbnails still read for, dropped when the choosers go.
+    QSet<LmThumbImage*> compareThumbs;
+    int cellsToMake = 0;
 };
 
 #endif

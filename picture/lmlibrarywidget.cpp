@@ -1,10 +1,13 @@
 #include "picture/lmlibrarywidget.h"
 
 #include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurewidget.h"
 #include "core/lmpalette.h"
 #include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
+#include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbwidget.h"
 
 #include <QDebug>
@@ -17,6 +20,8 @@
 LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     : LmContentWidget(eWidgetLibrary, kLmOrange, parent)
 {
+    opener = new LmPictureOpener(this);
+    connect(opener, &LmPictureOpener::opened, this, &LmLibraryWidget::showOpened);
     const QString folder = LmPictureFolder::libraryPath();
     if (LmPictureFolder::ensureFolder(folder))
         fileList = LmPictureFolder::listPictures(folder);
@@ -64,22 +69,36 @@ void LmLibraryWidget::onLibraryItemClicked(const int& index)
     openIndex = index;
     displayWidget = new LmDisplayWidget(false, this);
     displayWidget->captionLabel->setText(info.name);
-    // What present(path) does, with the file read the careful way: regular files only,
-    // within the file-size and pixel limits, so a file swapped for a pipe or a huge file
-    // since the listing cannot stall the page. A later save still overwrites this file.
+    // The comparison chooser shows the grid's thumbnails: read once for both.
+    displayWidget->choosers().setThumbLoader(thumbWidget->loader);
+    // What present(path) does, with the file read the careful way (regular files only,
+    // within the file-size and pixel limits) and on a worker: the view shows at once and
+    // its picture follows. A later save still overwrites this file.
     displayWidget->imagePath = info.path;
-    QImage picture = LmPictureFolder::readPicture(info.path);
-    displayWidget->present(picture);
-    displayWidget->measureBar->enableMeasureBar(true);
+    // Nothing is drawn, pasted or saved before the picture is there.
+    displayWidget->imageWidget->measureWidget->setEnabled(false);
+    opener->open(info.path);
     stackWidget->addWidget(displayWidget);
     stackWidget->setCurrentWidget(displayWidget);
     rightBtn->show();
     rightBtn->raise();
 }
 
+void LmLibraryWidget::showOpened(const QString& path, const QImage& picture)
+{
+    if (!displayWidget || path != displayWidget->imagePath)
+        return;
+    QImage shown = picture;
+    displayWidget->present(shown);
+    displayWidget->imageWidget->measureWidget->setEnabled(true);
+    displayWidget->measureBar->enableMeasureBar(true);
+}
+
 void LmLibraryWidget::onRightBtnClicked()
 {
     rightBtn->hide();
+    // A picture still being read is for a view that goes now.
+    opener->cancel();
     if (displayWidget) {
         stackWidget->removeWidget(displayWidget);
         // Its own button press may still be on the way out.

@@ -8,6 +8,7 @@
 #include <QList>
 
 class LmDisplayWidget;
+class LmPictureOpener;
 class LmThumbWidget;
 class QStackedWidget;
 
@@ -29,6 +30,8 @@ public:
     // The picture view of the open picture; null while the grid shows.
     LmDisplayWidget* displayWidget = nullptr;
     QList<tagLM_FInfo> fileList;
+    // Reads the opened picture off the window's thread; busy while the view waits for it.
+    LmPictureOpener* opener = nullptr;
 
 public slots:
     void onRightBtnClicked() override;
@@ -38,6 +41,8 @@ public slots:
 
 private:
     bool removeFile(int index);
+    // The picture of the open view has been read (null when refused).
+    void showOpened(const QString& path, const QImage& picture);
 
     // The item open in the picture view, -1 while the grid shows.
     int openIndex = -1;

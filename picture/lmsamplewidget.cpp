@@ -4,6 +4,7 @@
 #include "core/lmfont.h"
 #include "core/lmpalette.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbwidget.h"
 #include "widgets/lmimagewidget.h"
 
@@ -15,6 +16,8 @@
 LmSampleWidget::LmSampleWidget(QWidget* parent)
     : LmContentWidget(eWidgetSample, kLmBlue, parent)
 {
+    opener = new LmPictureOpener(this);
+    connect(opener, &LmPictureOpener::opened, this, &LmSampleWidget::showOpened);
     fileList = LmPictureFolder::listSamples(LmPictureFolder::samplePath());
     initWidget();
 }
@@ -82,15 +85,22 @@ void LmSampleWidget::setCurBrowseIndex(const int& index)
     rightBtn->setVisible(index != fileList.size() - 1);
     leftBtn->raise();
     rightBtn->raise();
-    if (browseWidget) {
-        QImage image = LmPictureFolder::readPicture(fileList.at(index).path);
-        browseImage->setImage(image);
-        if (image.isNull()) {
-            browseImage->image = QImage();
-            browseImage->update();
-        }
-        browseLabel->setText(fileList.at(index).name);
+    if (browseWidget)
+        opener->open(fileList.at(index).path);
+}
+
+void LmSampleWidget::showOpened(const QString& path, const QImage& picture)
+{
+    if (!browseWidget || browseIndex < 0 || browseIndex >= fileList.size()
+        || fileList.at(browseIndex).path != path)
+        return;
+    QImage image = picture;
+    browseImage->setImage(image);
+    if (image.isNull()) {
+        browseImage->image = QImage();
+        browseImage->update();
     }
+    browseLabel->setText(fileList.at(browseIndex).name);
 }
 
 void LmSampleWidget::onLeftBtnClicked()
@@ -107,6 +117,7 @@ void LmSampleWidget::onBackBtnClicked()
 {
     leftBtn->hide();
     rightBtn->hide();
+    opener->cancel();
     if (browseWidget) {
         stackWidget->removeWidget(browseWidget);
         // The "BACK" button's own click is still being delivered.

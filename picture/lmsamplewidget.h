@@ -7,6 +7,7 @@
 #include <QList>
 
 class LmImageWidget;
+class LmPictureOpener;
 class LmThumbWidget;
 class QLabel;
 class QStackedWidget;
@@ -30,12 +31,18 @@ public:
     LmImageWidget* browseImage = nullptr;
     QLabel* browseLabel = nullptr;
     int browseIndex = -1;
+    // Reads the shown sample off the window's thread; its picture and caption change
+    // together once it is read.
+    LmPictureOpener* opener = nullptr;
 
 public slots:
     void onLeftBtnClicked() override;
     void onRightBtnClicked() override;
     void onSampleItemClicked(const int& index);
     void onBackBtnClicked();
+
+private:
+    void showOpened(const QString& path, const QImage& picture);
 };
 
 #endif

@@ -210,6 +210,23 @@ void LmThumbLoader::dropExcept(const QSet<LmThumbImage*>& keep)
     }
 }
 
+void LmThumbLoader::dropFor(const QSet<LmThumbImage*>& targets)
+{
+    for (auto it = pending.begin(); it != pending.end();) {
+        QList<Waiter>& waiters = it->waiters;
+        for (int i = waiters.size() - 1; i >= 0; --i) {
+            if (!waiters.at(i).target || targets.contains(waiters.at(i).target))
+                waiters.removeAt(i);
+        }
+        if (waiters.isEmpty()) {
+            it->cancelled->store(true);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void LmThumbLoader::deliver(const QString& key, const QImage& image)
 {
     // Unreadable files are remembered too (as a null picture), so they are not read

@@ -42,6 +42,9 @@ public:
     // Drops the requests that no longer serve anyone shown: those whose items are all
     // gone, or neither sticky nor in keep. Work not yet started for them is not done.
     void dropExcept(const QSet<LmThumbImage*>& keep);
+    // Drops the requests of targets, which are about to go; a read no one else waits for
+    // is not done.
+    void dropFor(const QSet<LmThumbImage*>& targets);
     // Requests still being read.
     int pendingCount() const { return pending.size(); }
     // Number of files read so far, to show that each is read once.

@@ -24,12 +24,15 @@
 #include "guides/lmscopewidget.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/lmslidewidget.h"
+#include "picture/lmdisplaychoosers.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmsamplewidget.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
+#include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
 #include "tools/nexicam/nexicam_sim.h"
 #include "widgets/lmbackgroundwidget.h"
@@ -324,9 +327,14 @@ void annotate(Tour& tour, LmDisplayWidget* view, const QString& prefix)
     tour.shoot(prefix + QStringLiteral("-redone"));
 
     tour.click(tool(view, LmMeasureBar::eActCompare));
+    // Its thumbnails and the compared picture are read off the window's thread.
+    if (!waitFor([&] { return view->choosers().thumbLoader()->pendingCount() == 0; }, 60000))
+        tour.fail(QStringLiteral("the comparison thumbnails were not read"));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-compare-chooser"));
     tour.click(view->compareWidget() ? view->compareWidget()->findChild<LmTableWidget*>() ? firstThumb(view->compareWidget()->findChild<LmTableWidget*>(), 1) : nullptr : nullptr);
+    if (!waitFor([&] { return !view->choosers().compareOpener()->isBusy(); }, 60000))
+        tour.fail(QStringLiteral("the compared picture was not read"));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-compare"));
     tour.click(tool(view, LmMeasureBar::eActCompare));
@@ -377,14 +385,22 @@ void tourSample(Tour& tour)
     waitForThumbnails(tour, page->thumbWidget);
     tour.rest();
     tour.shoot(QStringLiteral("sample-grid"));
+    // The large picture is read off the window's thread.
+    const auto waitForPicture = [&] {
+        if (!waitFor([&] { return !page->opener->isBusy(); }, 60000))
+            tour.fail(QStringLiteral("the sample was not read"));
+    };
     tour.click(gridItem(page->thumbWidget, 1));
+    waitForPicture();
     tour.rest();
     tour.shoot(QStringLiteral("sample-browse1"));
     tour.click(page->rightBtn);
+    waitForPicture();
     tour.rest();
     tour.shoot(QStringLiteral("sample-browse2"));
     tour.click(page->leftBtn);
     tour.click(page->leftBtn);
+    waitForPicture();
     tour.rest();
     tour.shoot(QStringLiteral("sample-browse0"));
     backToMenu(tour);
@@ -411,6 +427,9 @@ void tourLibrary(Tour& tour)
     tour.click(gridItem(page->thumbWidget, 2));
     if (!page->displayWidget)
         tour.fail(QStringLiteral("no picture opened"));
+    // The picture is read off the window's thread.
+    if (!waitFor([&] { return !page->opener->isBusy(); }, 60000))
+        tour.fail(QStringLiteral("the picture was not read"));
     tour.rest();
     tour.shoot(QStringLiteral("library-picture"));
     annotate(tour, page->displayWidget, QStringLiteral("library"));

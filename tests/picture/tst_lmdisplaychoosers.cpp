@@ -4,7 +4,10 @@
 #include "core/globals.h"
 #include "core/maploader.h"
 #include "picture/lmdisplaychoosers.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
+#include "picture/lmthumbloader.h"
+#include "tests/testtime.h"
 #include "widgets/lmimagewidget.h"
 #include "widgets/lmtablewidget.h"
 
@@ -84,6 +87,7 @@ private slots:
     void borderMarks();
     void comparisonSaysItsPicture();
     void comparisonColumnHandedOverAndBack();
+    void comparisonThumbnailsInBackground();
 };
 
 void tst_LmDisplayChoosers::initTestCase()
@@ -226,6 +230,104 @@ void tst_LmDisplayChoosers::comparisonSaysItsPicture()
     QCOMPARE(spies.total(), 2);
 }
 
+// The comparison thumbnails are read in the background: the chooser shows at once with
+// its first rows, the other cells follow in the next turns of the event loop, and all
+// of them, empty at first, fill with their own pictures. Given the reader that has read
+// them for the grid already, it shows the very same pictures without reading again, and
+// a chooser that goes leaves no reads behind in it.
+void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Pictures of one colour each, newest first.
+    const auto writeFolder = [&dir](const QString& name, int count) {
+        const QString folder = dir.filePath(name);
+        QStringList paths;
+        if (!QDir().mkpath(folder))
+            return paths;
+        for (int i = 0; i < count; ++i) {
+            QImage picture(60, 40, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 9, 255, 255));
+            const QString path = folder + QStringLiteral("/IMG_%1.png").arg(i);
+            QFile file(path);
+            if (!picture.save(path) || !file.open(QIODevice::ReadWrite)
+                || !file.setFileTime(QDateTime::currentDateTime().addSecs(i - count), QFileDevice::FileModificationTime))
+                return QStringList();
+            paths.prepend(path);
+        }
+        return paths;
+    };
+    constexpr int kPictures = 40;
+    const QString library = dir.filePath(QStringLiteral("library"));
+    QCOMPARE(writeFolder(QStringLiteral("library"), kPictures).size(), kPictures);
+    const QString noSamples = dir.filePath(QStringLiteral("no samples"));
+    const auto thumbsOf = [](QWidget* chooser) { return chooser->findChildren<LmThumbImage*>(); };
+    {
+        Host host;
+        host.choosers.setFolders(noSamples, library);
+        QWidget* chooser = host.shown(host.choosers.compareChooser());
+        const QList<LmThumbImage*> first = thumbsOf(chooser);
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(first.size() + host.choosers.compareCellsToMake(), kPictures);
+        QVERIFY(host.choosers.compareCellsToMake() > 0);
+        for (LmThumbImage* thumb : first)
+            QVERIFY(thumb->image.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(host.choosers.compareCellsToMake(), 0, LmTestTime::ms(10000));
+        QList<LmThumbImage*> thumbs;
+        for (int i = 0; i < kPictures; ++i)
+            thumbs.append(thumbAt(chooser->findChild<LmTableWidget*>(), i));
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(thumbs.cbegin(), thumbs.cend(),
+                                             [](LmThumbImage* t) { return t && !t->image.isNull(); }),
+                                 LmTestTime::ms(20000));
+        for (int i = 0; i < kPictures; ++i) {
+            QCOMPARE(thumbs.at(i)->id, i);
+            const QColor expected = QColor::fromHsv((kPictures - 1 - i) * 9, 255, 255);
+            const QColor shown = thumbs.at(i)->image.pixelColor(10, 10);
+            QVERIFY2(qAbs(shown.hsvHue() - expected.hsvHue()) <= 3, qPrintable(QString::number(i)));
+        }
+    }
+
+    // A page of the grid (fewer pictures than its reader keeps) read first.
+    constexpr int kPage = 8;
+    const QString page = dir.filePath(QStringLiteral("page"));
+    const QStringList paths = writeFolder(QStringLiteral("page"), kPage);
+    QCOMPARE(paths.size(), kPage);
+    QWidget gridHost;
+    LmThumbLoader shared(nullptr);
+    QList<LmThumbImage*> grid;
+    for (const QString& path : paths) {
+        grid.append(new LmThumbImage(&gridHost));
+        shared.load(grid.last(), path, LmThumbLoader::PageTile, false);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shared.pendingCount(), 0, LmTestTime::ms(20000));
+    const int reads = shared.readCount();
+    {
+        Host host;
+        host.choosers.setFolders(noSamples, page);
+        host.choosers.setThumbLoader(&shared);
+        const QList<LmThumbImage*> thumbs = thumbsOf(host.shown(host.choosers.compareChooser()));
+        QCOMPARE(thumbs.size(), kPage);
+        QCOMPARE(shared.readCount(), reads);
+        for (int i = 0; i < kPage; ++i)
+            QCOMPARE(thumbs.at(i)->image.cacheKey(), grid.at(i)->image.cacheKey());
+    }
+
+    // Pictures the reader has not read yet: a chooser that goes drops its reads.
+    for (int i = 0; i < kPage; ++i) {
+        QImage picture(50, 50, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(page + QStringLiteral("/NEW_%1.png").arg(i)));
+    }
+    {
+        Host host;
+        host.choosers.setFolders(noSamples, page);
+        host.choosers.setThumbLoader(&shared);
+        host.choosers.compareChooser();
+        QVERIFY(shared.pendingCount() > 0);
+    }
+    QCOMPARE(shared.pendingCount(), 0);
+}
+
 void tst_LmDisplayChoosers::comparisonColumnHandedOverAndBack()
 {
     QTemporaryDir dir;
@@ -246,14 +348,29 @@ void tst_LmDisplayChoosers::comparisonColumnHandedOverAndBack()
     QPointer<QLabel> caption = host.choosers.compareLabel();
     QVERIFY(shown && caption);
     QCOMPARE(column->count(), 2);
-    QCOMPARE(shown->image.size(), QSize(30, 90));
+    // The caption at once, the picture once read off the window's thread.
     QCOMPARE(caption->text(), QStringLiteral("first"));
+    QVERIFY(shown->image.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(shown->image.size(), QSize(30, 90), LmTestTime::ms(10000));
 
-    // Shown in place: nothing new to place.
+    // Shown in place: nothing new to place; the old picture goes with its caption.
     QVERIFY(!host.choosers.showComparison(tagLM_FInfo{dir.filePath(QStringLiteral("none.png")), QStringLiteral("second")}));
     QCOMPARE(host.choosers.compareImageWidget(), shown.data());
     QVERIFY(shown->image.isNull());
     QCOMPARE(caption->text(), QStringLiteral("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(!host.choosers.compareOpener()->isBusy(), LmTestTime::ms(10000));
+    QVERIFY(shown->image.isNull());
+
+    // Two pictures asked for faster than they are read: the second one shows.
+    const QString wide = dir.filePath(QStringLiteral("IMG_2.png"));
+    QImage widePicture(90, 20, QImage::Format_RGB32);
+    widePicture.fill(Qt::red);
+    QVERIFY(widePicture.save(wide));
+    QVERIFY(!host.choosers.showComparison(tagLM_FInfo{path, QStringLiteral("third")}));
+    QVERIFY(!host.choosers.showComparison(tagLM_FInfo{wide, QStringLiteral("fourth")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!host.choosers.compareOpener()->isBusy(), LmTestTime::ms(10000));
+    QCOMPARE(shown->image.size(), QSize(90, 20));
+    QCOMPARE(caption->text(), QStringLiteral("fourth"));
 
     // The close button only asks.
     shown->setGeometry(0, 0, 200, 200);

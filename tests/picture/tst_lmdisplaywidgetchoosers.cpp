@@ -15,7 +15,10 @@
 #include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
+#include "picture/lmpictureopener.h"
+#include "picture/lmthumbloader.h"
 #include "picture/lmthumbimage.h"
+#include "tests/testtime.h"
 #include "widgets/lmpanel.h"
 #include "widgets/lmtablewidget.h"
 #include "widgets/panelhead.h"
@@ -84,6 +87,12 @@ LmThumbImage* compareThumb(const LmDisplayWidget& view, bool sample, int id)
     const QList<LmThumbImage*> thumbs = view.compareWidget()->findChildren<LmThumbImage*>();
     LmThumbImage* thumb = thumbs.value(sample ? id : view.sampleList().size() + id);
     return thumb && thumb->id == id ? thumb : nullptr;
+}
+
+// The comparison thumbnails and the compared picture are read off the window's thread.
+bool compareRead(const LmDisplayWidget& view)
+{
+    return view.choosers().thumbLoader()->pendingCount() == 0 && !view.choosers().compareOpener()->isBusy();
 }
 
 QPushButton* closeButton(const LmDisplayWidget& view)
@@ -461,10 +470,12 @@ void tst_LmDisplayWidgetChoosers::compareSample()
     QVERIFY(!v.view.isFrozen());
 
     LmThumbImage* leaf = compareThumb(v.view, true, 1);
-    QVERIFY(leaf && !leaf->image.isNull());
+    QVERIFY(leaf);
+    QTRY_VERIFY_WITH_TIMEOUT(!leaf->image.isNull(), LmTestTime::ms(10000));
     click(leaf);
     QVERIFY(v.view.compareLayout());
     QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("leaf cells"));
+    QTRY_VERIFY_WITH_TIMEOUT(compareRead(v.view), LmTestTime::ms(10000));
     QCOMPARE(v.view.choosers().compareImageWidget()->image.size(), QSize(80, 60));
     QVERIFY(leaf->selected);
     // Beside the annotated picture, sharing the row equally.
@@ -494,16 +505,20 @@ void tst_LmDisplayWidgetChoosers::compareReclickAndReplace()
     click(leaf);
     QPointer<LmImageWidget> shown = v.view.choosers().compareImageWidget();
     QVERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(compareRead(v.view), LmTestTime::ms(10000));
+    QCOMPARE(shown->image.size(), QSize(80, 60));
 
     // The one shown again: nothing, not even a reload.
     v.view.choosers().compareImageWidget()->image = QImage();
     click(leaf);
+    QVERIFY(!v.view.choosers().compareOpener()->isBusy());
     QVERIFY(v.view.choosers().compareImageWidget()->image.isNull());
 
     // Another one: same column, new picture and caption.
     click(saved);
     QCOMPARE(v.view.choosers().compareImageWidget(), shown.data());
     QCOMPARE(v.view.imageLayout->count(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(compareRead(v.view), LmTestTime::ms(10000));
     QCOMPARE(v.view.choosers().compareImageWidget()->image.size(), QSize(30, 90));
     QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("IMG_1"));
     QVERIFY(saved->selected);
@@ -609,9 +624,13 @@ void tst_LmDisplayWidgetChoosers::compareListsOnlyPictures()
     QCOMPARE(v.view.libraryList().at(1).name, QStringLiteral("IMG_0"));
     QCOMPARE(v.view.compareWidget()->findChildren<LmThumbImage*>().size(), 2);
     LmThumbImage* bad = compareThumb(v.view, false, 1);
-    QVERIFY(bad && bad->image.isNull());
+    QVERIFY(bad);
+    QTRY_VERIFY_WITH_TIMEOUT(compareRead(v.view), LmTestTime::ms(10000));
+    QVERIFY(bad->image.isNull());
+    QVERIFY(!compareThumb(v.view, false, 0)->image.isNull());
     click(bad);
     QVERIFY(v.view.compareLayout());
+    QTRY_VERIFY_WITH_TIMEOUT(compareRead(v.view), LmTestTime::ms(10000));
     QVERIFY(v.view.choosers().compareImageWidget()->image.isNull());
     QCOMPARE(v.view.choosers().compareLabel()->text(), QStringLiteral("IMG_0"));
 }

@@ -1,17 +1,20 @@
 #include "picture/lmlibrarywidget.h"
 
 #include "annotation/lmmeasurebar.h"
+#include "annotation/lmmeasurewidget.h"
 #include "core/globals.h"
 #include "core/maploader.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumblabel.h"
 #include "picture/lmthumbmanager.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/filetesthelpers.h"
+#include "tests/testtime.h"
 #include "widgets/lmtablewidget.h"
 
 #include <QLabel>
@@ -19,6 +22,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -84,6 +89,8 @@ private slots:
     void newFolder();
     void listing();
     void openAndBack();
+    void openAnotherWhileReading();
+    void leavePageWhileReading();
     void refreshAfterOverwrite();
     void deleteFirst();
     void deleteKept();
@@ -162,10 +169,19 @@ void tst_LmLibraryWidget::openAndBack()
     QVERIFY(!page.displayWidget->live);
     QCOMPARE(page.displayWidget->captionLabel->text(), QString("IMG_1"));
     QCOMPARE(page.displayWidget->imagePath, folder() + "/IMG_1.jpg");
-    QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(320, 240));
-    // The tool bar is on: a tool other than undo and redo can be chosen.
+    // The picture is read off the window's thread: the view shows at once, without it,
+    // and takes no drawing until it is there.
     const auto tools = page.displayWidget->measureBar->findChildren<QPushButton*>();
-    QVERIFY(std::any_of(tools.cbegin(), tools.cend(), [](QPushButton* b) { return b->isEnabled(); }));
+    const auto anyToolOn = [&tools] {
+        return std::any_of(tools.cbegin(), tools.cend(), [](QPushButton* b) { return b->isEnabled(); });
+    };
+    QVERIFY(page.displayWidget->imageWidget->image.isNull());
+    QVERIFY(!anyToolOn());
+    QVERIFY(!page.displayWidget->imageWidget->measureWidget->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(page.displayWidget->imageWidget->image.size(), QSize(320, 240), LmTestTime::ms(10000));
+    // The tool bar is on: a tool other than undo and redo can be chosen.
+    QVERIFY(anyToolOn());
+    QVERIFY(page.displayWidget->imageWidget->measureWidget->isEnabled());
     QPointer<QWidget> view = page.displayWidget;
     QTest::mouseClick(page.rightBtn, Qt::LeftButton);
     QVERIFY(!page.displayWidget);
@@ -173,6 +189,49 @@ void tst_LmLibraryWidget::openAndBack()
     QCOMPARE(page.stackWidget->currentWidget(), page.thumbWidget);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!view);
+}
+
+// BACK while a large picture is still read, then another picture: the view shows the
+// second one, never the first.
+void tst_LmLibraryWidget::openAnotherWhileReading()
+{
+    writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue, QSize(4000, 3000)));
+    writeFile(folder() + "/IMG_2.jpg", jpeg(Qt::green, QSize(300, 200)));
+    LmLibraryWidget page(nullptr);
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const int large = names(page.fileList).indexOf("IMG_1");
+    const int small = names(page.fileList).indexOf("IMG_2");
+    QVERIFY(large >= 0 && small >= 0);
+    QTest::mouseClick(itemAt(page, large)->thumbImage, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(page.opener->isBusy());
+    QTest::mouseClick(page.rightBtn, Qt::LeftButton);
+    QVERIFY(!page.opener->isBusy());
+    QTest::mouseClick(itemAt(page, small)->thumbImage, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QVERIFY(page.displayWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(20000));
+    QCOMPARE(page.displayWidget->imagePath, folder() + "/IMG_2.jpg");
+    QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(300, 200));
+    QVERIFY(QColor(page.displayWidget->imageWidget->image.pixel(10, 10)).green() > 200);
+    QVERIFY(page.displayWidget->imageWidget->measureWidget->isEnabled());
+}
+
+// A page deleted while its picture is read (the child leaves the tab) goes quietly; the
+// next page opens pictures as ever.
+void tst_LmLibraryWidget::leavePageWhileReading()
+{
+    writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue, QSize(4000, 3000)));
+    for (int i = 0; i < 2; ++i) {
+        auto page = std::make_unique<LmLibraryWidget>(nullptr);
+        page->onLibraryItemClicked(0);
+        QVERIFY(page->displayWidget);
+        QVERIFY(page->opener->isBusy());
+    }
+    LmLibraryWidget page(nullptr);
+    page.onLibraryItemClicked(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(30000));
+    QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(4000, 3000));
 }
 
 // A picture saved over from the picture view shows its new look once back in the grid.
@@ -393,6 +452,9 @@ void tst_LmLibraryWidget::hostileFolder()
     for (int i = 0; i < page.thumbWidget->itemCount; ++i) {
         page.onLibraryItemClicked(i);
         QVERIFY(page.displayWidget);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(10000));
+        // The tools are on whatever the picture gave, as for a picture that shows.
+        QVERIFY(page.displayWidget->imageWidget->measureWidget->isEnabled());
         page.onRightBtnClicked();
     }
     // Odd names rename and delete like any other.

@@ -12,11 +12,13 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/filetesthelpers.h"
 #include "tests/picture/picturefixtures.h"
+#include "tests/testtime.h"
 #include "widgets/lmtablewidget.h"
 
 #include <QBuffer>
@@ -269,6 +271,7 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     LmDisplayWidget* view = page.displayWidget;
     QVERIFY(view);
     QCOMPARE(page.stackWidget->currentWidget(), view);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(10000));
     QCOMPARE(view->imageWidget->image.size(), kPictureSize);
     QCOMPARE(cellColours(view->imageWidget->image), kPicture);
     LmMeasureWidget* canvas = view->imageWidget->measureWidget;

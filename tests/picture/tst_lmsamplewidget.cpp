@@ -2,10 +2,12 @@
 
 #include "core/globals.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumblabel.h"
 #include "picture/lmthumbwidget.h"
+#include "tests/testtime.h"
 #include "widgets/lmimagewidget.h"
 
 #include <QLabel>
@@ -93,6 +95,8 @@ void tst_LmSampleWidget::browse()
     QCOMPARE(page.browseIndex, index);
     QCOMPARE(page.leftBtn->isVisible(), left);
     QCOMPARE(page.rightBtn->isVisible(), right);
+    // The picture is read off the window's thread; its caption comes with it.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(10000));
     QCOMPARE(page.browseLabel->text(), page.fileList.at(index).name);
     QCOMPARE(page.browseImage->image.size(), QSize(1920, 1080));
 }
@@ -106,10 +110,15 @@ void tst_LmSampleWidget::stepAndBack()
     page.onSampleItemClicked(2);
     QTest::mouseClick(page.rightBtn, Qt::LeftButton);
     QCOMPARE(page.browseIndex, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(10000));
     QCOMPARE(page.browseLabel->text(), QString("human hair"));
+    // Two steps faster than a picture is read: the second one's picture and caption show.
     QTest::mouseClick(page.leftBtn, Qt::LeftButton);
     QTest::mouseClick(page.leftBtn, Qt::LeftButton);
+    QCOMPARE(page.browseIndex, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(10000));
     QCOMPARE(page.browseLabel->text(), QString("pollen grains"));
+    QVERIFY(page.browseImage->image == LmPictureFolder::readPicture(page.fileList.at(1).path));
     QPointer<QWidget> browse = page.browseWidget;
     auto* back = page.browseWidget->findChild<QPushButton*>();
     QCOMPARE(back->text(), QString("BACK"));
