@@ -72,10 +72,52 @@ bool isStoredPicture(const std::string& group)
         || group.compare(0, 8, "SubImage") == 0;
 }
 
+// The previews and thumbnails cameras keep inside their maker notes: pictures of the
+// replaced pixels, like the Exif thumbnail.
+bool isMakerNotePicture(const std::string& group, uint16_t tag)
+{
+    struct Entry
+    {
+        const char* group;
+        uint16_t tag;
+    };
+    static const Entry kPictures[] = {
+        {"Nikon3", 0x0011},    // Preview, the sub-directory below
+        {"Minolta", 0x0081},   // Thumbnail
+        {"Minolta", 0x0088},   // ThumbnailOffset
+        {"Minolta", 0x0089},   // ThumbnailLength
+        {"Pentax", 0x0002},    // PreviewResolution
+        {"Pentax", 0x0003},    // PreviewLength
+        {"Pentax", 0x0004},    // PreviewOffset
+        {"PentaxDng", 0x0002}, {"PentaxDng", 0x0003}, {"PentaxDng", 0x0004},
+        {"Olympus", 0x0100},   // ThumbnailImage
+        {"Olympus", 0x0280},   // PreviewImage
+        {"Olympus", 0x1035},   // Thumbnail
+        {"Olympus", 0x1036},   // ThumbnailOffset
+        {"Olympus", 0x1037},   // ThumbnailLength
+        {"Olympus2", 0x0100}, {"Olympus2", 0x0280},
+        {"Olympus2", 0x1035}, {"Olympus2", 0x1036}, {"Olympus2", 0x1037},
+        {"OlympusCs", 0x0100}, // PreviewImageValid
+        {"OlympusCs", 0x0101}, // PreviewImageStart
+        {"OlympusCs", 0x0102}, // PreviewImageLength
+        {"Sony1", 0x2001},     // PreviewImage
+        {"Sony2", 0x2001},
+        {"Casio2", 0x2000},    // PreviewImage
+        {"Samsung2", 0x0035},  // PreviewIFD, the sub-directory below
+    };
+    if (group == "NikonPreview" || group == "SamsungPreview")
+        return true;
+    for (const Entry& e : kPictures) {
+        if (e.tag == tag && group == e.group)
+            return true;
+    }
+    return false;
+}
+
 bool isUntrue(const Exiv2::Exifdatum& d)
 {
     const std::string group = d.groupName();
-    if (isStoredPicture(group))
+    if (isStoredPicture(group) || isMakerNotePicture(group, d.tag()))
         return true;
     if (group == "Image")
         return describesStorage(d.tag());

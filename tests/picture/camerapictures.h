@@ -111,8 +111,19 @@ inline bool writeCamera(const QString& path, const std::string& make, const std:
         exif["Exif.Photo.PixelYDimension"] = uint32_t(240);
         exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 125);
         exif["Exif.Photo.FNumber"] = Exiv2::URational(56, 10);
-        for (const auto& tag : makerTags)
-            exif[tag.first] = tag.second;
+        for (const auto& tag : makerTags) {
+            // "preview LENGTHKEY": a small picture stored at the entry, as cameras keep
+            // their previews inside the maker note.
+            if (tag.second.compare(0, 8, "preview ") == 0) {
+                const QByteArray preview = jpegOf(ramp(QSize(64, 48)));
+                exif[tag.first] = uint32_t(0);
+                exif.findKey(Exiv2::ExifKey(tag.first))
+                    ->setDataArea(reinterpret_cast<const Exiv2::byte*>(preview.constData()), preview.size());
+                exif[tag.second.substr(8)] = uint32_t(preview.size());
+            } else {
+                exif[tag.first] = tag.second;
+            }
+        }
         file->writeMetadata();
         // A photo program's edit: the maker note moves inside the Exif block.
         file = Exiv2::ImageFactory::open(path.toStdString());

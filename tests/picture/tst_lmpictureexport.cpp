@@ -366,6 +366,20 @@ void tst_LmPictureExport::savedOverAsCamerasWriteThem_data()
     QTest::newRow("Casio") << "CASIO COMPUTER CO.,LTD." << "EX-Z750"
                            << T{{"Exif.Casio2.QualityMode", "1"}, {"Exif.Casio2.WhiteBalance", "0"}}
                            << Extra::None;
+    // Previews kept inside the maker note show the replaced pixels: they go, the rest stays.
+    QTest::newRow("Nikon with its preview")
+        << "NIKON CORPORATION" << "NIKON D800"
+        << T{{"Exif.Nikon3.Quality", "FINE"},
+             {"Exif.NikonPreview.JPEGInterchangeFormat", "preview Exif.NikonPreview.JPEGInterchangeFormatLength"}}
+        << Extra::None;
+    QTest::newRow("Minolta with its thumbnail")
+        << "KONICA MINOLTA" << "DiMAGE A2"
+        << T{{"Exif.Minolta.Quality", "2"}, {"Exif.Minolta.ThumbnailOffset", "preview Exif.Minolta.ThumbnailLength"}}
+        << Extra::None;
+    QTest::newRow("Pentax with its preview")
+        << "PENTAX Corporation" << "PENTAX K10D"
+        << T{{"Exif.Pentax.Quality", "2"}, {"Exif.Pentax.PreviewOffset", "preview Exif.Pentax.PreviewLength"}}
+        << Extra::None;
     const T canon{{"Exif.Canon.OwnerName", "Brenlow School"}};
     QTest::newRow("rated in Windows") << "Canon" << "Canon EOS 6D" << canon << Extra::WindowsRating;
     QTest::newRow("with a comment") << "Canon" << "Canon EOS 6D" << canon << Extra::Comment;
@@ -468,8 +482,12 @@ void tst_LmPictureExport::savedOverAsCamerasWriteThem()
     QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Make"), make.toStdString());
     QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Model"), model.toStdString());
     QCOMPARE(CameraPictures::exifValue(path, "Exif.Photo.DateTimeOriginal"), taken);
-    for (size_t i = 0; i < makerTags.size(); ++i)
-        QCOMPARE(CameraPictures::exifValue(path, makerTags[i].first), makerValues[i]);
+    for (size_t i = 0; i < makerTags.size(); ++i) {
+        const bool preview = makerTags[i].second.compare(0, 8, "preview ") == 0;
+        QCOMPARE(CameraPictures::exifValue(path, makerTags[i].first), preview ? std::string() : makerValues[i]);
+        if (preview)
+            QVERIFY(CameraPictures::exifValue(path, makerTags[i].second.substr(8)).empty());
+    }
     QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Orientation"), std::string("1"));
     QCOMPARE(exiftoolValue(path, QStringLiteral("ImageSize")),
              QStringLiteral("%1x%2").arg(upright.width()).arg(upright.height()));
