@@ -293,15 +293,15 @@ void LmExifFile::logError(const std::exception& e)
 
 void LmExifFile::logUnreadable(const QString& path)
 {
-    logError(Exiv2::Error(Exiv2::kerDataSourceOpenFailed, path.toStdString(),
+    logError(Exiv2::Error(Exiv2::ErrorCode::kerDataSourceOpenFailed, path.toStdString(),
                           "not a readable picture file"));
 }
 
-Exiv2::Image::AutoPtr LmExifFile::openImage(const QByteArray& bytes)
+LmExiv2::ImagePtr LmExifFile::openImage(const QByteArray& bytes)
 {
     const Container container = sniff(bytes.left(kSniffSize));
     if (container == Container::Other || container == Container::Foreign)
-        throw Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType);
+        throw Exiv2::Error(Exiv2::ErrorCode::kerMemoryContainsUnknownImageType);
     return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
                                      long(bytes.size()));
 }
@@ -512,7 +512,7 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         QByteArray segments;
         if (!metadata.exif.empty()) {
             Exiv2::Blob blob;
-            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, metadata.exif);
+            LmExiv2::encodeExif(blob, Exiv2::littleEndian, metadata.exif);
             if (2 + kExifIdSize + blob.size() > kMaxSegment) {
                 qWarning() << "Picture metadata: the Exif block is too large for a JPEG";
                 return false;
@@ -533,12 +533,13 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         }
         if (!metadata.iptc.empty()) {
             const Exiv2::DataBuf block = Exiv2::Photoshop::setIptcIrb(nullptr, 0, metadata.iptc);
-            if (block.size_ < 0 || 2 + kPhotoshopIdSize + size_t(block.size_) > kMaxSegment) {
+            const size_t blockSize = LmExiv2::size(block);
+            if (2 + kPhotoshopIdSize + blockSize > kMaxSegment) {
                 qWarning() << "Picture metadata: the IPTC block is too large for one JPEG segment";
                 return false;
             }
-            if (block.size_ > 0)
-                appendSegment(&segments, kApp13, kPhotoshopId, kPhotoshopIdSize, block.pData_, size_t(block.size_));
+            if (blockSize > 0)
+                appendSegment(&segments, kApp13, kPhotoshopId, kPhotoshopIdSize, LmExiv2::data(block), blockSize);
         }
         // The comment goes where the library puts it: right before the frame header.
         const std::string comment = fittedComment(metadata.comment);
@@ -595,7 +596,7 @@ bool LmExifFile::writeValue(const QString& path, const char* key, const QByteArr
         exif.add(exifKey, &data);
     }, [&](const Exiv2::ExifData& exif) {
         const auto it = exif.findKey(Exiv2::ExifKey(key));
-        if (it == exif.end() || it->size() != long(value.size()))
+        if (it == exif.end() || size_t(it->size()) != size_t(value.size()))
             return false;
         QByteArray stored(value.size(), '\0');
         it->copy(reinterpret_cast<Exiv2::byte*>(stored.data()), Exiv2::littleEndian);

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <exception>
 #include <functional>
@@ -93,7 +93,7 @@ public:
 private:
     // The library's picture over bytes, or an exception when they are no container it
     // may see.
-    static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
+    static LmExiv2::ImagePtr openImage(const QByteArray& bytes);
     // Where a bare JPEG's metadata segments go; -1 when the bytes carry metadata of
     // their own or are no sound JPEG head.
     static int spliceOffset(const QByteArray& jpeg);

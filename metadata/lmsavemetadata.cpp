@@ -211,7 +211,7 @@ void LmSaveMetadata::fill(LmExifFile::Metadata* metadata, const Facts& facts)
     if (jpeg)
         setBytes(exif, "Exif.Photo.ComponentsConfiguration", "1 2 3 0"); // Y Cb Cr
     const auto colourSpace = exif.findKey(Exiv2::ExifKey("Exif.Photo.ColorSpace"));
-    if (colourSpace == exif.end() || (colourSpace->toLong() != 1 && colourSpace->toLong() != 0xffff))
+    if (colourSpace == exif.end() || (LmExiv2::toInt64(*colourSpace) != 1 && LmExiv2::toInt64(*colourSpace) != 0xffff))
         setShort(exif, "Exif.Photo.ColorSpace", 1); // sRGB
     if (facts.container == LmExifFile::Container::Tiff) {
         // A TIFF states its size in its own IFD0 entries; these belong to compressed files.

@@ -70,7 +70,7 @@ void tst_LmExifFile::failedEditLeavesFile()
     const bool ok = LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
         exif["Exif.Image.Artist"] = "someone";
         if (throwInEdit)
-            throw Exiv2::Error(Exiv2::kerErrorMessage, "refused");
+            throw Exiv2::Error(Exiv2::ErrorCode::kerErrorMessage, "refused");
     });
     QVERIFY(!ok);
     QCOMPARE(fileContents(path), before);

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <cerrno>
 #include <map>
@@ -601,7 +601,7 @@ void tst_LmPictureExport::splicedAsTheLibraryWrites()
     QVERIFY(entries(metadata.exif).size() > 15);
     QVERIFY(entries(back.exif) == entries(metadata.exif));
     const Exiv2::DataBuf thumb = Exiv2::ExifThumbC(metadata.exif).copy();
-    const QByteArray wantedThumb(reinterpret_cast<const char*>(thumb.pData_), int(thumb.size_));
+    const QByteArray wantedThumb = LmExiv2::toByteArray(thumb);
     QCOMPARE(storedThumbnailBytes(path), wantedThumb);
     QCOMPARE(wantedThumb.isEmpty(), over);
     QCOMPARE(back.iptc.count(), metadata.iptc.count());

@@ -9,7 +9,7 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 namespace {
 
@@ -300,7 +300,7 @@ void tst_LmPictureReader::uncompressedStoredThumbnail()
         image->readMetadata();
         const Exiv2::ExifThumbC stored(image->exifData());
         QCOMPARE(QString::fromStdString(stored.mimeType()), QStringLiteral("image/tiff"));
-        QCOMPARE(int(stored.copy().size_) > 48 * 32 * 3, true);
+        QCOMPARE(LmExiv2::size(stored.copy()) > 48 * 32 * 3, true);
     }
 
     // The same pixels without the thumbnail, decoded by the toolkit at the tile's size.
