@@ -64,7 +64,8 @@ bool exifSurvived(const Exiv2::ExifData& wanted, const Exiv2::ExifData& written)
 {
     const bool decodedMakerNote = hasDecodedMakerNote(wanted);
     for (const Exiv2::Exifdatum& d : wanted) {
-        if (isLayoutEntry(d) || (decodedMakerNote && d.tag() == 0x927c && d.groupName() == "Photo"))
+        const bool makerNote = d.tag() == 0x927c && d.groupName() == "Photo";
+        if (isLayoutEntry(d) || (decodedMakerNote && makerNote))
             continue;
         const auto it = written.findKey(Exiv2::ExifKey(d.key()));
         if (it == written.end() || it->typeId() != d.typeId() || it->count() != d.count()

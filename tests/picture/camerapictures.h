@@ -3,16 +3,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QColorSpace>
-#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <QVector>
-#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "tests/picture/exiftoolcheck.h"
 #include "tests/picture/exiv2testlog.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
