@@ -327,7 +327,8 @@ void tst_LmPictureExport::savedOverAsCamerasWriteThem_data()
     // One row per maker-note layout the Exif library writes.
     QTest::newRow("Canon") << "Canon" << "Canon EOS 40D"
                            << T{{"Exif.Canon.ImageType", "Canon EOS 40D"}, {"Exif.Canon.FirmwareVersion", "Firmware 1.0.3"},
-                                {"Exif.Canon.OwnerName", "Brenlow School"}, {"Exif.Canon.ModelID", "2147484041"}}
+                                {"Exif.Canon.OwnerName", "Brenlow School"}, {"Exif.Canon.ModelID", "2147484041"},
+                                {"Exif.CanonCs.Macro", "2"}, {"Exif.CanonCs.Quality", "5"}}
                            << Extra::None;
     QTest::newRow("Nikon, type 1") << "NIKON" << "E950"
                                    << T{{"Exif.Nikon1.Quality", "FINE"}, {"Exif.Nikon1.WhiteBalance", "AUTO"}}
