@@ -3,6 +3,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QVector>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cstring>
@@ -44,10 +48,24 @@ QByteArray valueBytes(const Exiv2::Exifdatum& d)
     return bytes;
 }
 
+// A maker note the library decodes into a vendor's tags is written anew from them, with
+// its inner offsets moved: its tags are compared, not its bytes. One it cannot decode (the
+// program's own block among them) is copied as it is, and its bytes must stay the same.
+bool hasDecodedMakerNote(const Exiv2::ExifData& exif)
+{
+    for (const Exiv2::Exifdatum& d : exif) {
+        if (Exiv2::ExifTags::isMakerGroup(d.groupName()))
+            return true;
+    }
+    return false;
+}
+
 bool exifSurvived(const Exiv2::ExifData& wanted, const Exiv2::ExifData& written)
 {
+    const bool decodedMakerNote = hasDecodedMakerNote(wanted);
     for (const Exiv2::Exifdatum& d : wanted) {
-        if (isLayoutEntry(d))
+        const bool makerNote = d.tag() == 0x927c && d.groupName() == "Photo";
+        if (isLayoutEntry(d) || (decodedMakerNote && makerNote))
             continue;
         const auto it = written.findKey(Exiv2::ExifKey(d.key()));
         if (it == written.end() || it->typeId() != d.typeId() || it->count() != d.count()
@@ -76,6 +94,121 @@ bool sameEntries(const Data& wanted, const Data& written)
     return entries(wanted) == entries(written);
 }
 
+constexpr char kRdfNs[] = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+
+// An XMP packet without the repeats of a property: of every property of the picture (an
+// attribute or a child of an rdf:Description) the first is kept. Empty when the packet
+// is no sound XML or repeats nothing.
+std::string withoutRepeatedProperties(const std::string& packet)
+{
+    QXmlStreamReader in(QByteArray::fromStdString(packet));
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    QVector<QString> path; // namespace and name of the open elements
+    QSet<QString> seen;
+    bool repeated = false;
+    const auto isDescription = [&] {
+        return path.size() >= 2 && path.last() == QLatin1String(kRdfNs) + QStringLiteral("Description")
+            && path.at(path.size() - 2) == QLatin1String(kRdfNs) + QStringLiteral("RDF");
+    };
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QString name = in.namespaceUri().toString() + in.name().toString();
+            // A property of the picture given again is left out with all it holds.
+            if (isDescription() && seen.contains(name)) {
+                repeated = true;
+                in.skipCurrentElement();
+                break;
+            }
+            if (isDescription())
+                seen.insert(name);
+            path.append(name);
+            // Written by their qualified names, so the prefixes stay those of the packet.
+            writer.writeStartElement(in.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration& ns : in.namespaceDeclarations())
+                writer.writeAttribute(ns.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                            : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                                      ns.namespaceUri().toString());
+            const bool description = isDescription();
+            for (const QXmlStreamAttribute& a : in.attributes()) {
+                const QString attribute = a.namespaceUri().toString() + a.name().toString();
+                if (description && a.namespaceUri() != QLatin1String(kRdfNs)) {
+                    if (seen.contains(attribute)) {
+                        repeated = true;
+                        continue;
+                    }
+                    seen.insert(attribute);
+                }
+                writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            path.removeLast();
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            writer.writeCharacters(in.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(in.processingInstructionTarget().toString(),
+                                              in.processingInstructionData().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (in.hasError() || !repeated)
+        return std::string();
+    return out.toStdString();
+}
+
+// The picture's XMP as the library decoded it, or, when its toolkit refused the packet
+// for a repeated property, decoded again without the repeats.
+Exiv2::XmpData decodedXmp(const Exiv2::Image& image)
+{
+    if (!image.xmpData().empty() || image.xmpPacket().empty())
+        return image.xmpData();
+    const std::string repaired = withoutRepeatedProperties(image.xmpPacket());
+    Exiv2::XmpData xmp;
+    if (repaired.empty() || Exiv2::XmpParser::decode(xmp, repaired) != 0)
+        return image.xmpData();
+    return xmp;
+}
+
+// The packet the library writes into a JPEG, with the standard URI of the namespaces
+// whose URI ends without a slash: the library adds one to every URI it knows, which
+// other readers then report as wrong.
+bool encodeXmp(const Exiv2::XmpData& xmp, std::string* packet)
+{
+    if (Exiv2::XmpParser::encode(*packet, xmp, Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting)
+        > 1)
+        return false;
+    static const std::pair<std::string, std::string> kStandard[] = {
+        {"\"http://ns.microsoft.com/photo/1.0/\"", "\"http://ns.microsoft.com/photo/1.0\""}};
+    for (const auto& uri : kStandard) {
+        for (size_t at = packet->find(uri.first); at != std::string::npos; at = packet->find(uri.first, at))
+            packet->replace(at, uri.first.size(), uri.second);
+    }
+    return true;
+}
+
+// A comment as a JPEG segment holds it: without closing zeros, cut to fit, never
+// inside a UTF-8 sequence.
+std::string fittedComment(std::string comment)
+{
+    if (comment.size() > LmExifFile::kMaxJpegComment) {
+        size_t end = LmExifFile::kMaxJpegComment;
+        while (end > 0 && (static_cast<unsigned char>(comment[end]) & 0xc0) == 0x80)
+            --end;
+        comment.resize(end);
+    }
+    while (!comment.empty() && comment.back() == '\0')
+        comment.pop_back();
+    return comment;
+}
+
 void appendSegment(QByteArray* out, unsigned char marker, const char* id, int idSize, const void* data,
                    size_t size)
 {
@@ -85,12 +218,13 @@ void appendSegment(QByteArray* out, unsigned char marker, const char* id, int id
     out->append(char((length >> 8) & 0xff));
     out->append(char(length & 0xff));
     out->append(id, idSize);
-    out->append(static_cast<const char*>(data), int(size));
+    if (size > 0)
+        out->append(static_cast<const char*>(data), int(size));
 }
 
 // The largest segment a JPEG holds, its length field included.
 constexpr size_t kMaxSegment = 0xffff;
-constexpr unsigned char kApp0 = 0xe0, kApp1 = 0xe1, kApp13 = 0xed, kSos = 0xda;
+constexpr unsigned char kApp0 = 0xe0, kApp1 = 0xe1, kApp13 = 0xed, kCom = 0xfe, kSos = 0xda;
 constexpr char kExifId[] = "Exif\0\0";
 constexpr int kExifIdSize = 6;
 constexpr char kXmpId[] = "http://ns.adobe.com/xap/1.0/";
@@ -160,15 +294,15 @@ void LmExifFile::logError(const std::exception& e)
 
 void LmExifFile::logUnreadable(const QString& path)
 {
-    logError(Exiv2::Error(Exiv2::kerDataSourceOpenFailed, path.toStdString(),
+    logError(Exiv2::Error(Exiv2::ErrorCode::kerDataSourceOpenFailed, path.toStdString(),
                           "not a readable picture file"));
 }
 
-Exiv2::Image::AutoPtr LmExifFile::openImage(const QByteArray& bytes)
+LmExiv2::ImagePtr LmExifFile::openImage(const QByteArray& bytes)
 {
     const Container container = sniff(bytes.left(kSniffSize));
     if (container == Container::Other || container == Container::Foreign)
-        throw Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType);
+        throw Exiv2::Error(Exiv2::ErrorCode::kerMemoryContainsUnknownImageType);
     return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
                                      long(bytes.size()));
 }
@@ -222,7 +356,8 @@ bool LmExifFile::readMetadata(const QString& path, Metadata* metadata)
         image->readMetadata();
         metadata->exif = image->exifData();
         metadata->iptc = image->iptcData();
-        metadata->xmp = image->xmpData();
+        metadata->xmp = decodedXmp(*image);
+        metadata->comment = image->comment();
         return true;
     } catch (const std::exception& e) {
         logError(e);
@@ -268,12 +403,23 @@ bool LmExifFile::editMetadataBytes(QByteArray* bytes, const std::function<void(M
         if (!image.get())
             return false;
         image->readMetadata();
-        const std::string comment = image->comment();
-        Metadata metadata{image->exifData(), image->iptcData(), image->xmpData()};
+        Metadata metadata{image->exifData(), image->iptcData(), decodedXmp(*image), image->comment()};
         edit(metadata);
+        const bool jpeg = sniff(bytes->left(kSniffSize)) == Container::Jpeg;
+        // A longer comment than the library can write again costs the comment's end, not the write.
+        const std::string comment = jpeg ? fittedComment(metadata.comment) : image->comment();
         image->setExifData(metadata.exif);
         image->setIptcData(metadata.iptc);
         image->setXmpData(metadata.xmp);
+        if (jpeg) {
+            image->setComment(comment);
+            // Written from the packet, for the standard namespace URIs.
+            std::string packet;
+            if (!metadata.xmp.empty() && encodeXmp(metadata.xmp, &packet)) {
+                image->setXmpPacket(packet);
+                image->writeXmpFromPacket(true);
+            }
+        }
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
@@ -339,6 +485,25 @@ int LmExifFile::spliceOffset(const QByteArray& jpeg)
     return -1;
 }
 
+int LmExifFile::frameOffset(const QByteArray& jpeg)
+{
+    const auto byteAt = [&](int i) { return static_cast<unsigned char>(jpeg.at(i)); };
+    int pos = 2;
+    while (pos + 4 <= jpeg.size() && byteAt(pos) == 0xff) {
+        const unsigned char marker = byteAt(pos + 1);
+        // SOF0 to SOF15, less DHT, JPG and DAC, which share the range.
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+            return pos;
+        if (marker == kSos)
+            return -1;
+        const int length = (byteAt(pos + 2) << 8) | byteAt(pos + 3);
+        if (length < 2)
+            return -1;
+        pos += 2 + length;
+    }
+    return -1;
+}
+
 bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& metadata)
 {
     QByteArray result;
@@ -348,7 +513,7 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         QByteArray segments;
         if (!metadata.exif.empty()) {
             Exiv2::Blob blob;
-            Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, metadata.exif);
+            LmExiv2::encodeExif(blob, Exiv2::littleEndian, metadata.exif);
             if (2 + kExifIdSize + blob.size() > kMaxSegment) {
                 qWarning() << "Picture metadata: the Exif block is too large for a JPEG";
                 return false;
@@ -358,9 +523,7 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         }
         if (!metadata.xmp.empty()) {
             std::string packet;
-            if (Exiv2::XmpParser::encode(packet, metadata.xmp,
-                                         Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting)
-                > 1)
+            if (!encodeXmp(metadata.xmp, &packet))
                 return false;
             if (2 + kXmpIdSize + packet.size() > kMaxSegment) {
                 qWarning() << "Picture metadata: the XMP packet is too large for a JPEG";
@@ -371,17 +534,28 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         }
         if (!metadata.iptc.empty()) {
             const Exiv2::DataBuf block = Exiv2::Photoshop::setIptcIrb(nullptr, 0, metadata.iptc);
-            if (block.size_ < 0 || 2 + kPhotoshopIdSize + size_t(block.size_) > kMaxSegment) {
+            const size_t blockSize = LmExiv2::size(block);
+            if (2 + kPhotoshopIdSize + blockSize > kMaxSegment) {
                 qWarning() << "Picture metadata: the IPTC block is too large for one JPEG segment";
                 return false;
             }
-            if (block.size_ > 0)
-                appendSegment(&segments, kApp13, kPhotoshopId, kPhotoshopIdSize, block.pData_, size_t(block.size_));
+            if (blockSize > 0)
+                appendSegment(&segments, kApp13, kPhotoshopId, kPhotoshopIdSize, LmExiv2::data(block), blockSize);
         }
-        result.reserve(jpeg->size() + segments.size());
+        // The comment goes where the library puts it: right before the frame header.
+        const std::string comment = fittedComment(metadata.comment);
+        QByteArray commentSegment;
+        if (!comment.empty())
+            appendSegment(&commentSegment, kCom, comment.c_str(), int(comment.size()) + 1, nullptr, 0);
+        const int frame = commentSegment.isEmpty() ? offset : frameOffset(*jpeg);
+        if (frame < offset)
+            return false;
+        result.reserve(jpeg->size() + segments.size() + commentSegment.size());
         result.append(jpeg->constData(), offset);
         result.append(segments);
-        result.append(jpeg->constData() + offset, jpeg->size() - offset);
+        result.append(jpeg->constData() + offset, frame - offset);
+        result.append(commentSegment);
+        result.append(jpeg->constData() + frame, jpeg->size() - frame);
 
         // Read back as any reader would, which stops at the scan: only the head is parsed.
         auto written = openImage(result);
@@ -391,7 +565,7 @@ bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& me
         if (!exifSurvived(metadata.exif, written->exifData()))
             return false;
         if (!sameEntries(metadata.iptc, written->iptcData()) || !sameEntries(metadata.xmp, written->xmpData())
-            || !written->comment().empty()) {
+            || written->comment() != comment) {
             qWarning() << "Picture metadata: the write would lose IPTC, XMP or the comment";
             return false;
         }
@@ -423,7 +597,7 @@ bool LmExifFile::writeValue(const QString& path, const char* key, const QByteArr
         exif.add(exifKey, &data);
     }, [&](const Exiv2::ExifData& exif) {
         const auto it = exif.findKey(Exiv2::ExifKey(key));
-        if (it == exif.end() || it->size() != long(value.size()))
+        if (it == exif.end() || size_t(it->size()) != size_t(value.size()))
             return false;
         QByteArray stored(value.size(), '\0');
         it->copy(reinterpret_cast<Exiv2::byte*>(stored.data()), Exiv2::littleEndian);

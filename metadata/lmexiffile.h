@@ -4,10 +4,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <exception>
 #include <functional>
+#include <string>
 
 class QFile;
 
@@ -36,15 +37,21 @@ public:
     // The whole file; false when it cannot be opened, is no regular file or is too large.
     static bool readAll(const QString& path, QByteArray* bytes);
 
-    // The three metadata blocks of a picture file.
+    // The three metadata blocks of a picture file, and its comment.
     struct Metadata
     {
         Exiv2::ExifData exif;
         Exiv2::IptcData iptc;
         Exiv2::XmpData xmp;
+        // A JPEG's comment segment; what the writers put in a JPEG's bytes.
+        std::string comment;
     };
+    // The longest comment a JPEG segment holds as the library writes it (with a closing zero).
+    static constexpr size_t kMaxJpegComment = 0xffff - 3;
     // The metadata of the picture file at path; false, logged, when the file cannot be
     // read or the library fails. A picture kept away from the library has none (true).
+    // XMP that the library's toolkit refuses only for a property given twice (as Windows
+    // writes ratings) is read with the repeats left out.
     static bool readMetadata(const QString& path, Metadata* metadata);
 
     enum class Missing { Silent, Log };
@@ -70,8 +77,8 @@ public:
     static bool editMetadataBytes(QByteArray* bytes, const std::function<void(Metadata&)>& edit,
                                   const std::function<bool(const Exiv2::ExifData&)>& check = nullptr);
 
-    // Puts metadata in place of what a picture file's bytes carry, checked like
-    // editMetadataBytes. A JPEG as the encoder wrote it, with no metadata segments of its
+    // Puts metadata in place of what a picture file's bytes carry (in a JPEG its comment
+    // too), checked like editMetadataBytes. A JPEG as the encoder wrote it, with no metadata segments of its
     // own, gets the segments the library would write spliced in after its start markers:
     // the picture's bytes are never copied through the library, and only the written
     // segments are read back.
@@ -86,10 +93,12 @@ public:
 private:
     // The library's picture over bytes, or an exception when they are no container it
     // may see.
-    static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
+    static LmExiv2::ImagePtr openImage(const QByteArray& bytes);
     // Where a bare JPEG's metadata segments go; -1 when the bytes carry metadata of
     // their own or are no sound JPEG head.
     static int spliceOffset(const QByteArray& jpeg);
+    // Where a sound JPEG head's frame header starts; -1 when there is none before the scan.
+    static int frameOffset(const QByteArray& jpeg);
     static bool spliceMetadata(QByteArray* jpeg, int offset, const Metadata& metadata);
     static void logUnreadable(const QString& path);
 };

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -56,6 +57,21 @@ LmExifFile::Container containerOf(const QString& name)
     if (format == "tif" || format == "tiff")
         return LmExifFile::Container::Tiff;
     return LmExifFile::Container::Other;
+}
+
+// The picture without its texts when it is written as a JPEG: the same pixels, not copied,
+// with the same density and colour space.
+QImage withoutTexts(const QImage& picture, LmExifFile::Container container)
+{
+    if (container != LmExifFile::Container::Jpeg || picture.isNull() || picture.textKeys().isEmpty())
+        return picture;
+    QImage bare(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
+                picture.format());
+    bare.setDotsPerMeterX(picture.dotsPerMeterX());
+    bare.setDotsPerMeterY(picture.dotsPerMeterY());
+    bare.setColorSpace(picture.colorSpace());
+    bare.setColorTable(picture.colorTable());
+    return bare;
 }
 
 // Work on a thread of its own, always joined, also when the code beside it throws; done
@@ -190,6 +206,9 @@ LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QS
     QImage picture = burned;
     if (!picture.isNull() && !hasSavedDensity(picture))
         setSavedDensity(&picture);
+    // The toolkit writes a JPEG's texts as a comment of its own ("Description: ...", cut
+    // to a segment's length); the comment a picture keeps is its metadata's instead.
+    const QImage bare = withoutTexts(picture, containerOf(name));
     // The metadata, thumbnail included, is made on a thread of its own while the picture
     // encodes; it goes into the encoded bytes, so the file is written once. The XMP
     // toolkit sets itself up on first use, which is done here, before the thread.
@@ -218,7 +237,7 @@ LmPictureExport::SaveResult LmPictureExport::save(const QImage& burned, const QS
         });
         QElapsedTimer t;
         t.start();
-        encoded = LmImageWriter::encode(picture, name);
+        encoded = LmImageWriter::encode(bare, name);
         parts.encode = t.nsecsElapsed();
         t.start();
         side.join();

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QIODevice>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QTransform>
 #include <QtEndian>
@@ -359,7 +360,11 @@ QImage LmPictureReader::turned(const QImage& image, QImageIOHandler::Transformat
     if (image.isNull() || t == QImageIOHandler::TransformationNone)
         return image;
     QImage out = image.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
-    if (t & QImageIOHandler::TransformationRotate90)
+    if (t & QImageIOHandler::TransformationRotate90) {
+        // The toolkit's turn makes a new picture without the colour space of its pixels,
+        // which would then be saved without their profile.
         out = out.transformed(QTransform().rotate(90));
+        out.setColorSpace(image.colorSpace());
+    }
     return out;
 }

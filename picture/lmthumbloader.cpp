@@ -19,7 +19,7 @@
 #include <malloc.h>
 #endif
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 // The way back from the workers: cleared when the loader goes, so a picture finished
 // after that is dropped instead of reaching a freed object.

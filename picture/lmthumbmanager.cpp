@@ -9,7 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <cstring>
 
@@ -107,15 +107,15 @@ void storeThumbnail(Exiv2::ExifData& exif, const QByteArray& jpeg)
 bool storedIs(const Exiv2::ExifData& exif, const QByteArray& jpeg)
 {
     const Exiv2::DataBuf stored = Exiv2::ExifThumbC(exif).copy();
-    return stored.pData_ && stored.size_ == long(jpeg.size())
-        && std::memcmp(stored.pData_, jpeg.constData(), size_t(jpeg.size())) == 0;
+    return LmExiv2::data(stored) && LmExiv2::size(stored) == size_t(jpeg.size())
+        && std::memcmp(LmExiv2::data(stored), jpeg.constData(), size_t(jpeg.size())) == 0;
 }
 
 // The bytes exif takes in a JPEG's Exif segment.
 size_t encodedSize(const Exiv2::ExifData& exif)
 {
     Exiv2::Blob blob;
-    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    LmExiv2::encodeExif(blob, Exiv2::littleEndian, exif);
     return blob.size();
 }
 
@@ -124,7 +124,7 @@ size_t encodedSize(const Exiv2::ExifData& exif)
 bool fitsJpeg(const Exiv2::ExifData& exif, const QByteArray& jpeg)
 {
     Exiv2::Blob blob;
-    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, exif);
+    LmExiv2::encodeExif(blob, Exiv2::littleEndian, exif);
     if (blob.empty() || blob.size() > size_t(LmThumbManager::kMaxJpegExif))
         return false;
     Exiv2::ExifData back;
@@ -200,7 +200,7 @@ QImage LmThumbManager::getThumbnail(const QString& path)
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         if (probe.format().isEmpty()) {
-            LmExifFile::logError(Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType));
+            LmExifFile::logError(Exiv2::Error(Exiv2::ErrorCode::kerMemoryContainsUnknownImageType));
             return QImage();
         }
         file.seek(0);
@@ -226,8 +226,7 @@ QImage LmThumbManager::getThumbnail(const QString& path)
         // Older cameras store an uncompressed thumbnail: the picture itself is shown.
         if (thumb.mimeType() == std::string("image/jpeg")) {
             const Exiv2::DataBuf buf = thumb.copy();
-            if (buf.pData_ && buf.size_ > 0)
-                stored = QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
+            stored = LmExiv2::toByteArray(buf);
         }
     } catch (const std::exception& e) {
         LmExifFile::logError(e);

@@ -1,5 +1,7 @@
 #include "metadata/lmexiffile.h"
 
+#include "tests/picture/camerapictures.h"
+#include "tests/picture/exiftoolcheck.h"
 #include "tests/picture/exiv2testlog.h"
 #include "tests/picture/metadatafixture.h"
 
@@ -22,6 +24,8 @@ private slots:
     void unreadableFiles();
     void everyEntrySurvives_data();
     void everyEntrySurvives();
+    void editKeepsWhatCamerasWrite_data();
+    void editKeepsWhatCamerasWrite();
 
 private:
     QTemporaryDir m_dir;
@@ -66,7 +70,7 @@ void tst_LmExifFile::failedEditLeavesFile()
     const bool ok = LmExifFile::editExif(path, [&](Exiv2::ExifData& exif) {
         exif["Exif.Image.Artist"] = "someone";
         if (throwInEdit)
-            throw Exiv2::Error(Exiv2::kerErrorMessage, "refused");
+            throw Exiv2::Error(Exiv2::ErrorCode::kerErrorMessage, "refused");
     });
     QVERIFY(!ok);
     QCOMPARE(fileContents(path), before);
@@ -190,6 +194,60 @@ void tst_LmExifFile::everyEntrySurvives()
     QCOMPARE(after.title, std::string("lang=\"x-default\" Onion skin"));
     QCOMPARE(after.comment, std::string(size_t(commentSize), 'c'));
     QVERIFY(Exiv2TestLog::lines().isEmpty());
+    QFile::remove(path);
+}
+
+void tst_LmExifFile::editKeepsWhatCamerasWrite_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("makerKey");
+    QTest::addColumn<QByteArray>("segments"); // inserted as other programs leave them
+    QTest::newRow("Canon maker note") << "Canon" << "Exif.Canon.OwnerName" << QByteArray();
+    QTest::newRow("Nikon maker note, type 1") << "NIKON" << "Exif.Nikon1.Quality" << QByteArray();
+    QTest::newRow("Sigma maker note") << "SIGMA" << "Exif.Sigma.SerialNumber" << QByteArray();
+    QTest::newRow("XMP rated in Windows")
+        << "Canon" << "Exif.Canon.OwnerName"
+        << CameraPictures::segment(0xe1, QByteArrayLiteral("http://ns.adobe.com/xap/1.0/\0")
+                                             + CameraPictures::windowsRatedXmp());
+    // As the toolkit writes a long text: a comment segment filled to its last byte.
+    QTest::newRow("the longest comment") << "Canon" << "Exif.Canon.OwnerName"
+                                         << CameraPictures::segment(0xfe, QByteArray(0xffff - 2, 'c'));
+}
+
+// An edit of a camera picture keeps its maker note, its XMP and as much of its comment as
+// a JPEG holds, and other programs read the result without a warning.
+void tst_LmExifFile::editKeepsWhatCamerasWrite()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, makerKey);
+    QFETCH(QByteArray, segments);
+    const QString path = m_dir.filePath("camera.jpg");
+    const CameraPictures::Tags tags = {{makerKey.toStdString(), "Brenlow 42"}};
+    QVERIFY(CameraPictures::writeCamera(path, make.toStdString(), "Model 1", tags));
+    if (!segments.isEmpty())
+        QVERIFY(CameraPictures::insertAfterJfif(path, segments));
+    const std::string makerValue = CameraPictures::exifValue(path, makerKey.toStdString());
+    QVERIFY(!makerValue.empty());
+    LmExifFile::Metadata before;
+    QVERIFY(LmExifFile::readMetadata(path, &before));
+
+    QVERIFY(LmExifFile::editExif(path, [](Exiv2::ExifData& exif) { exif["Exif.Image.Copyright"] = "Brenlow School"; }));
+    LmExifFile::Metadata after;
+    QVERIFY(LmExifFile::readMetadata(path, &after));
+    QCOMPARE(CameraPictures::exifValue(path, makerKey.toStdString()), makerValue);
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Copyright"), std::string("Brenlow School"));
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Photo.DateTimeOriginal"), std::string("2019:06:07 08:09:10"));
+    if (QTest::currentDataTag() == QByteArray("XMP rated in Windows")) {
+        QCOMPARE(before.xmp["Xmp.xmp.Rating"].toString(), std::string("4"));
+        QCOMPARE(after.xmp["Xmp.xmp.Rating"].toString(), std::string("4"));
+        QCOMPARE(after.xmp["Xmp.MicrosoftPhoto.Rating"].toString(), std::string("75"));
+    }
+    if (QTest::currentDataTag() == QByteArray("the longest comment")) {
+        QCOMPARE(before.comment.size(), size_t(0xffff - 2));
+        QCOMPARE(after.comment, std::string(LmExifFile::kMaxJpegComment, 'c'));
+    }
+    const QStringList warnings = exiftoolWarnings(path);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     QFile::remove(path);
 }
 

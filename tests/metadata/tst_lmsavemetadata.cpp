@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <string>
 

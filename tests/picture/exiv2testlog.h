@@ -1,7 +1,7 @@
 #ifndef EXIV2TESTLOG_H
 #define EXIV2TESTLOG_H
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -59,10 +59,8 @@ inline QByteArray storedThumbnailBytes(const QString& path)
         auto image = Exiv2::ImageFactory::open(path.toStdString());
         image->readMetadata();
         const Exiv2::DataBuf buf = Exiv2::ExifThumbC(image->exifData()).copy();
-        if (!buf.pData_ || buf.size_ <= 0)
-            return QByteArray();
-        return QByteArray(reinterpret_cast<const char*>(buf.pData_), int(buf.size_));
-    } catch (const Exiv2::AnyError&) {
+        return LmExiv2::toByteArray(buf);
+    } catch (const LmExiv2::Error&) {
         return QByteArray();
     }
 }

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <string>
 

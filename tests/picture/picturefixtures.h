@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 #include <png.h>
 #include <zlib.h>
 

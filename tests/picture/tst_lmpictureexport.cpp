@@ -2,16 +2,20 @@
 
 #include "metadata/lmsavemetadata.h"
 #include "picture/lmimagewriter.h"
+#include "picture/lmpicturereader.h"
 #include "picture/lmthumbmanager.h"
 
+#include "tests/picture/camerapictures.h"
 #include "tests/picture/exiftoolcheck.h"
 #include "tests/picture/exiv2testlog.h"
 
+#include <QColorSpace>
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <cerrno>
 #include <map>
@@ -42,6 +46,7 @@ LmExifFile::Metadata metadataOf(const QString& path)
     m.exif = image->exifData();
     m.iptc = image->iptcData();
     m.xmp = image->xmpData();
+    m.comment = image->comment();
     return m;
 }
 
@@ -135,6 +140,8 @@ private slots:
     void savedOverKeepsWhatItCarried_data();
     void savedOverKeepsWhatItCarried();
     void overfullMetadataStillSaves();
+    void savedOverAsCamerasWriteThem_data();
+    void savedOverAsCamerasWriteThem();
     void splicedAsTheLibraryWrites_data();
     void splicedAsTheLibraryWrites();
     void failureReasons_data();
@@ -172,14 +179,18 @@ void tst_LmPictureExport::liveSave()
     QVERIFY(written >= before.addSecs(-1) && written <= QDateTime::currentDateTime().addSecs(1));
     QCOMPARE(exifValue(saved.exif, "Exif.Image.Software"), std::string("Scopora " SCOPORA_VERSION));
     QCOMPARE(exifValue(saved.exif, "Exif.Image.Orientation"), std::string("1"));
-    QCOMPARE(exifValue(saved.exif, "Exif.Photo.PixelXDimension"), std::string("640"));
-    QCOMPARE(exifValue(saved.exif, "Exif.Photo.PixelYDimension"), std::string("480"));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ImageSize")), QStringLiteral("640x480"));
+    // A TIFF states its size in IFD0 alone.
+    const bool tiff = LmImageWriter::formatOf(path) == "tiff";
+    QCOMPARE(exifValue(saved.exif, "Exif.Photo.PixelXDimension"), tiff ? std::string() : std::string("640"));
+    QCOMPARE(exifValue(saved.exif, "Exif.Photo.PixelYDimension"), tiff ? std::string() : std::string("480"));
     QCOMPARE(exiftoolValue(path, QStringLiteral("IFD0:XResolution")), QStringLiteral("72"));
     QCOMPARE(exiftoolValue(path, QStringLiteral("IFD1:XResolution")), QStringLiteral("72"));
     QCOMPARE(exiftoolValue(path, QStringLiteral("ColorSpace")), QStringLiteral("sRGB"));
     QCOMPARE(storedThumbnail(path).size(), QSize(216, 162));
-    if (LmImageWriter::formatOf(path) == "jpg") {
+    if (LmImageWriter::formatOf(path) == "jpg")
         QCOMPARE(exiftoolValue(path, QStringLiteral("JFIF:XResolution")), QStringLiteral("72"));
+    if (LmImageWriter::formatOf(path) != "png") {
         const QStringList warnings = exiftoolWarnings(path);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     } else {
@@ -296,6 +307,231 @@ void tst_LmPictureExport::overfullMetadataStillSaves()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
+namespace {
+
+// What a picture from elsewhere holds besides its camera's Exif.
+enum class Extra { None, WindowsRating, Comment, LongComment, AdobeRgb, AdobeRgbOnItsSide, ScannerTiff };
+
+} // namespace
+
+Q_DECLARE_METATYPE(CameraPictures::Tags)
+Q_DECLARE_METATYPE(Extra)
+
+void tst_LmPictureExport::savedOverAsCamerasWriteThem_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<CameraPictures::Tags>("makerTags");
+    QTest::addColumn<Extra>("extra");
+    using T = CameraPictures::Tags;
+    // One row per maker-note layout the Exif library writes.
+    QTest::newRow("Canon") << "Canon" << "Canon EOS 40D"
+                           << T{{"Exif.Canon.ImageType", "Canon EOS 40D"}, {"Exif.Canon.FirmwareVersion", "Firmware 1.0.3"},
+                                {"Exif.Canon.OwnerName", "Brenlow School"}, {"Exif.Canon.ModelID", "2147484041"},
+                                {"Exif.CanonCs.Macro", "2"}, {"Exif.CanonCs.Quality", "5"}}
+                           << Extra::None;
+    QTest::newRow("Nikon, type 1") << "NIKON" << "E950"
+                                   << T{{"Exif.Nikon1.Quality", "FINE"}, {"Exif.Nikon1.WhiteBalance", "AUTO"}}
+                                   << Extra::None;
+    QTest::newRow("Nikon, type 2") << "NIKON" << "E990"
+                                   << T{{"Exif.Nikon2.Quality", "2"}, {"Exif.Nikon2.WhiteBalance", "1"}}
+                                   << Extra::None;
+    QTest::newRow("Nikon, type 3") << "NIKON CORPORATION" << "NIKON D300S"
+                                   << T{{"Exif.Nikon3.Quality", "FINE"}, {"Exif.Nikon3.WhiteBalance", "AUTO"},
+                                        {"Exif.Nikon3.ISOSpeed", "0 200"}}
+                                   << Extra::None;
+    QTest::newRow("Olympus") << "OLYMPUS OPTICAL CO.,LTD" << "C2020Z"
+                             << T{{"Exif.Olympus.Quality", "2"}, {"Exif.Olympus.Macro", "0"}} << Extra::None;
+    QTest::newRow("OM System") << "OM Digital Solutions" << "OM-1"
+                               << T{{"Exif.Olympus2.Quality", "2"}, {"Exif.Olympus2.Macro", "0"}} << Extra::None;
+    QTest::newRow("Pentax") << "PENTAX Corporation" << "PENTAX K10D"
+                            << T{{"Exif.Pentax.Quality", "2"}, {"Exif.Pentax.Flash", "1"}} << Extra::None;
+    QTest::newRow("Sony, type 1") << "SONY" << "DSC-W7"
+                                  << T{{"Exif.Sony1.Quality", "2"}, {"Exif.Sony1.WhiteBalance", "16"}} << Extra::None;
+    QTest::newRow("Sony, type 2") << "SONY" << "DSLR-A100"
+                                  << T{{"Exif.Sony2.Quality", "2"}, {"Exif.Sony2.WhiteBalance", "16"}} << Extra::None;
+    QTest::newRow("Panasonic") << "Panasonic" << "DMC-FZ5"
+                               << T{{"Exif.Panasonic.Quality", "2"}, {"Exif.Panasonic.WhiteBalance", "1"}}
+                               << Extra::None;
+    QTest::newRow("Sigma") << "SIGMA" << "SIGMA SD10"
+                           << T{{"Exif.Sigma.SerialNumber", "1000123"}, {"Exif.Sigma.DriveMode", "SINGLE"}}
+                           << Extra::None;
+    QTest::newRow("Fujifilm") << "FUJIFILM" << "FinePix S5000"
+                              << T{{"Exif.Fujifilm.Quality", "NORMAL "}, {"Exif.Fujifilm.Sharpness", "3"}}
+                              << Extra::None;
+    QTest::newRow("Minolta") << "KONICA MINOLTA" << "DiMAGE A2"
+                             << T{{"Exif.Minolta.Quality", "2"}, {"Exif.Minolta.ImageStabilization", "1"}}
+                             << Extra::None;
+    QTest::newRow("Samsung") << "SAMSUNG" << "NX100"
+                             << T{{"Exif.Samsung2.FirmwareName", "GH01"}, {"Exif.Samsung2.LensType", "3"}}
+                             << Extra::None;
+    QTest::newRow("Casio") << "CASIO COMPUTER CO.,LTD." << "EX-Z750"
+                           << T{{"Exif.Casio2.QualityMode", "1"}, {"Exif.Casio2.WhiteBalance", "0"}}
+                           << Extra::None;
+    // Previews kept inside the maker note show the replaced pixels: they go, the rest stays.
+    QTest::newRow("Nikon with its preview")
+        << "NIKON CORPORATION" << "NIKON D800"
+        << T{{"Exif.Nikon3.Quality", "FINE"},
+             {"Exif.NikonPreview.JPEGInterchangeFormat", "preview Exif.NikonPreview.JPEGInterchangeFormatLength"}}
+        << Extra::None;
+    QTest::newRow("Minolta with its thumbnail")
+        << "KONICA MINOLTA" << "DiMAGE A2"
+        << T{{"Exif.Minolta.Quality", "2"}, {"Exif.Minolta.ThumbnailOffset", "preview Exif.Minolta.ThumbnailLength"}}
+        << Extra::None;
+    QTest::newRow("Pentax with its preview")
+        << "PENTAX Corporation" << "PENTAX K10D"
+        << T{{"Exif.Pentax.Quality", "2"}, {"Exif.Pentax.PreviewOffset", "preview Exif.Pentax.PreviewLength"}}
+        << Extra::None;
+    const T canon{{"Exif.Canon.OwnerName", "Brenlow School"}};
+    QTest::newRow("rated in Windows") << "Canon" << "Canon EOS 6D" << canon << Extra::WindowsRating;
+    QTest::newRow("with a comment") << "Canon" << "Canon EOS 6D" << canon << Extra::Comment;
+    QTest::newRow("with the longest comment") << "Canon" << "Canon EOS 6D" << canon << Extra::LongComment;
+    QTest::newRow("Adobe RGB") << "Canon" << "Canon EOS 6D" << canon << Extra::AdobeRgb;
+    QTest::newRow("Adobe RGB, on its side") << "NIKON CORPORATION" << "NIKON D800"
+                                            << T{{"Exif.Nikon3.Quality", "FINE"}} << Extra::AdobeRgbOnItsSide;
+    QTest::newRow("scanner TIFF") << "EPSON" << "Perfection V39" << T{} << Extra::ScannerTiff;
+}
+
+// Opened large, drawn on once and saved over, a picture as it came from its camera (or
+// scanner, or photo program) keeps its camera, date taken and maker note, and other
+// programs read it without a warning.
+void tst_LmPictureExport::savedOverAsCamerasWriteThem()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, model);
+    QFETCH(CameraPictures::Tags, makerTags);
+    QFETCH(Extra, extra);
+    QTemporaryDir dir;
+    const bool tiff = extra == Extra::ScannerTiff;
+    const QString path = dir.filePath(tiff ? QStringLiteral("scan.tif") : QStringLiteral("IMG_0042.JPG"));
+    const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    const std::string longComment(65521, 'c');
+    if (tiff) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(CameraPictures::scannerTiff(CameraPictures::ramp(QSize(320, 240)))) > 0);
+    } else {
+        QVERIFY(CameraPictures::writeCamera(path, make.toStdString(), model.toStdString(), makerTags));
+    }
+    const bool adobeRgb = extra == Extra::AdobeRgb || extra == Extra::AdobeRgbOnItsSide;
+    const bool onItsSide = extra == Extra::AdobeRgbOnItsSide;
+    if (adobeRgb) {
+        auto file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        if (onItsSide)
+            file->exifData()["Exif.Image.Orientation"] = uint16_t(6);
+        file->exifData()["Exif.Photo.ColorSpace"] = uint16_t(0xffff);
+        file->exifData()["Exif.Iop.InteroperabilityIndex"] = "R03";
+        file->writeMetadata();
+        QVERIFY(CameraPictures::insertAfterJfif(path, CameraPictures::iccSegments(icc)));
+    }
+    if (extra == Extra::Comment || extra == Extra::LongComment) {
+        auto file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        file->setComment(extra == Extra::Comment ? std::string("leaf") : longComment);
+        file->writeMetadata();
+    }
+    if (extra == Extra::WindowsRating) {
+        const QByteArray xmp = QByteArrayLiteral("http://ns.adobe.com/xap/1.0/\0") + CameraPictures::windowsRatedXmp();
+        QVERIFY(CameraPictures::insertAfterJfif(path, CameraPictures::segment(0xe1, xmp)));
+    }
+    // The fixture is what it claims: the maker note decoded, the rest as written.
+    const std::string taken = CameraPictures::exifValue(path, "Exif.Photo.DateTimeOriginal");
+    QCOMPARE(taken, std::string("2019:06:07 08:09:10"));
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Make"), make.toStdString());
+    std::vector<std::string> makerValues;
+    for (const auto& tag : makerTags) {
+        makerValues.push_back(CameraPictures::exifValue(path, tag.first));
+        QVERIFY2(!makerValues.back().empty(), tag.first.c_str());
+    }
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray originalBytes = original.readAll();
+    original.close();
+    if (adobeRgb)
+        QCOMPARE(CameraPictures::iccOf(originalBytes), icc);
+    if (extra == Extra::LongComment) {
+        auto file = Exiv2::ImageFactory::open(path.toStdString());
+        file->readMetadata();
+        QCOMPARE(file->comment().size(), longComment.size());
+    }
+    if (extra == Extra::WindowsRating) {
+        const QStringList warnings = exiftoolWarnings(path);
+        QVERIFY2(warnings.join(QLatin1Char(' ')).contains(QLatin1String("Duplicate")), qPrintable(warnings.join(' ')));
+    }
+
+    // Opened as the picture view opens it, one stroke drawn, saved over.
+    QImage shown;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        LmPictureReader reader(&file, path);
+        shown = reader.read(100000000);
+    }
+    const QSize upright = onItsSide ? QSize(240, 320) : QSize(320, 240);
+    QCOMPARE(shown.size(), upright);
+    shown = shown.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&shown);
+        painter.setPen(QPen(Qt::red, 4));
+        painter.drawLine(10, 10, 200, 120);
+    }
+    LmPictureExport::SaveOptions options;
+    options.keepMetadata = true;
+    options.frozen = QDateTime::currentDateTime();
+    QCOMPARE(LmPictureExport::save(shown, path, options), LmPictureExport::SaveResult::Saved);
+
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Make"), make.toStdString());
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Model"), model.toStdString());
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Photo.DateTimeOriginal"), taken);
+    for (size_t i = 0; i < makerTags.size(); ++i) {
+        const bool preview = makerTags[i].second.compare(0, 8, "preview ") == 0;
+        QCOMPARE(CameraPictures::exifValue(path, makerTags[i].first), preview ? std::string() : makerValues[i]);
+        if (preview)
+            QVERIFY(CameraPictures::exifValue(path, makerTags[i].second.substr(8)).empty());
+    }
+    QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Orientation"), std::string("1"));
+    QCOMPARE(exiftoolValue(path, QStringLiteral("ImageSize")),
+             QStringLiteral("%1x%2").arg(upright.width()).arg(upright.height()));
+    QVERIFY(storedThumbnailBytes(path).isEmpty());
+    if (!tiff)
+        QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.Artist"),
+                 std::string("Year 4, Brenlow School, second microscope table"));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray savedBytes = saved.readAll();
+    auto file = Exiv2::ImageFactory::open(path.toStdString());
+    file->readMetadata();
+    switch (extra) {
+    case Extra::WindowsRating:
+        QCOMPARE(file->xmpData()["Xmp.xmp.Rating"].toString(), std::string("4"));
+        QCOMPARE(file->xmpData()["Xmp.MicrosoftPhoto.Rating"].toString(), std::string("75"));
+        QCOMPARE(file->xmpData()["Xmp.dc.title"].toString(), std::string("lang=\"x-default\" Onion skin"));
+        break;
+    case Extra::Comment:
+        QCOMPARE(file->comment(), std::string("leaf"));
+        QCOMPARE(CameraPictures::exifValue(path, "Exif.Image.ImageDescription"), std::string("Onion skin"));
+        break;
+    case Extra::LongComment:
+        QVERIFY(longComment.compare(0, file->comment().size(), file->comment()) == 0);
+        break;
+    case Extra::AdobeRgb:
+    case Extra::AdobeRgbOnItsSide:
+        QCOMPARE(CameraPictures::iccOf(savedBytes), icc);
+        QCOMPARE(CameraPictures::exifValue(path, "Exif.Photo.ColorSpace"), std::string("65535"));
+        QCOMPARE(CameraPictures::exifValue(path, "Exif.Iop.InteroperabilityIndex"), std::string("R03"));
+        break;
+    case Extra::ScannerTiff:
+        QVERIFY(CameraPictures::exifValue(path, "Exif.Image.Software").find("Scopora") == 0);
+        break;
+    case Extra::None:
+        QVERIFY(file->comment().empty());
+        break;
+    }
+    const QStringList warnings = exiftoolWarnings(path);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
 void tst_LmPictureExport::splicedAsTheLibraryWrites_data()
 {
     QTest::addColumn<bool>("over");
@@ -306,6 +542,8 @@ void tst_LmPictureExport::splicedAsTheLibraryWrites_data()
     QTest::newRow("saved over an untidy one") << true << true << QString();
     // The encoder writes the text as a comment segment, which the library moves.
     QTest::newRow("picture with a comment") << false << false << QStringLiteral("leaf");
+    // The comment of a picture saved over is kept in its own segment.
+    QTest::newRow("saved over a picture with a comment") << true << false << QStringLiteral("onion skin, 40x");
 }
 
 // The metadata spliced into the encoder's bytes is what the Exif library writes for the
@@ -321,11 +559,17 @@ void tst_LmPictureExport::splicedAsTheLibraryWrites()
         writeCameraPicture(path, untidy);
         if (QTest::currentTestFailed())
             return;
+        if (!comment.isEmpty()) {
+            auto file = Exiv2::ImageFactory::open(path.toStdString());
+            file->readMetadata();
+            file->setComment(comment.toStdString());
+            file->writeMetadata();
+        }
     }
     QImage picture = ramp(QSize(640, 480));
     picture.setDotsPerMeterX(LmSaveMetadata::kDotsPerMeter);
     picture.setDotsPerMeterY(LmSaveMetadata::kDotsPerMeter);
-    if (!comment.isEmpty())
+    if (!comment.isEmpty() && !over)
         picture.setText(QStringLiteral("Description"), comment);
     const QByteArray encoded = LmImageWriter::encode(picture, path);
     LmPictureExport::SaveOptions options;
@@ -359,11 +603,12 @@ void tst_LmPictureExport::splicedAsTheLibraryWrites()
     QVERIFY(entries(metadata.exif).size() > 15);
     QVERIFY(entries(back.exif) == entries(metadata.exif));
     const Exiv2::DataBuf thumb = Exiv2::ExifThumbC(metadata.exif).copy();
-    const QByteArray wantedThumb(reinterpret_cast<const char*>(thumb.pData_), int(thumb.size_));
+    const QByteArray wantedThumb = LmExiv2::toByteArray(thumb);
     QCOMPARE(storedThumbnailBytes(path), wantedThumb);
     QCOMPARE(wantedThumb.isEmpty(), over);
     QCOMPARE(back.iptc.count(), metadata.iptc.count());
     QCOMPARE(back.xmp.count(), metadata.xmp.count());
+    QCOMPARE(back.comment, over ? comment.toStdString() : std::string());
     QCOMPARE(QImage::fromData(spliced), QImage::fromData(encoded));
     const QStringList warnings = exiftoolWarnings(path);
     QVERIFY2(warnings.isEmpty() || untidy, qPrintable(warnings.join(QLatin1Char('\n'))));

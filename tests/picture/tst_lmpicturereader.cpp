@@ -6,10 +6,11 @@
 #include "tests/picture/picturefixtures.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 namespace {
 
@@ -223,7 +224,10 @@ void tst_LmPictureReader::orientation()
 
     const QString plain = m_dir.filePath("plain.jpg");
     const QString withThumb = m_dir.filePath("thumb.jpg");
-    writeFile(plain, encoded(stored, "JPG"));
+    // The plain one in Adobe RGB, with its profile.
+    QImage adobeRgb = stored;
+    adobeRgb.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    writeFile(plain, encoded(adobeRgb, "JPG"));
     writeFile(withThumb, encoded(stored, "JPG"));
     QVERIFY(PictureFixtures::setOrientation(plain, orientation, QByteArray()));
     QVERIFY(PictureFixtures::setOrientation(withThumb, orientation, encoded(storedThumb, "JPG")));
@@ -231,6 +235,8 @@ void tst_LmPictureReader::orientation()
     const QImage large = LmPictureFolder::readPicture(plain);
     QCOMPARE(large.size(), uprightSize);
     QCOMPARE(quarterColours(large), upright);
+    // Turned or not, the pixels keep the colour space they are in.
+    QCOMPARE(large.colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
 
     const QImage tile = LmThumbManager::instance().getThumbnail(plain);
     QCOMPARE(tile.size(), QSize(216, 144));
@@ -300,7 +306,7 @@ void tst_LmPictureReader::uncompressedStoredThumbnail()
         image->readMetadata();
         const Exiv2::ExifThumbC stored(image->exifData());
         QCOMPARE(QString::fromStdString(stored.mimeType()), QStringLiteral("image/tiff"));
-        QCOMPARE(int(stored.copy().size_) > 48 * 32 * 3, true);
+        QCOMPARE(LmExiv2::size(stored.copy()) > 48 * 32 * 3, true);
     }
 
     // The same pixels without the thumbnail, decoded by the toolkit at the tile's size.

@@ -11,7 +11,7 @@
 #include <QImageWriter>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 #include <vector>
 

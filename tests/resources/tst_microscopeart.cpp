@@ -19,7 +19,7 @@
 #include <QPropertyAnimation>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 namespace {
 

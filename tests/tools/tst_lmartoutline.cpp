@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <exiv2/exiv2.hpp>
+#include "metadata/lmexiv2compat.h"
 
 namespace {
 
