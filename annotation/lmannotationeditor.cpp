@@ -185,6 +185,12 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     }
     if (!cur)
         return;
+    if (cur == doc->stroke() || cur == doc->selection()) {
+        // Nothing listed changes: the value waits for the stroke (whose own step carries
+        // it) or styles the marquee, neither of which is a step of its own.
+        setUnlisted(cur, which, value);
+        return;
+    }
     switch (which) {
     case eValueColor:
         if (value.value<QColor>() != cur->color)
@@ -209,6 +215,38 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     case eValueText:
         if (value.toString() != cur->text)
             push(new CommandSetText(doc, cur, value.toString(), nullptr));
+        break;
+    default:
+        break;
+    }
+}
+
+void LmAnnotationEditor::setUnlisted(LmShape* shape, eShapeValue which, const QVariant& value)
+{
+    switch (which) {
+    case eValueColor:
+        if (value.value<QColor>() != shape->color)
+            doc->_setColor(shape, value.value<QColor>());
+        break;
+    case eValueLineStyle:
+        if (value.toInt() != shape->lineStyle)
+            doc->_setLineStyle(shape, eLineStyle(value.toInt()));
+        break;
+    case eValueLineWidth:
+        if (value.toInt() != shape->lineWidth)
+            doc->_setLineWidth(shape, value.toInt());
+        break;
+    case eValueFontFamily:
+        if (value.toInt() != shape->fontFamily)
+            doc->_setFontFamily(shape, eFontType(value.toInt()));
+        break;
+    case eValueFontSize:
+        if (value.toInt() != shape->fontSize)
+            doc->_setFontSize(shape, value.toInt());
+        break;
+    case eValueText:
+        if (value.toString() != shape->text)
+            doc->_setText(shape, value.toString());
         break;
     default:
         break;

@@ -57,7 +57,8 @@ public:
     // Deselects without telling anyone; true when a shape was current.
     bool clearFocus();
     // Steps the value when it differs from the target's (points and label offset always,
-    // from what the shape has now, but never for the stroke in progress).
+    // from what the shape has now, but never for the stroke in progress). On the stroke
+    // in progress or the region selection a value is set without a step.
     void setValue(eShapeValue which, const QVariant& value);
     void undo();
     void redo();
@@ -83,6 +84,8 @@ private:
     void endGesture();
     void endTextEdit();
     void push(QUndoCommand* command);
+    // A value of the stroke in progress or the region selection, set without a step.
+    void setUnlisted(LmShape* shape, eShapeValue which, const QVariant& value);
     // The document is about to load stored shapes.
     void settleForLoad();
 

@@ -567,7 +567,8 @@ void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
     QVERIFY2(maxDifference(shown, full) <= 3,
              qPrintable(QString("differs by %1").arg(maxDifference(shown, full))));
     w.release(grip + QPointF(570, 390));
-    QCOMPARE(w.canvas.undoStack()->index(), 3);
+    // The stroke's width waits for the stroke: the circle and the stroke are the steps.
+    QCOMPARE(w.canvas.undoStack()->index(), kind == "pen" ? 2 : 3);
 }
 
 void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()
@@ -846,9 +847,9 @@ void tst_LmMeasureWidget::destructionEmitsNothing()
 void tst_LmMeasureWidget::documentDestructionEmitsNothing()
 {
     auto d = std::make_unique<DocumentEditor>();
-    d->run(QStringLiteral("new rect; new line; undo; new text; pen on; width 7"));
+    d->run(QStringLiteral("new rect; new line; undo; new text; bs; pen on; width 7"));
     d->doc.setSelectionShape(true);
-    QVERIFY(d->undoStack()->count() >= 3);
+    QCOMPARE(d->undoStack()->count(), 3);
 
     QSignalSpy canUndo(d->undoStack(), &QUndoStack::canUndoChanged);
     QSignalSpy indexChanged(d->undoStack(), &QUndoStack::indexChanged);
@@ -928,7 +929,8 @@ void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse_data()
     };
     row("removed by backspace", "new rect; new circle; cur 0; bs");
     row("an undone addition", "new rect; new circle; undo");
-    row("a stroke that only a colour step names", "new rect; pen on; color blue; pen off");
+    row("a stroke that only its undone addition names",
+        "new rect; pen on; color blue; drag 300 300 400 400; undo; pen off");
 }
 
 namespace {

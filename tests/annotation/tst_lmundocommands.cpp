@@ -103,6 +103,8 @@ private slots:
     void lettingGoOfTheCurrentShape();
     void strokeInProgressTakesNoPlaceSteps_data();
     void strokeInProgressTakesNoPlaceSteps();
+    void penSettingsRideOnTheStroke_data();
+    void penSettingsRideOnTheStroke();
 
 private:
     static void onCanvasOrModel_data();
@@ -234,6 +236,11 @@ QList<QByteArray> checkHistory(Editor& w, const QString& script, int kinds)
     while (stack->canUndo()) {
         edited.undo();
         visit(QStringLiteral("undo"));
+        // Every step is something a child sees change.
+        [&] {
+            QVERIFY2(snapshot(edited) != walk.last(),
+                     qPrintable(QString("step %1 changes nothing").arg(stack->index() + 1)));
+        }();
         walk.append(snapshot(edited));
     }
     [&] { QCOMPARE(snapshot(edited), first); }();
@@ -416,12 +423,17 @@ void commandsKeepTheirShapesOn(Editor& w)
     LmShape* stroke = c.curShape();
     QVERIFY(stroke);
     c.setColor(Qt::blue);
-    c.setPening(false); // the stroke leaves the canvas; the colour step still names it
-    QVERIFY(!c.pen());
-    c.undo();
-    QCOMPARE(stroke->color, LmPen().color); // still alive: the sanitizer build checks this
+    QCOMPARE(c.undoStack()->count(), 0); // the colour waits for the stroke's own step
+    w.drag({300, 300}, {400, 400});
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
+    c.setPening(false);
+    c.undo(); // the stroke leaves the canvas; its undone addition holds it
+    QVERIFY(c.shapes().isEmpty());
+    QCOMPARE(stroke->color, QColor(Qt::blue)); // still alive: the sanitizer build checks this
     c.redo();
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
     QCOMPARE(stroke->color, QColor(Qt::blue));
+    c.undo(); // the next push drops this step, which frees the stroke
 
     // Added directly: the canvas lists it, the command does not free it.
     LmShape* circle = LmShapeFactory::createShape(eShapeCircle, nullptr);
@@ -506,6 +518,66 @@ void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps()
     d.redo();
     QCOMPARE(stroke->pts, drawn);
     QCOMPARE(stroke->labelOffset, QPointF());
+}
+
+void tst_LmUndoCommands::penSettingsRideOnTheStroke_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::addColumn<QString>("settings"); // picked before anything is drawn
+    QTest::addColumn<bool>("selection");   // in region mode, else in pen mode
+    for (const bool model : {false, true}) {
+        const QString on = model ? QStringLiteral("model: ") : QStringLiteral("canvas: ");
+        QTest::newRow(qPrintable(on + "pen, colour, width"))
+            << model << QStringLiteral("color blue; width 9") << false;
+        QTest::newRow(qPrintable(on + "pen, line style, two colours"))
+            << model << QStringLiteral("style 2; color green; color blue") << false;
+        QTest::newRow(qPrintable(on + "pen, font family and size"))
+            << model << QStringLiteral("family 3; size 30") << false;
+        QTest::newRow(qPrintable(on + "selection, colour, width, font"))
+            << model << QStringLiteral("color blue; width 9; family 3; size 30") << true;
+    }
+}
+
+// Settings picked for what is not listed yet are no steps: they neither drop the redo
+// waiting nor leave a step behind that changes nothing; a stroke's own step carries them.
+template <class Editor>
+void penSettingsRideOn(Editor& w, const QString& settings, bool selection)
+{
+    auto& c = w.target();
+    w.run(QStringLiteral("new rect; undo"));
+    w.run((selection ? QStringLiteral("sel on; ") : QStringLiteral("pen on; ")) + settings);
+    QCOMPARE(c.undoStack()->count(), 1);
+    QVERIFY(c.undoStack()->canRedo());
+    if (selection) {
+        QCOMPARE(c.selection()->color, QColor(Qt::blue));
+        QCOMPARE(c.selection()->fontSize, 30);
+        w.run(QStringLiteral("sel off"));
+        QCOMPARE(c.undoStack()->count(), 1);
+        QVERIFY(c.undoStack()->canRedo());
+        return;
+    }
+    LmShape* stroke = c.pen();
+    QVERIFY(stroke);
+    const QByteArray picked = exactState(*stroke);
+    w.run(QStringLiteral("drag 300 300 400 380"));
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
+    QCOMPARE(c.undoStack()->count(), 1);
+    // The drawing added points only.
+    const QList<QPointF> drawn = stroke->pts;
+    stroke->pts.clear();
+    QCOMPARE(exactState(*stroke), picked);
+    stroke->pts = drawn;
+    c.undo();
+    QVERIFY(c.shapes().isEmpty());
+    QVERIFY(!c.undoStack()->canUndo());
+}
+
+void tst_LmUndoCommands::penSettingsRideOnTheStroke()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, selection);
+    const auto check = [&](auto& w) { penSettingsRideOn(w, settings, selection); };
+    ON_CANVAS_OR_MODEL(check);
 }
 
 QTEST_MAIN(tst_LmUndoCommands)
