@@ -13,6 +13,7 @@
 #include "annotation/commandsettext.h"
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmborder.h"
+#include "annotation/lmborderpattern.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
@@ -22,6 +23,8 @@
 #include <QColor>
 #include <QImage>
 #include <QUndoStack>
+
+#include <cmath>
 
 LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent)
     : QObject(parent), doc(document)
@@ -60,6 +63,8 @@ void LmAnnotationEditor::settleForLoad()
 
 void LmAnnotationEditor::makeCurrent(LmShape* shape)
 {
+    if (shape && !doc->ownsShape(shape))
+        return;
     doc->makeCurrent(shape);
 }
 
@@ -71,6 +76,10 @@ void LmAnnotationEditor::deselect()
 
 void LmAnnotationEditor::setCurShape(LmShape* shape)
 {
+    // Not a shape only a step holds (an undone addition, a done removal) or a stranger's:
+    // a step may free it, and no step changes it visibly.
+    if (shape && !doc->ownsShape(shape))
+        return;
     if (shape != doc->curShape())
         endGesture();
     endTextEdit();
@@ -90,12 +99,15 @@ bool LmAnnotationEditor::clearFocus()
 
 // --- Shapes ----------------------------------------------------------------------------
 
-void LmAnnotationEditor::addStep(LmShape* shape)
+bool LmAnnotationEditor::addStep(LmShape* shape)
 {
-    // The new step owns the shape once undone; earlier steps naming it (a stroke restyled
-    // while drawn) must not be left pointing at nothing then.
-    doc->keepForHistory(shape);
+    // A shape held here in any way would end up with two owners; the band and the
+    // selection are never listed; a kind with the wrong points cannot be painted.
+    if (!shape || doc->holdsShape(shape) || shape->shapeType == eShapeBorder
+        || shape->shapeType == eShapeSelection || !LmAnnotationDocument::fitsPoints(shape, shape->pts))
+        return false;
     push(new CommandAddShape(doc, shape, nullptr));
+    return true;
 }
 
 void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
@@ -144,14 +156,28 @@ void LmAnnotationEditor::paste(const QImage& image)
 
 // --- Values ----------------------------------------------------------------------------
 
-void LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
+bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 {
+    // Listed shapes only, with points their kind can have, from the points saved at the
+    // press to different ones; the shape stands at one end of the step, or its undo
+    // would show a state the history never had.
+    if (!shape || !doc->shapes().contains(shape) || !LmAnnotationDocument::fitsPoints(shape, pts)
+        || !LmAnnotationDocument::fitsPoints(shape, shape->savedPts) || pts == shape->savedPts
+        || (shape->pts != shape->savedPts && shape->pts != pts))
+        return false;
     push(new CommandSetPts(doc, shape, pts, nullptr));
+    return true;
 }
 
-void LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
+bool LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
 {
+    const QPointF& saved = shape ? shape->labelOffsetBackup : offset;
+    if (!shape || !doc->shapes().contains(shape) || !std::isfinite(offset.x())
+        || !std::isfinite(offset.y()) || !std::isfinite(saved.x()) || !std::isfinite(saved.y())
+        || offset == saved || (shape->labelOffset != saved && shape->labelOffset != offset))
+        return false;
     push(new CommandSetLabelOffset(doc, shape, offset, nullptr));
+    return true;
 }
 
 void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
@@ -159,7 +185,8 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     LmShape* cur = doc->curShape();
     switch (which) {
     case eValueBorder:
-        if (value.toInt() != doc->border()->borderStyle)
+        // A number that is no pattern would keep the old pattern's brush.
+        if (LmBorderPattern::isPattern(value.toInt()) && value.toInt() != doc->border()->borderStyle)
             push(new CommandSetBorder(doc, doc->border(), value.toInt(), nullptr));
         return;
     case eValuePts:
@@ -171,6 +198,14 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
         cur = doc->curShape();
         if (!cur || cur == doc->stroke())
             return;
+        if (cur == doc->selection()) {
+            // The marquee is no listed shape: it moves without a step, as when dragged.
+            if (which == eValuePts)
+                doc->_setPts(cur, value.value<QList<QPointF>>());
+            else
+                doc->_setLabelOffset(cur, value.toPointF());
+            return;
+        }
         // The step's old value is what the shape has now, not what some earlier press saved.
         if (which == eValuePts) {
             cur->backupPts();

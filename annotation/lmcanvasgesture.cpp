@@ -270,8 +270,12 @@ LmCanvasGesture::Asks LmCanvasGesture::move(const QPointF& pt, Qt::MouseButtons 
         cur->resize(heldHandle, pt);
     } else if (draggingLabel) {
         cur->moveLabel(adjustedOffset(pt - last, cur->labelRect));
-    } else if (dragging) {
+    } else if (dragging && cur != doc->border()) {
         cur->move(adjustedOffset(pt - last, cur->boundingRect()));
+    } else if (dragging) {
+        // The band lies along the edges: nothing of it moves without a step.
+        last = pt;
+        return asks;
     } else {
         last = pt;
         return asks;

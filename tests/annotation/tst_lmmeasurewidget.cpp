@@ -449,14 +449,17 @@ void tst_LmMeasureWidget::settersTakeTheirOwnBackup()
     w.canvas.createShape(eShapeRect, nullptr);
     LmShape* s = w.canvas.curShape();
     const QList<QPointF> made = s->pts;
-    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    // A rectangle's eight points: corners, then the middles of its sides.
+    const QList<QPointF> box = {{10, 10}, {20, 10}, {20, 20}, {10, 20},
+                                {10, 15}, {15, 10}, {20, 15}, {15, 20}};
+    w.canvas.setPts(box);
     w.canvas.undo();
     QCOMPARE(s->pts, made);
 
     w.canvas.setCurShape(s);
     w.drag({700, 600}, {800, 650}); // a press saves the points it started from
     const QList<QPointF> dragged = s->pts;
-    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    w.canvas.setPts(box);
     w.canvas.setLabelOffset({30, 40});
     w.canvas.setLabelOffset({50, 60});
     QCOMPARE(w.canvas.undoStack()->index(), 5);
