@@ -24,7 +24,28 @@
 #include <QImage>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool finitePoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Exactly, where QPointF compares fuzzily.
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), samePoint);
+}
+
+} // namespace
 
 LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent)
     : QObject(parent), doc(document)
@@ -117,7 +138,9 @@ void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
         return;
     endGesture();
     endTextEdit();
-    addStep(shape);
+    // The factory's band or an empty stroke are no shapes to list.
+    if (!addStep(shape))
+        delete shape;
 }
 
 void LmAnnotationEditor::addShape(LmShape* shape)
@@ -151,7 +174,9 @@ void LmAnnotationEditor::paste(const QImage& image)
     setSelection(false);
     if (image.isNull())
         return;
-    addStep(new LmImageRect(image));
+    auto* picture = new LmImageRect(image);
+    if (!addStep(picture))
+        delete picture;
 }
 
 // --- Values ----------------------------------------------------------------------------
@@ -159,11 +184,11 @@ void LmAnnotationEditor::paste(const QImage& image)
 bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 {
     // Listed shapes only, with points their kind can have, from the points saved at the
-    // press to different ones; the shape stands at one end of the step, or its undo
-    // would show a state the history never had.
+    // press to different ones. The shape must stand exactly at the saved points, or the
+    // step's undo would show a state the history never had.
     if (!shape || !doc->shapes().contains(shape) || !LmAnnotationDocument::fitsPoints(shape, pts)
         || !LmAnnotationDocument::fitsPoints(shape, shape->savedPts) || pts == shape->savedPts
-        || (shape->pts != shape->savedPts && shape->pts != pts))
+        || !samePoints(shape->pts, shape->savedPts))
         return false;
     push(new CommandSetPts(doc, shape, pts, nullptr));
     return true;
@@ -171,10 +196,9 @@ bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 
 bool LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
 {
-    const QPointF& saved = shape ? shape->labelOffsetBackup : offset;
-    if (!shape || !doc->shapes().contains(shape) || !std::isfinite(offset.x())
-        || !std::isfinite(offset.y()) || !std::isfinite(saved.x()) || !std::isfinite(saved.y())
-        || offset == saved || (shape->labelOffset != saved && shape->labelOffset != offset))
+    if (!shape || !doc->shapes().contains(shape) || !finitePoint(offset)
+        || !finitePoint(shape->labelOffsetBackup) || offset == shape->labelOffsetBackup
+        || !samePoint(shape->labelOffset, shape->labelOffsetBackup))
         return false;
     push(new CommandSetLabelOffset(doc, shape, offset, nullptr));
     return true;

@@ -75,10 +75,12 @@ public:
     // Lists shape, made current; it becomes the step's. Refused: null, a shape held here
     // in any way, the band or a selection, points its kind cannot have.
     bool addStep(LmShape* shape);
-    // shape's points become pts; the step's old points are those saved at the press.
-    // Listed shapes only, with points of their kind, changing something.
+    // shape's points become pts; the step's old points are those saved at the press,
+    // where the shape must stand (a gesture puts them back first). Listed shapes only,
+    // with points of their kind, changing something.
     bool stepPts(LmShape* shape, const QList<QPointF>& pts);
-    // shape's label offset becomes offset; the old one is that saved at the press.
+    // shape's label offset becomes offset; the old one is that saved at the press, where
+    // the label must stand.
     bool stepLabelOffset(LmShape* shape, const QPointF& offset);
     // Shapes not owned by the document are refused.
     void makeCurrent(LmShape* shape);
