@@ -366,12 +366,13 @@ void Session::checkInvariants() const
 
 void Session::checkHistory()
 {
-    // Nothing half done stays: the gesture ends, modes end without steps of their own.
+    // The drag in progress ends with its own step, as before any undo.
     gesture.end();
     held = {};
     QUndoStack* stack = doc.undoStack();
     while (stack->canRedo())
         editor.redo();
+    // The same states back and forth, each step changing what is shown.
     const QByteArray last = snapshot(doc);
     std::vector<QByteArray> walk = {last};
     while (stack->canUndo()) {
