@@ -162,6 +162,8 @@ int main(int argc, char** argv)
     }
     qputenv("DISPLAY", server.display);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // As the program: no OpenGL, so the X11 platform loads no GL stack for the window.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     int rc = 0;
     {
         QApplication app(argc, argv);
