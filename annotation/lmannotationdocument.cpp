@@ -4,9 +4,22 @@
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmshape.h"
+#include "annotation/lmshapelist.h"
 
 #include <QSignalBlocker>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool finitePoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+} // namespace
 
 LmAnnotationDocument::LmAnnotationDocument(QObject* parent)
     : QObject(parent), band(new LmBorder), stack(new QUndoStack(this))
@@ -53,6 +66,25 @@ bool LmAnnotationDocument::ownsShape(const LmShape* shape) const
 {
     return shape == band || shape == drawing || shape == region ||
            list.contains(const_cast<LmShape*>(shape));
+}
+
+bool LmAnnotationDocument::fitsPoints(const LmShape* shape, const QList<QPointF>& pts)
+{
+    if (!shape)
+        return false;
+    bool fits = false;
+    switch (shape->shapeType) {
+    case eShapeImageRect:
+        fits = pts.size() == 4;
+        break;
+    case eShapeSelection: // a box, as a rectangle has
+        fits = LmShapeList::fitsKind(eShapeRect, pts.size());
+        break;
+    default:
+        fits = LmShapeList::fitsKind(shape->shapeType, pts.size());
+        break;
+    }
+    return fits && std::all_of(pts.begin(), pts.end(), finitePoint);
 }
 
 bool LmAnnotationDocument::keeps(const LmShape* shape) const
@@ -102,7 +134,7 @@ void LmAnnotationDocument::undoAll()
 
 void LmAnnotationDocument::makeCurrent(LmShape* shape)
 {
-    if (shape == current)
+    if (shape == current || (shape && !ownsShape(shape)))
         return;
     emit currentAboutToChange(shape);
     if (current)
@@ -334,7 +366,8 @@ void LmAnnotationDocument::_setBorder(const int& style)
 
 void LmAnnotationDocument::_setPts(LmShape* shape, const QList<QPointF>& pts)
 {
-    if (!shape)
+    // The band has no points: any it got would move with every drag over it, unrecorded.
+    if (!shape || shape == band || !fitsPoints(shape, pts))
         return;
     shape->setPts(pts);
     emit changed();
@@ -342,7 +375,7 @@ void LmAnnotationDocument::_setPts(LmShape* shape, const QList<QPointF>& pts)
 
 void LmAnnotationDocument::_setLabelOffset(LmShape* shape, const QPointF& offset)
 {
-    if (!shape)
+    if (!shape || !finitePoint(offset))
         return;
     shape->labelOffset = offset;
     emit changed();

@@ -43,7 +43,8 @@ public:
     LmSelection* selection() const { return region; }
     QUndoStack* undoStack() const { return stack; }
 
-    // Deselects the old current shape, makes shape current and marks it.
+    // Deselects the old current shape, makes shape current and marks it. A shape not
+    // owned here is refused: it may be freed by a step at any time.
     void makeCurrent(LmShape* shape);
     // Deselects the current shape without telling anyone.
     void forgetCurrent();
@@ -66,6 +67,8 @@ public:
 
     // Owned here: listed, the band, the stroke or the selection.
     bool ownsShape(const LmShape* shape) const;
+    // Whether pts are points shape's kind can have, all of them finite. The band has none.
+    static bool fitsPoints(const LmShape* shape, const QList<QPointF>& pts);
     // Owned here, kept here, or named by a step.
     bool holdsShape(const LmShape* shape) const;
     // Kept here for the steps that name it.
@@ -93,7 +96,9 @@ public:
     void _setFontSize(LmShape* shape, const int& size);
     void _setText(LmShape* shape, const QString& text);
     void _setBorder(const int& style);
+    // Points its kind cannot have, or any for the band, are refused.
     void _setPts(LmShape* shape, const QList<QPointF>& pts);
+    // A point off the plane (not finite) is refused.
     void _setLabelOffset(LmShape* shape, const QPointF& offset);
 
 signals:

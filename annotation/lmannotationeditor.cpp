@@ -13,6 +13,7 @@
 #include "annotation/commandsettext.h"
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmborder.h"
+#include "annotation/lmborderpattern.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
@@ -22,6 +23,29 @@
 #include <QColor>
 #include <QImage>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool finitePoint(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Exactly, where QPointF compares fuzzily.
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), samePoint);
+}
+
+} // namespace
 
 LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent)
     : QObject(parent), doc(document)
@@ -60,6 +84,8 @@ void LmAnnotationEditor::settleForLoad()
 
 void LmAnnotationEditor::makeCurrent(LmShape* shape)
 {
+    if (shape && !doc->ownsShape(shape))
+        return;
     doc->makeCurrent(shape);
 }
 
@@ -71,6 +97,10 @@ void LmAnnotationEditor::deselect()
 
 void LmAnnotationEditor::setCurShape(LmShape* shape)
 {
+    // Not a shape only a step holds (an undone addition, a done removal) or a stranger's:
+    // a step may free it, and no step changes it visibly.
+    if (shape && !doc->ownsShape(shape))
+        return;
     if (shape != doc->curShape())
         endGesture();
     endTextEdit();
@@ -90,12 +120,15 @@ bool LmAnnotationEditor::clearFocus()
 
 // --- Shapes ----------------------------------------------------------------------------
 
-void LmAnnotationEditor::addStep(LmShape* shape)
+bool LmAnnotationEditor::addStep(LmShape* shape)
 {
-    // The new step owns the shape once undone; earlier steps naming it (a stroke restyled
-    // while drawn) must not be left pointing at nothing then.
-    doc->keepForHistory(shape);
+    // A shape held here in any way would end up with two owners; the band and the
+    // selection are never listed; a kind with the wrong points cannot be painted.
+    if (!shape || doc->holdsShape(shape) || shape->shapeType == eShapeBorder
+        || shape->shapeType == eShapeSelection || !LmAnnotationDocument::fitsPoints(shape, shape->pts))
+        return false;
     push(new CommandAddShape(doc, shape, nullptr));
+    return true;
 }
 
 void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
@@ -105,7 +138,9 @@ void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
         return;
     endGesture();
     endTextEdit();
-    addStep(shape);
+    // The factory's band or an empty stroke are no shapes to list.
+    if (!addStep(shape))
+        delete shape;
 }
 
 void LmAnnotationEditor::addShape(LmShape* shape)
@@ -139,19 +174,34 @@ void LmAnnotationEditor::paste(const QImage& image)
     setSelection(false);
     if (image.isNull())
         return;
-    addStep(new LmImageRect(image));
+    auto* picture = new LmImageRect(image);
+    if (!addStep(picture))
+        delete picture;
 }
 
 // --- Values ----------------------------------------------------------------------------
 
-void LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
+bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 {
+    // Listed shapes only, with points their kind can have, from the points saved at the
+    // press to different ones. The shape must stand exactly at the saved points, or the
+    // step's undo would show a state the history never had.
+    if (!shape || !doc->shapes().contains(shape) || !LmAnnotationDocument::fitsPoints(shape, pts)
+        || !LmAnnotationDocument::fitsPoints(shape, shape->savedPts) || pts == shape->savedPts
+        || !samePoints(shape->pts, shape->savedPts))
+        return false;
     push(new CommandSetPts(doc, shape, pts, nullptr));
+    return true;
 }
 
-void LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
+bool LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
 {
+    if (!shape || !doc->shapes().contains(shape) || !finitePoint(offset)
+        || !finitePoint(shape->labelOffsetBackup) || offset == shape->labelOffsetBackup
+        || !samePoint(shape->labelOffset, shape->labelOffsetBackup))
+        return false;
     push(new CommandSetLabelOffset(doc, shape, offset, nullptr));
+    return true;
 }
 
 void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
@@ -159,7 +209,8 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     LmShape* cur = doc->curShape();
     switch (which) {
     case eValueBorder:
-        if (value.toInt() != doc->border()->borderStyle)
+        // A number that is no pattern would keep the old pattern's brush.
+        if (LmBorderPattern::isPattern(value.toInt()) && value.toInt() != doc->border()->borderStyle)
             push(new CommandSetBorder(doc, doc->border(), value.toInt(), nullptr));
         return;
     case eValuePts:
@@ -171,6 +222,14 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
         cur = doc->curShape();
         if (!cur || cur == doc->stroke())
             return;
+        if (cur == doc->selection()) {
+            // The marquee is no listed shape: it moves without a step, as when dragged.
+            if (which == eValuePts)
+                doc->_setPts(cur, value.value<QList<QPointF>>());
+            else
+                doc->_setLabelOffset(cur, value.toPointF());
+            return;
+        }
         // The step's old value is what the shape has now, not what some earlier press saved.
         if (which == eValuePts) {
             cur->backupPts();
@@ -185,6 +244,12 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     }
     if (!cur)
         return;
+    if (cur == doc->stroke() || cur == doc->selection()) {
+        // Nothing listed changes: the value waits for the stroke (whose own step carries
+        // it) or styles the marquee, neither of which is a step of its own.
+        setUnlisted(cur, which, value);
+        return;
+    }
     switch (which) {
     case eValueColor:
         if (value.value<QColor>() != cur->color)
@@ -209,6 +274,38 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     case eValueText:
         if (value.toString() != cur->text)
             push(new CommandSetText(doc, cur, value.toString(), nullptr));
+        break;
+    default:
+        break;
+    }
+}
+
+void LmAnnotationEditor::setUnlisted(LmShape* shape, eShapeValue which, const QVariant& value)
+{
+    switch (which) {
+    case eValueColor:
+        if (value.value<QColor>() != shape->color)
+            doc->_setColor(shape, value.value<QColor>());
+        break;
+    case eValueLineStyle:
+        if (value.toInt() != shape->lineStyle)
+            doc->_setLineStyle(shape, eLineStyle(value.toInt()));
+        break;
+    case eValueLineWidth:
+        if (value.toInt() != shape->lineWidth)
+            doc->_setLineWidth(shape, value.toInt());
+        break;
+    case eValueFontFamily:
+        if (value.toInt() != shape->fontFamily)
+            doc->_setFontFamily(shape, eFontType(value.toInt()));
+        break;
+    case eValueFontSize:
+        if (value.toInt() != shape->fontSize)
+            doc->_setFontSize(shape, value.toInt());
+        break;
+    case eValueText:
+        if (value.toString() != shape->text)
+            doc->_setText(shape, value.toString());
         break;
     default:
         break;

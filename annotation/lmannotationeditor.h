@@ -53,11 +53,13 @@ public:
     void removeShape(LmShape* shape);
     // Backspace: the current shape off the list, when it is listed.
     void removeCurrent();
+    // Shapes not owned by the document are refused; null deselects.
     void setCurShape(LmShape* shape);
     // Deselects without telling anyone; true when a shape was current.
     bool clearFocus();
     // Steps the value when it differs from the target's (points and label offset always,
-    // from what the shape has now, but never for the stroke in progress).
+    // from what the shape has now, but never for the stroke in progress). On the stroke
+    // in progress or the region selection a value is set without a step.
     void setValue(eShapeValue which, const QVariant& value);
     void undo();
     void redo();
@@ -68,13 +70,19 @@ public:
     // Ends region selection; a picture that is not null becomes a new listed shape.
     void paste(const QImage& image);
 
-    // Steps for a gesture that is ending already, so without the hooks.
-    // Lists shape, made current; it becomes the step's.
-    void addStep(LmShape* shape);
-    // shape's points become pts; the step's old points are those saved at the press.
-    void stepPts(LmShape* shape, const QList<QPointF>& pts);
-    // shape's label offset becomes offset; the old one is that saved at the press.
-    void stepLabelOffset(LmShape* shape, const QPointF& offset);
+    // Steps for a gesture that is ending already, so without the hooks. Each refuses,
+    // giving false, what no gesture gives: then nothing changes.
+    // Lists shape, made current; it becomes the step's. Refused: null, a shape held here
+    // in any way, the band or a selection, points its kind cannot have.
+    bool addStep(LmShape* shape);
+    // shape's points become pts; the step's old points are those saved at the press,
+    // where the shape must stand (a gesture puts them back first). Listed shapes only,
+    // with points of their kind, changing something.
+    bool stepPts(LmShape* shape, const QList<QPointF>& pts);
+    // shape's label offset becomes offset; the old one is that saved at the press, where
+    // the label must stand.
+    bool stepLabelOffset(LmShape* shape, const QPointF& offset);
+    // Shapes not owned by the document are refused.
     void makeCurrent(LmShape* shape);
     // If a shape is current: deselect it, telling the view.
     void deselect();
@@ -83,6 +91,8 @@ private:
     void endGesture();
     void endTextEdit();
     void push(QUndoCommand* command);
+    // A value of the stroke in progress or the region selection, set without a step.
+    void setUnlisted(LmShape* shape, eShapeValue which, const QVariant& value);
     // The document is about to load stored shapes.
     void settleForLoad();
 

@@ -270,8 +270,12 @@ LmCanvasGesture::Asks LmCanvasGesture::move(const QPointF& pt, Qt::MouseButtons 
         cur->resize(heldHandle, pt);
     } else if (draggingLabel) {
         cur->moveLabel(adjustedOffset(pt - last, cur->labelRect));
-    } else if (dragging) {
+    } else if (dragging && cur != doc->border()) {
         cur->move(adjustedOffset(pt - last, cur->boundingRect()));
+    } else if (dragging) {
+        // The band lies along the edges: nothing of it moves without a step.
+        last = pt;
+        return asks;
     } else {
         last = pt;
         return asks;
@@ -344,23 +348,25 @@ void LmCanvasGesture::finish()
     // Only a gesture that really changed something is an undo step. One that came back
     // (QPointF compares fuzzily) may have summed its moves to a hair off: the saved
     // values go back exactly, so the history's states stay what they were.
+    // A step starts where the press found the shape: what the drag did is put back first
+    // and then done again by the step.
     if (held && held != doc->selection()) {
         if (labelWasChanged) {
-            if (held->labelOffset != held->labelOffsetBackup)
-                edits->stepLabelOffset(held, held->labelOffset);
-            else
-                held->labelOffset = held->labelOffsetBackup;
+            const QPointF moved = held->labelOffset;
+            held->labelOffset = held->labelOffsetBackup;
+            if (moved != held->labelOffsetBackup)
+                edits->stepLabelOffset(held, moved);
         }
         if (shapeChanged && saved) {
-            if (held->pts != held->savedPts)
-                edits->stepPts(held, held->pts);
-            else
-                held->setPts(held->savedPts);
+            const QList<QPointF> moved = held->pts;
+            held->setPts(held->savedPts);
+            if (moved != held->savedPts)
+                edits->stepPts(held, moved);
             // A label pulled back in is a step of its own, after the points'.
-            if (held->labelOffset != held->labelOffsetBackup)
-                edits->stepLabelOffset(held, held->labelOffset);
-            else
-                held->labelOffset = held->labelOffsetBackup;
+            const QPointF pulled = held->labelOffset;
+            held->labelOffset = held->labelOffsetBackup;
+            if (pulled != held->labelOffsetBackup)
+                edits->stepLabelOffset(held, pulled);
         }
     }
     shapeChanged = false;

@@ -36,6 +36,19 @@ QFont LmTextEditPanel::shapeFont(int family, int px)
     return font;
 }
 
+bool LmTextEditPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !document()->isUndoAvailable())
+            || (key->matches(QKeySequence::Redo) && !document()->isRedoAvailable())) {
+            key->ignore();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void LmTextEditPanel::keyPressEvent(QKeyEvent* event)
 {
     QTextEdit::keyPressEvent(event);

@@ -25,6 +25,9 @@ public:
     static QFont shapeFont(int family, int px);
 
 protected:
+    // Undo and redo with nothing of the editor's own to take back or bring again go on
+    // to the window's shortcuts (the canvas's history).
+    bool event(QEvent* event) override;
     // Every key stops here, used or not: the canvas behind must not act on a key typed
     // into the editor.
     void keyPressEvent(QKeyEvent* event) override;

@@ -449,14 +449,17 @@ void tst_LmMeasureWidget::settersTakeTheirOwnBackup()
     w.canvas.createShape(eShapeRect, nullptr);
     LmShape* s = w.canvas.curShape();
     const QList<QPointF> made = s->pts;
-    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    // A rectangle's eight points: corners, then the middles of its sides.
+    const QList<QPointF> box = {{10, 10}, {20, 10}, {20, 20}, {10, 20},
+                                {10, 15}, {15, 10}, {20, 15}, {15, 20}};
+    w.canvas.setPts(box);
     w.canvas.undo();
     QCOMPARE(s->pts, made);
 
     w.canvas.setCurShape(s);
     w.drag({700, 600}, {800, 650}); // a press saves the points it started from
     const QList<QPointF> dragged = s->pts;
-    w.canvas.setPts({{10, 10}, {20, 10}, {20, 20}, {10, 20}});
+    w.canvas.setPts(box);
     w.canvas.setLabelOffset({30, 40});
     w.canvas.setLabelOffset({50, 60});
     QCOMPARE(w.canvas.undoStack()->index(), 5);
@@ -567,7 +570,8 @@ void tst_LmMeasureWidget::dragRepaintLeavesNoTrace()
     QVERIFY2(maxDifference(shown, full) <= 3,
              qPrintable(QString("differs by %1").arg(maxDifference(shown, full))));
     w.release(grip + QPointF(570, 390));
-    QCOMPARE(w.canvas.undoStack()->index(), 3);
+    // The stroke's width waits for the stroke: the circle and the stroke are the steps.
+    QCOMPARE(w.canvas.undoStack()->index(), kind == "pen" ? 2 : 3);
 }
 
 void tst_LmMeasureWidget::penTakesStyleOfCurrentStroke()
@@ -846,9 +850,9 @@ void tst_LmMeasureWidget::destructionEmitsNothing()
 void tst_LmMeasureWidget::documentDestructionEmitsNothing()
 {
     auto d = std::make_unique<DocumentEditor>();
-    d->run(QStringLiteral("new rect; new line; undo; new text; pen on; width 7"));
+    d->run(QStringLiteral("new rect; new line; undo; new text; bs; pen on; width 7"));
     d->doc.setSelectionShape(true);
-    QVERIFY(d->undoStack()->count() >= 3);
+    QCOMPARE(d->undoStack()->count(), 3);
 
     QSignalSpy canUndo(d->undoStack(), &QUndoStack::canUndoChanged);
     QSignalSpy indexChanged(d->undoStack(), &QUndoStack::indexChanged);
@@ -928,7 +932,8 @@ void tst_LmMeasureWidget::addExifShapesRefusesShapesInUse_data()
     };
     row("removed by backspace", "new rect; new circle; cur 0; bs");
     row("an undone addition", "new rect; new circle; undo");
-    row("a stroke that only a colour step names", "new rect; pen on; color blue; pen off");
+    row("a stroke that only its undone addition names",
+        "new rect; pen on; color blue; drag 300 300 400 400; undo; pen off");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "annotation/lmtexteditpanel.h"
 #include "core/globals.h"
 #include "core/lmfont.h"
+#include "tests/testtime.h"
 
 #include <QPaintEngine>
 #include <QPaintDevice>
@@ -125,6 +126,8 @@ private slots:
     void keysStayInEditor();
     void ignoredKeysStopInEditor_data();
     void ignoredKeysStopInEditor();
+    void undoPassesWhenEditorHasNone();
+    void redoPassesWhenEditorHasNone();
     void textStaysPutWhenEditEnds_data();
     void textStaysPutWhenEditEnds();
     void placementAndLook();
@@ -396,6 +399,60 @@ void tst_LmTextEditPanel::ignoredKeysStopInEditor()
     QCOMPARE(w.canvas.shapes().size(), 1);
     QVERIFY(w.canvas.editPanel());
     QCOMPARE(w.canvas.undoStack()->count(), 1);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z take back the editor's own typing first; with nothing of its
+// own to undo or redo, they reach the canvas's history, as in the number fields.
+void tst_LmTextEditPanel::undoPassesWhenEditorHasNone()
+{
+    CanvasWindow w;
+    w.canvas.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.canvas));
+    const QKeySequence undo(QStringLiteral("Ctrl+Z"));
+    const QKeySequence redo(QStringLiteral("Ctrl+Shift+Z"));
+    w.canvas.createShape(eShapeCircle, nullptr);
+    w.canvas.createShape(eShapeText, nullptr);
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel());
+    QTRY_VERIFY_WITH_TIMEOUT(w.canvas.editPanel()->hasFocus(), LmTestTime::ms(5000));
+
+    // Typed: the editor takes it back, the history stays.
+    QTest::keyClicks(w.canvas.editPanel(), "ab");
+    QTest::keySequence(w.canvas.editPanel(), undo);
+    QVERIFY(w.canvas.editPanel());
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString());
+    QTest::keySequence(w.canvas.editPanel(), redo);
+    QVERIFY(w.canvas.editPanel());
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString("ab"));
+    QTest::keySequence(w.canvas.editPanel(), undo);
+    QCOMPARE(w.canvas.editPanel()->toPlainText(), QString());
+    QCOMPARE(w.canvas.undoStack()->index(), 2);
+
+    // Nothing left of its own: the history undoes the text box.
+    QTest::keySequence(w.canvas.editPanel(), undo);
+    QVERIFY(!w.canvas.editPanel());
+    QCOMPARE(w.canvas.undoStack()->index(), 1);
+    QCOMPARE(w.canvas.shapes().size(), 1);
+
+}
+
+void tst_LmTextEditPanel::redoPassesWhenEditorHasNone()
+{
+    CanvasWindow w;
+    w.canvas.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.canvas));
+    w.canvas.createShape(eShapeText, nullptr);
+    LmShape* box = w.canvas.curShape();
+    w.canvas.createShape(eShapeCircle, nullptr);
+    w.canvas.undo(); // the circle waits to be redone
+    w.canvas.setCurShape(box);
+    w.click({800, 600});
+    QVERIFY(w.canvas.editPanel());
+    QTRY_VERIFY_WITH_TIMEOUT(w.canvas.editPanel()->hasFocus(), LmTestTime::ms(5000));
+    QTest::keySequence(w.canvas.editPanel(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    QVERIFY(!w.canvas.editPanel());
+    QCOMPARE(w.canvas.shapes().size(), 2);
+    QVERIFY(!w.canvas.undoStack()->canRedo());
 }
 
 void tst_LmTextEditPanel::textStaysPutWhenEditEnds_data()

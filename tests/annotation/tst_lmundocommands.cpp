@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QUndoStack>
 
+#include <cmath>
 #include <memory>
 
 
@@ -103,6 +104,10 @@ private slots:
     void lettingGoOfTheCurrentShape();
     void strokeInProgressTakesNoPlaceSteps_data();
     void strokeInProgressTakesNoPlaceSteps();
+    void penSettingsRideOnTheStroke_data();
+    void penSettingsRideOnTheStroke();
+    void strayArgumentsAreRefused_data();
+    void strayArgumentsAreRefused();
 
 private:
     static void onCanvasOrModel_data();
@@ -234,6 +239,11 @@ QList<QByteArray> checkHistory(Editor& w, const QString& script, int kinds)
     while (stack->canUndo()) {
         edited.undo();
         visit(QStringLiteral("undo"));
+        // Every step is something a child sees change.
+        [&] {
+            QVERIFY2(snapshot(edited) != walk.last(),
+                     qPrintable(QString("step %1 changes nothing").arg(stack->index() + 1)));
+        }();
         walk.append(snapshot(edited));
     }
     [&] { QCOMPARE(snapshot(edited), first); }();
@@ -416,12 +426,17 @@ void commandsKeepTheirShapesOn(Editor& w)
     LmShape* stroke = c.curShape();
     QVERIFY(stroke);
     c.setColor(Qt::blue);
-    c.setPening(false); // the stroke leaves the canvas; the colour step still names it
-    QVERIFY(!c.pen());
-    c.undo();
-    QCOMPARE(stroke->color, LmPen().color); // still alive: the sanitizer build checks this
+    QCOMPARE(c.undoStack()->count(), 0); // the colour waits for the stroke's own step
+    w.drag({300, 300}, {400, 400});
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
+    c.setPening(false);
+    c.undo(); // the stroke leaves the canvas; its undone addition holds it
+    QVERIFY(c.shapes().isEmpty());
+    QCOMPARE(stroke->color, QColor(Qt::blue)); // still alive: the sanitizer build checks this
     c.redo();
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
     QCOMPARE(stroke->color, QColor(Qt::blue));
+    c.undo(); // the next push drops this step, which frees the stroke
 
     // Added directly: the canvas lists it, the command does not free it.
     LmShape* circle = LmShapeFactory::createShape(eShapeCircle, nullptr);
@@ -506,6 +521,242 @@ void tst_LmUndoCommands::strokeInProgressTakesNoPlaceSteps()
     d.redo();
     QCOMPARE(stroke->pts, drawn);
     QCOMPARE(stroke->labelOffset, QPointF());
+}
+
+void tst_LmUndoCommands::penSettingsRideOnTheStroke_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::addColumn<QString>("settings"); // picked before anything is drawn
+    QTest::addColumn<bool>("selection");   // in region mode, else in pen mode
+    for (const bool model : {false, true}) {
+        const QString on = model ? QStringLiteral("model: ") : QStringLiteral("canvas: ");
+        QTest::newRow(qPrintable(on + "pen, colour, width"))
+            << model << QStringLiteral("color blue; width 9") << false;
+        QTest::newRow(qPrintable(on + "pen, line style, two colours"))
+            << model << QStringLiteral("style 2; color green; color blue") << false;
+        QTest::newRow(qPrintable(on + "pen, font family and size"))
+            << model << QStringLiteral("family 3; size 30") << false;
+        QTest::newRow(qPrintable(on + "selection, colour, width, font"))
+            << model << QStringLiteral("color blue; width 9; family 3; size 30") << true;
+    }
+}
+
+// Settings picked for what is not listed yet are no steps: they neither drop the redo
+// waiting nor leave a step behind that changes nothing; a stroke's own step carries them.
+template <class Editor>
+void penSettingsRideOn(Editor& w, const QString& settings, bool selection)
+{
+    auto& c = w.target();
+    w.run(QStringLiteral("new rect; undo"));
+    w.run((selection ? QStringLiteral("sel on; ") : QStringLiteral("pen on; ")) + settings);
+    QCOMPARE(c.undoStack()->count(), 1);
+    QVERIFY(c.undoStack()->canRedo());
+    if (selection) {
+        QCOMPARE(c.selection()->color, QColor(Qt::blue));
+        QCOMPARE(c.selection()->fontSize, 30);
+        w.run(QStringLiteral("sel off"));
+        QCOMPARE(c.undoStack()->count(), 1);
+        QVERIFY(c.undoStack()->canRedo());
+        return;
+    }
+    LmShape* stroke = c.pen();
+    QVERIFY(stroke);
+    const QByteArray picked = exactState(*stroke);
+    w.run(QStringLiteral("drag 300 300 400 380"));
+    QCOMPARE(c.shapes(), QList<LmShape*>({stroke}));
+    QCOMPARE(c.undoStack()->count(), 1);
+    // The drawing added points only.
+    const QList<QPointF> drawn = stroke->pts;
+    stroke->pts.clear();
+    QCOMPARE(exactState(*stroke), picked);
+    stroke->pts = drawn;
+    c.undo();
+    QVERIFY(c.shapes().isEmpty());
+    QVERIFY(!c.undoStack()->canUndo());
+}
+
+void tst_LmUndoCommands::penSettingsRideOnTheStroke()
+{
+    QFETCH(QString, settings);
+    QFETCH(bool, selection);
+    const auto check = [&](auto& w) { penSettingsRideOn(w, settings, selection); };
+    ON_CANVAS_OR_MODEL(check);
+}
+
+void tst_LmUndoCommands::strayArgumentsAreRefused_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::addColumn<QString>("script"); // before the stray call; the rectangle is shape 0
+    QTest::addColumn<QString>("stray");
+    const auto row = [](const char* name, const char* script, const char* stray) {
+        for (const bool model : {false, true})
+            QTest::newRow(qPrintable((model ? QStringLiteral("model: ") : QStringLiteral("canvas: ")) + name))
+                << model << QString::fromLatin1(script) << QString::fromLatin1(stray);
+    };
+    // Shapes the document does not own cannot become current, so no value reaches them.
+    row("current: an undone addition", "new rect; undo", "current rect; color");
+    row("current: a done removal", "new rect; bs", "current rect; color");
+    row("current: a stranger", "new rect; none", "current stranger; color");
+    row("editor's makeCurrent: an undone addition", "new rect; undo", "make rect; color");
+    row("document's makeCurrent: a done removal", "new rect; bs", "docmake rect; color");
+    // What only a finished gesture adds.
+    row("add: the listed shape again", "new rect", "add rect");
+    row("add: the band", "new rect", "add band");
+    row("add: the selection", "new rect; sel on", "add selection");
+    row("add: null", "new rect", "add null");
+    row("add: a done removal", "new rect; new circle; cur 0; bs", "add rect");
+    row("add: a stranger of one point", "new rect", "add onepoint");
+    row("add: a stranger frame band", "new rect", "add strangeband");
+    // Points and label offsets.
+    row("points: unchanged", "new rect; new circle; cur 0", "backup; pts same");
+    row("points: a rectangle with one point", "new rect; new circle; cur 0", "backup; pts one");
+    row("points: not finite", "new rect; new circle; cur 0", "backup; pts nan");
+    row("points: the band", "new rect; border 3", "backup band; pts band");
+    row("points: an undone addition", "new rect; new circle; undo", "backup circle; pts circle");
+    row("points: old points of another press", "new rect; drag 700 600 800 650", "pts moved");
+    row("points set on the band", "new rect; border 3", "setpts band");
+    row("points of the band, dragged", "new rect; border 3", "bandpts; drag 2 300 2 500");
+    row("label: unchanged", "new rect", "backup; label same");
+    row("label: an undone addition", "new rect; new circle; undo", "backup circle; label circle");
+    row("label: not finite", "new rect", "backup; label nan");
+    // A frame number that is no pattern.
+    row("frame pattern 12", "new rect; border 3", "border 12");
+    row("frame pattern -1", "new rect; border 3", "border -1");
+}
+
+namespace {
+
+LmAnnotationEditor& editorOf(CanvasWindow& w) { return *w.canvas.annotationEditor(); }
+LmAnnotationEditor& editorOf(DocumentEditor& d) { return d.editor; }
+
+// Runs the stray calls of one row: none may step, change what is shown, or leave the
+// history anything but what it was.
+template <class Editor>
+void strayOn(Editor& w, const QString& script, const QString& stray)
+{
+    auto& c = w.target();
+    LmAnnotationEditor& e = editorOf(w);
+    LmAnnotationDocument& doc = *e.document();
+    w.run(script);
+    // The rectangle made first, and the circle when one was made, wherever they are now.
+    LmShape* rect = nullptr;
+    LmShape* circle = nullptr;
+    for (int i = 0; i < c.undoStack()->count(); ++i) {
+        auto* step = dynamic_cast<const LmUndoCommand*>(c.undoStack()->command(i));
+        if (step && step->target() && step->target()->shapeType == eShapeRect && !rect)
+            rect = step->target();
+        if (step && step->target() && step->target()->shapeType == eShapeCircle && !circle)
+            circle = step->target();
+    }
+    QVERIFY(rect);
+    std::unique_ptr<LmShape> stranger;
+    const auto named = [&](const QString& name) -> LmShape* {
+        if (name == "rect") return rect;
+        if (name == "circle") return circle;
+        if (name == "band") return c.border();
+        if (name == "selection") return c.selection();
+        if (name == "stranger" || name == "onepoint" || name == "strangeband") {
+            stranger.reset(LmShapeFactory::createShape(
+                name == "strangeband" ? eShapeBorder : eShapeRect, nullptr));
+            if (name == "onepoint")
+                stranger->pts = {{10, 10}};
+            return stranger.get();
+        }
+        return nullptr;
+    };
+    const int count = c.undoStack()->count();
+    const int index = c.undoStack()->index();
+    const QByteArray before = snapshot(c);
+    LmShape* const current = c.curShape();
+    const double nan = std::nan("");
+    const auto num = [](const QStringList& t, int i) { return t.value(i).toDouble(); };
+
+    for (const QString& step : stray.split(';', Qt::SkipEmptyParts)) {
+        const QStringList t = step.simplified().split(' ');
+        const QString& op = t.at(0);
+        LmShape* shape = named(t.value(1));
+        LmShape* held = shape ? shape : c.curShape();
+        if (op == "current") {
+            c.setCurShape(shape);
+            QCOMPARE(c.curShape(), current);
+        } else if (op == "make") {
+            e.makeCurrent(shape);
+            QCOMPARE(c.curShape(), current);
+        } else if (op == "docmake") {
+            doc.makeCurrent(shape);
+            QCOMPARE(c.curShape(), current);
+        } else if (op == "color") {
+            c.setColor(Qt::blue);
+        } else if (op == "add") {
+            QVERIFY2(!e.addStep(shape), qPrintable(step));
+        } else if (op == "backup") {
+            QVERIFY(held);
+            held->backupPts();
+            held->labelOffsetBackup = held->labelOffset;
+        } else if (op == "pts") {
+            QVERIFY(held);
+            QList<QPointF> pts = held->pts;
+            if (t.value(1) == "one")
+                pts = {{10, 10}};
+            else if (t.value(1) == "nan")
+                pts.first() = QPointF(nan, 5);
+            else if (t.value(1) == "band")
+                pts = {{10, 10}, {20, 20}};
+            else if (t.value(1) == "moved")
+                pts.first() += QPointF(30, 0); // savedPts are the press's, the shape is past them
+            else if (t.value(1) == "circle")
+                pts.first() += QPointF(30, 0);
+            QVERIFY2(!e.stepPts(held, pts), qPrintable(step));
+        } else if (op == "label") {
+            QVERIFY(held);
+            QPointF offset = held->labelOffset;
+            if (t.value(1) == "nan")
+                offset = QPointF(nan, 0);
+            else if (t.value(1) == "circle")
+                offset += QPointF(5, 5);
+            QVERIFY2(!e.stepLabelOffset(held, offset), qPrintable(step));
+        } else if (op == "setpts") {
+            // Through the page's own setter while the band is current, then the document's.
+            c.setCurShape(c.border());
+            c.setPts({{10, 10}, {20, 20}});
+            doc._setPts(c.border(), {{10, 10}, {20, 20}});
+            QVERIFY(c.border()->pts.isEmpty());
+        } else if (op == "bandpts") {
+            c.border()->pts = {{300, 300}, {400, 300}}; // as a stranger's store could give it
+        } else if (op == "drag") {
+            const QList<QPointF> pts = c.border()->pts;
+            w.drag({num(t, 1), num(t, 2)}, {num(t, 3), num(t, 4)});
+            QCOMPARE(c.border()->pts, pts);
+            c.border()->pts.clear();
+        } else if (op == "border") {
+            c.setBorder(t.value(1).toInt());
+        } else {
+            QFAIL(qPrintable("no such stray call: " + step));
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(c.undoStack()->count(), count);
+    QCOMPARE(c.undoStack()->index(), index);
+    QVERIFY(snapshot(c) == before);
+    // The history still walks: the sanitizer build checks that nothing it reaches is freed.
+    const QList<QByteArray> walk = historyWalk(c);
+    QVERIFY(!walk.isEmpty());
+    while (c.undoStack()->canUndo())
+        c.undo();
+    while (c.undoStack()->canRedo())
+        c.redo();
+    c.undoStack()->clear();
+}
+
+} // namespace
+
+void tst_LmUndoCommands::strayArgumentsAreRefused()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, stray);
+    const auto check = [&](auto& w) { strayOn(w, script, stray); };
+    ON_CANVAS_OR_MODEL(check);
 }
 
 QTEST_MAIN(tst_LmUndoCommands)

@@ -1,5 +1,5 @@
 // Writes a small seed corpus for one fuzzer: intact blocks and a few damaged ones.
-//   scopora_fuzz_seeds outline|shapes <folder>
+//   scopora_fuzz_seeds outline|shapes|history <folder>
 #include "annotation/lmshapelist.h"
 #include "annotation/lmstickerpath.h"
 #include "metadata/lmmakernote.h"
@@ -63,12 +63,29 @@ QList<QByteArray> shapeSeeds()
             LmMakerNote::buildBody(LmShapeList::toData({})), body.left(body.size() / 3)};
 }
 
+// Programs for the history fuzzer: the first byte picks the mode (even: what a page
+// sends, odd: stray arguments too), the rest are operations and their arguments.
+QList<QByteArray> historySeeds()
+{
+    QList<QByteArray> seeds;
+    quint32 state = 12345;
+    for (int i = 0; i < 8; ++i) {
+        QByteArray program(1, char(i));
+        for (int j = 0; j < 96 * (1 + i % 4); ++j) {
+            state = state * 1103515245u + 12345u;
+            program.append(char(state >> 16));
+        }
+        seeds.append(program);
+    }
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s outline|shapes <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s outline|shapes|history <folder>\n", argv[0]);
         return 2;
     }
     const QByteArray kind = argv[1];
@@ -77,6 +94,8 @@ int main(int argc, char** argv)
         seeds = outlineSeeds();
     else if (kind == "shapes")
         seeds = shapeSeeds();
+    else if (kind == "history")
+        seeds = historySeeds();
     else {
         std::fprintf(stderr, "unknown seed kind %s\n", argv[1]);
         return 2;

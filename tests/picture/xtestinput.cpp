@@ -41,7 +41,15 @@ void XTestInput::moveTo(int x, int y)
 
 void XTestInput::key(Key key, bool down)
 {
-    const KeySym sym = key == Delete ? XK_Delete : XK_F12;
+    KeySym sym = XK_F12;
+    switch (key) {
+    case Delete: sym = XK_Delete; break;
+    case F12: sym = XK_F12; break;
+    case Control: sym = XK_Control_L; break;
+    case Shift: sym = XK_Shift_L; break;
+    case A: sym = XK_a; break;
+    case Z: sym = XK_z; break;
+    }
     XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False, CurrentTime);
     XFlush(dpy(display));
 }

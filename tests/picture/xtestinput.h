@@ -6,7 +6,7 @@
 class XTestInput
 {
 public:
-    enum Key { Delete, F12 };
+    enum Key { Delete, F12, Control, Shift, A, Z };
 
     // Opens the display; false when there is none or it lacks XTest.
     bool open(const char* display);
