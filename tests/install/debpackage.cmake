@@ -5,7 +5,7 @@
 #         -DDATADIR=<rel> -DMANDIR=<rel> -DDESKTOP_ID=<id> -DVERSION=<version>
 #         -DPROBE=<tst_installedtree> -DCPACK=<cpack> -DLINTIAN=<tool> -DDPKG_DEB=<tool>
 #         -DREADELF=<tool> -DDESKTOP_FILE_VALIDATE=<tool> -DAPPSTREAMCLI=<tool>
-#         -DMANDOC=<tool> -P debpackage.cmake
+#         -DMANDOC=<tool> -DGZIP=<tool> -P debpackage.cmake
 cmake_minimum_required(VERSION 3.19)
 include("${CMAKE_CURRENT_LIST_DIR}/probe.cmake")
 
