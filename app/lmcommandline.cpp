@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -48,6 +49,30 @@ void setUp(QCommandLineParser& parser, const Options& options)
     }
 }
 
+// The toolkit picks its platform from these, and the X11 and Wayland ones find their
+// server through the first two; an empty value counts as unset, as it does for them.
+bool displayNamed(const QCommandLineParser& parser, const QProcessEnvironment& environment)
+{
+    if (parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display")))
+        return true;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!environment.value(QString::fromLatin1(name)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The command as a shell takes it back.
+QString shellQuoted(const QString& word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+:=-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 QStringList argumentList(int argc, char** argv)
 {
     QStringList list;
@@ -60,13 +85,19 @@ QStringList argumentList(int argc, char** argv)
 LmCommandLine::LmCommandLine(int argc, char** argv) : LmCommandLine(argumentList(argc, argv)) {}
 
 LmCommandLine::LmCommandLine(const QStringList& arguments)
+    : LmCommandLine(arguments, QProcessEnvironment::systemEnvironment())
+{
+}
+
+LmCommandLine::LmCommandLine(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     const QString first = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     program = (first.isEmpty() ? QStringLiteral("scopora") : first).toLocal8Bit();
-    parse(arguments.isEmpty() ? QStringList{QString::fromLocal8Bit(program)} : arguments);
+    command = first.isEmpty() ? QString::fromLocal8Bit(program) : arguments.first();
+    parse(arguments.isEmpty() ? QStringList{QString::fromLocal8Bit(program)} : arguments, environment);
 }
 
-void LmCommandLine::parse(const QStringList& arguments)
+void LmCommandLine::parse(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QCommandLineParser parser;
     const Options options;
@@ -82,6 +113,8 @@ void LmCommandLine::parse(const QStringList& arguments)
         // The program opens no files; a stray word is more likely a mistyped option.
         what = Action::Error;
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    } else if (!displayNamed(parser, environment)) {
+        what = Action::NoDisplay;
     }
 }
 
@@ -95,6 +128,11 @@ QString LmCommandLine::text() const
         return QStringLiteral("%1 %2\n").arg(get__APP_NAME(), get__APP_VERSION());
     case Action::Error:
         return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(name, error);
+    case Action::NoDisplay:
+        return QStringLiteral("%1: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                              "start it in a desktop session, or under a virtual X server: "
+                              "xvfb-run -s '-screen 0 1920x1080x24' %2\n")
+            .arg(name, shellQuoted(command));
     case Action::Help:
         break;
     }
@@ -120,8 +158,11 @@ QString LmCommandLine::text() const
 int LmCommandLine::answer() const
 {
     const QByteArray out = text().toLocal8Bit();
-    std::FILE* stream = what == Action::Error ? stderr : stdout;
+    const bool failed = what == Action::Error || what == Action::NoDisplay;
+    std::FILE* stream = failed ? stderr : stdout;
     std::fwrite(out.constData(), 1, size_t(out.size()), stream);
     std::fflush(stream);
-    return what == Action::Error ? kUsageError : 0;
+    if (what == Action::Error)
+        return kUsageError;
+    return what == Action::NoDisplay ? kNoDisplay : 0;
 }

@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv)
 {
-    // Before the application object, which needs a display: --help and --version do not.
+    // Before the application object, which aborts without a display: --help and --version
+    // need none, and a missing display gets a line of its own.
     const LmCommandLine commandLine(argc, argv);
     if (commandLine.action() != LmCommandLine::Action::Run)
         return commandLine.answer();

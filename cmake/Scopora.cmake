@@ -46,7 +46,7 @@ function(scopora_add_folder_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC
-        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Xml Qt5::Svg Qt5::PrintSupport)
+        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::PrintSupport)
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
     # With Ninja, CMake 3.25 does not rescan for Q_OBJECT headers added to a target until
     # its stamp is gone; adding a file reconfigures, so dropping the stamp here is enough.

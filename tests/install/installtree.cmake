@@ -5,7 +5,7 @@
 #   cmake -DBUILD_DIR=<build> -DSOURCE_DIR=<source> -DNINJA=<ninja> -DPREFIX=<prefix>
 #         -DAPPDIR=<rel> -DBINDIR=<rel> -DDATADIR=<rel> -DMANDIR=<rel> -DDESKTOP_ID=<id>
 #         -DVERSION=<version> -DPROBE=<tst_installedtree> -DDESKTOP_FILE_VALIDATE=<tool>
-#         -DAPPSTREAMCLI=<tool> -DMANDOC=<tool> -P installtree.cmake
+#         -DAPPSTREAMCLI=<tool> -DMANDOC=<tool> -DGZIP=<tool> -P installtree.cmake
 cmake_minimum_required(VERSION 3.19)
 include("${CMAKE_CURRENT_LIST_DIR}/probe.cmake")
 

@@ -24,7 +24,10 @@ function(scopora_check_tree root)
         message(FATAL_ERROR "${metainfo} names no release ${VERSION}")
     endif()
 
-    # What desktops, software centres and man check, word for word: any remark fails.
+    # What desktops, software centres and man check, word for word: any remark fails, but
+    # one of appstreamcli's. The desktop id is www.brenlow.example reversed, and "example",
+    # reserved for examples, is no top-level domain appstream knows, so it remarks (as
+    # information) that the id may not be a reversed domain.
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
@@ -32,8 +35,22 @@ function(scopora_check_tree root)
     endif()
     execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net --no-color "${metainfo}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+    string(REPLACE "." "\\." id_pattern "${DESKTOP_ID}")
+    string(REGEX MATCHALL "(^|\n)[A-Z]: [^\n]*" remarks "${out}")
+    set(unexpected)
+    foreach(remark IN LISTS remarks)
+        string(STRIP "${remark}" remark)
+        if(NOT remark MATCHES "^I: ${id_pattern}:[0-9]+: cid-maybe-not-rdns ${id_pattern}$")
+            list(APPEND unexpected "${remark}")
+        endif()
+    endforeach()
+    if(NOT rc EQUAL 0 OR unexpected)
         message(FATAL_ERROR "appstreamcli validate ${metainfo}: ${rc}\n${out}")
+    endif()
+    # The manual page names the program's folder as it is installed.
+    execute_process(COMMAND "${GZIP}" -dc "${man}" RESULT_VARIABLE rc OUTPUT_VARIABLE page)
+    if(NOT rc EQUAL 0 OR NOT page MATCHES "\n\\.IR ${APPDIR}/ ")
+        message(FATAL_ERROR "${man} does not name the program's folder ${APPDIR}")
     endif()
     execute_process(COMMAND "${MANDOC}" -T lint "${man}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -141,23 +141,31 @@ void tst_InstalledTree::iconsShowTheLens()
 void tst_InstalledTree::answersWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     const QString version = QStringLiteral("Scopora %1\n").arg(qEnvironmentVariable("SCOPORA_VERSION"));
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << QString();
-    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << QString();
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0
+    const QString xcb = QStringLiteral("xcb");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << xcb << 0 << version << QString();
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << xcb << 0 << version << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << xcb << 0
                             << QStringLiteral("Usage: scopora [options]") << QString();
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QString()
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << xcb << 2 << QString()
                                     << QStringLiteral("scopora: Unknown option 'frobnicate'.");
+    // As from a terminal with no desktop: a line of its own in place of the toolkit's abort.
+    QTest::newRow("no display") << QStringList{} << QString() << 1 << QString()
+                                << QStringLiteral("scopora: no display");
+    QTest::newRow("--version, no display") << QStringList{QStringLiteral("--version")} << QString() << 0
+                                           << version << QString();
 }
 
 // Without any display, and with the X11 platform that would abort the program had it made
-// its window: these only print.
+// its window (or with no platform named at all): these only print.
 void tst_InstalledTree::answersWithoutDisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -165,7 +173,9 @@ void tst_InstalledTree::answersWithoutDisplay()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(qEnvironmentVariable("SCOPORA_INSTALLED_COMMAND"), arguments);
