@@ -47,6 +47,10 @@ public:
     // read or the library fails. A picture kept away from the library has none (true).
     static bool readMetadata(const QString& path, Metadata* metadata);
 
+    // The library's picture over bytes, or an exception when they are no container it
+    // may see, or a PNG whose chunks are refused or inflate too far (LmPngChunks).
+    static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
+
     enum class Missing { Silent, Log };
     // The bytes of the Exif entry key of the picture file at path. Empty when the file
     // cannot be read (logged only when missing asks for it), has no such entry, or the
@@ -84,9 +88,6 @@ public:
     static void logError(const std::exception& e);
 
 private:
-    // The library's picture over bytes, or an exception when they are no container it
-    // may see.
-    static Exiv2::Image::AutoPtr openImage(const QByteArray& bytes);
     // Where a bare JPEG's metadata segments go; -1 when the bytes carry metadata of
     // their own or are no sound JPEG head.
     static int spliceOffset(const QByteArray& jpeg);

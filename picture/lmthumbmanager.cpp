@@ -217,8 +217,7 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     LmPictureReader inMemory(&whole, path);
     QByteArray stored;
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+        auto image = LmExifFile::openImage(bytes);
         if (!image.get())
             return QImage();
         image->readMetadata();
