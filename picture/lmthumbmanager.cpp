@@ -46,6 +46,9 @@ QSize LmThumbManager::thumbnailSize(const QSize& picture)
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         return QSize();
+    // Never larger than the picture: a narrower one keeps its own size.
+    if (picture.width() <= kThumbWidth)
+        return QSize(picture.width(), boundedHeight(picture.height()));
     return QSize(kThumbWidth, boundedHeight(qint64(picture.height()) * kThumbWidth / picture.width()));
 }
 
