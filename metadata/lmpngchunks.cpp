@@ -30,6 +30,12 @@ bool isBufferedAncillary(const QByteArray& type)
     return false;
 }
 
+// The chunks the toolkit's reader and Exiv2 unpack and copy for themselves.
+bool isTextOrProfile(const QByteArray& type)
+{
+    return type == "tEXt" || type == "zTXt" || type == "iTXt" || type == "iCCP";
+}
+
 // Where the zlib stream of a chunk starts within its data, or -1 when it has none:
 // zTXt and iCCP after the keyword and the method byte, iTXt after its keyword, its
 // flags and two more texts, when its flag says compressed.
@@ -144,16 +150,18 @@ LmPngChunks::Walk LmPngChunks::walk(QIODevice* device, qint64 start)
                                    .arg(kMaxAncillaryBytes);
                 return walk;
             }
-            if (!walk.inflatesTooFar) {
+            if (!walk.inflatesTooFar && isTextOrProfile(type)) {
                 // Keyword, flags and the two texts of an iTXt before its stream are looked
                 // for in its first bytes; a real file keeps them short.
                 const QByteArray data = device->peek(int(qMin<qint64>(length, kInflateStep)));
                 const int stream = compressedStart(type, data);
                 if (stream >= 0 && stream < int(length)) {
                     device->skip(stream);
-                    inflated += inflatedSize(device, qint64(length) - stream, kMaxInflatedBytes - inflated);
-                    walk.inflatesTooFar = inflated > kMaxInflatedBytes;
+                    inflated += stream + inflatedSize(device, qint64(length) - stream, kMaxInflatedBytes - inflated);
+                } else {
+                    inflated += length;
                 }
+                walk.inflatesTooFar = inflated > kMaxInflatedBytes;
             }
         }
         if (type == "IEND")

@@ -47,15 +47,20 @@ void tst_LmPngChunks::inflated_data()
     QTest::addColumn<bool>("tooFar");
     const int limit = int(LmPngChunks::kMaxInflatedBytes);
     QTest::newRow("none") << QByteArray() << false;
-    QTest::newRow("zTXt up to the limit") << PictureFixtures::compressedChunk("zTXt", limit) << false;
-    QTest::newRow("zTXt a byte past it") << PictureFixtures::compressedChunk("zTXt", limit + 1) << true;
+    // Its keyword and method byte, "Comment\0\0", count too.
+    QTest::newRow("zTXt up to the limit") << PictureFixtures::compressedChunk("zTXt", limit - 9) << false;
+    QTest::newRow("zTXt a byte past it") << PictureFixtures::compressedChunk("zTXt", limit - 8) << true;
     QTest::newRow("iCCP and iTXt a byte past it together")
         << PictureFixtures::compressedChunk("iCCP", limit / 2) + PictureFixtures::compressedChunk("iTXt", limit / 2 + 1)
         << true;
-    QTest::newRow("uncompressed iTXt is not inflated")
-        << PictureFixtures::pngChunk("iTXt", QByteArray("k\0\0\0\0\0", 6) + QByteArray(limit + 1, 'x')) << false;
-    QTest::newRow("tEXt is not inflated") << PictureFixtures::pngChunk("tEXt", "k\0" + QByteArray(limit + 1, 'x'))
-                                          << false;
+    QTest::newRow("uncompressed iTXt a byte past it")
+        << PictureFixtures::pngChunk("iTXt", QByteArray("k\0\0\0\0\0", 6) + QByteArray(limit - 5, 'x')) << true;
+    QTest::newRow("tEXt up to the limit")
+        << PictureFixtures::pngChunk("tEXt", QByteArray("k\0", 2) + QByteArray(limit - 2, 'x')) << false;
+    QTest::newRow("tEXt a byte past it")
+        << PictureFixtures::pngChunk("tEXt", QByteArray("k\0", 2) + QByteArray(limit - 1, 'x')) << true;
+    QTest::newRow("a palette of that size is not text")
+        << PictureFixtures::pngChunk("sPLT", QByteArray("k\0\x08", 3) + QByteArray(limit + 3, 'x')) << false;
     QTest::newRow("a stream damaged from its start")
         << PictureFixtures::pngChunk("zTXt", QByteArray("k\0\0", 3) + QByteArray(4096, '\xff')) << false;
     QByteArray cut = PictureFixtures::compressedChunk("zTXt", 64 * limit);
@@ -64,7 +69,8 @@ void tst_LmPngChunks::inflated_data()
     QTest::newRow("keyword without its end") << PictureFixtures::pngChunk("zTXt", QByteArray(100, 'k')) << false;
 }
 
-// Compressed chunks count as they inflate, each kind from where its stream starts.
+// Text and profiles count as they inflate, each compressed kind from where its stream
+// starts.
 void tst_LmPngChunks::inflated()
 {
     QFETCH(QByteArray, chunks);

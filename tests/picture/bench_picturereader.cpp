@@ -1,10 +1,10 @@
 // Reads damaged PNGs as the picture pages do (opened large, then as a tile, then its
 // metadata): a valid 1 x 1 PNG with a chunk inserted that declares about 1 GiB (tEXt,
 // zTXt, iTXt, pCAL, sCAL, sPLT), and a 640 x 480 PNG with 100 small compressed chunks
-// that inflate to 7 MB each (zTXt, compressed iTXt, iCCP) or, just within what is read,
-// with 10 of 100 KB. Reports the largest peak memory and the largest time any of them
-// costs, each beside a valid PNG of the same pixels. Each file is read in a process of
-// its own, so peaks do not mix. Reported, not judged.
+// that inflate to 7 MB each (zTXt, compressed iTXt, iCCP), with 10 of 100 KB (just
+// within what is read) or with 8 MB of plain tEXt. Reports the largest peak memory and
+// the largest time any of them costs, each beside a valid PNG of the same pixels. Each
+// file is read in a process of its own, so peaks do not mix. Reported, not judged.
 
 #include "metadata/lmexiffile.h"
 #include "picture/lmpicturefolder.h"
@@ -156,9 +156,12 @@ int main(int argc, char** argv)
         int count;
         int inflated;
     } bombs[] = {{"zTXt", 100, 7000000}, {"iTXt", 100, 7000000}, {"iCCP", 100, 7000000},
-                 {"zTXt", 10, 100000}, {"iTXt", 10, 100000}, {"iCCP", 10, 100000}};
+                 {"zTXt", 10, 100000}, {"iTXt", 10, 100000}, {"iCCP", 10, 100000}, {"tEXt", 100, 79000}};
     for (const auto& bomb : bombs) {
-        const QByteArray png = noisePng(PictureFixtures::compressedChunk(bomb.type, bomb.inflated).repeated(bomb.count));
+        const QByteArray chunk = qstrcmp(bomb.type, "tEXt") == 0
+            ? PictureFixtures::pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(bomb.inflated, 'a'))
+            : PictureFixtures::compressedChunk(bomb.type, bomb.inflated);
+        const QByteArray png = noisePng(chunk.repeated(bomb.count));
         const QString name = QStringLiteral("%1 x %2 %3 bytes").arg(bomb.count).arg(QLatin1String(bomb.type)).arg(bomb.inflated);
         const QString path = dir.filePath(name + QStringLiteral(".png"));
         write(path, png);
@@ -173,13 +176,13 @@ int main(int argc, char** argv)
     const QString plainPath = dir.filePath(QStringLiteral("noise.png"));
     write(plainPath, noisePng(QByteArray()));
     const Cost plain = measure(plainPath);
-    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each or 10 "
-                "to 100 KB, largest peak memory of a process opening it large, as a tile and for its metadata: "
+    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each, 10 to "
+                "100 KB, or 100 tEXt of 79 KB, largest peak memory of a process opening it large, as a tile and for its metadata: "
                 "%.1f MB (%s, %lld bytes), %.1f MB more than the same pixels without them: %.1f MB; ratio %.2f\n",
                 worstBomb.peakMb, qPrintable(worstName), bombBytes, worstBomb.peakMb - plain.peakMb, plain.peakMb,
                 worstBomb.peakMb / qMax(0.1, plain.peakMb));
-    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each or 10 "
-                "to 100 KB, longest time of one reader (opened large, as a tile or for its metadata): %.3f ms; "
+    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each, 10 to "
+                "100 KB, or 100 tEXt of 79 KB, longest time of one reader (opened large, as a tile or for its metadata): %.3f ms; "
                 "the same pixels without them: %.3f ms; ratio %.2f\n",
                 worstBomb.readerMs, plain.readerMs, worstBomb.readerMs / qMax(0.001, plain.readerMs));
     return 0;

@@ -176,12 +176,13 @@ void tst_LmPictureReader::inflatingChunks_data()
         << PictureFixtures::compressedChunk("zTXt", 400000) + PictureFixtures::compressedChunk("iTXt", 400000)
                + PictureFixtures::compressedChunk("iCCP", 400000)
         << true;
-    QTest::newRow("uncompressed iTXt of the same size")
+    QTest::newRow("uncompressed iTXt of 1.2 MB")
         << PictureFixtures::pngChunk("iTXt", QByteArray("Comment\0\0\0en\0Comment\0", 21) + QByteArray(1200000, 'a'))
-        << false;
+        << true;
+    QTest::newRow("tEXt of 100 KB") << PictureFixtures::pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(100000, 'a')) << false;
 }
 
-// Chunks that inflate far beyond their size in the file are counted as they inflate:
+// Text and profiles are counted as they inflate, far beyond their size in the file:
 // past the total, the picture is decoded without them and the Exif library never sees
 // the file.
 void tst_LmPictureReader::inflatingChunks()
