@@ -172,7 +172,7 @@ Exiv2::Image::AutoPtr LmExifFile::openImage(const QByteArray& bytes)
     const Container container = sniff(bytes.left(kSniffSize));
     if (container == Container::Other || container == Container::Foreign)
         throw Exiv2::Error(Exiv2::kerMemoryContainsUnknownImageType);
-    // The library inflates every compressed text chunk and profile in full.
+    // The library unpacks and copies every text chunk and profile in full.
     if (container == Container::Png) {
         QByteArray view = QByteArray::fromRawData(bytes.constData(), bytes.size());
         QBuffer buffer(&view);
