@@ -33,12 +33,15 @@ void setRange(QLineEdit* edit, const QSlider* slider, int min, int max, QObject*
     delete old;
 }
 
-// The field's value moves its slider (whose slot runs first when it really moves).
-int confirmField(const QLineEdit* edit, QSlider* slider)
+// The field's value moves its slider (whose slot runs first when it really moves). The
+// field then shows the value as applied, "30" for a "030" or "+30" that left the slider
+// where it was.
+int confirmField(QLineEdit* edit, QSlider* slider)
 {
-    const int v = edit->text().toInt();
-    slider->setValue(v);
-    return v;
+    slider->setValue(edit->text().toInt());
+    const int applied = slider->value();
+    edit->setText(QString::number(applied));
+    return applied;
 }
 
 } // namespace

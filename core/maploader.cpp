@@ -117,6 +117,9 @@ void MapLoader::init(const QString& appDir, const QLocale& locale)
     loadXML(folder.filePath(code + QStringLiteral(".xml")), false);
     if (code != QLatin1String("en"))
         loadXML(folder.filePath(QStringLiteral("en.xml")), true);
+    // Whatever the files beside the program lack, all of it when they are missing or
+    // refused, comes from the table built with the program.
+    loadXML(QLatin1String(kBuiltInEnglish), true);
 }
 
 void MapLoader::loadXML(const QString& path, bool onlyMissing)

@@ -6,13 +6,18 @@
 #include <QString>
 
 // Process-wide text tables: text id -> text, filled once at start-up from the XML
-// files in "i18n" beside the executable, read-only afterwards.
+// files in "i18n" beside the executable, read-only afterwards. The English table is
+// compiled in as well and fills every id those files leave out, so a missing or damaged
+// file never leaves the window without words.
 class MapLoader
 {
 public:
+    // The compiled-in copy of "en.xml".
+    static constexpr const char* kBuiltInEnglish = ":/i18n/en.xml";
+
     static MapLoader& instance();
 
-    // Fills the table for the system language.
+    // Fills the table for the system language, then from the compiled-in English.
     void init();
     // Same, for a given executable folder and locale.
     void init(const QString& appDir, const QLocale& locale);

@@ -8,7 +8,6 @@
 #include "guides/lmscopepresentwidget.h"
 #include "widgets/lmcoveritem.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,9 +98,7 @@ void LmScopeWidget::presentAt(const int& index)
     stack->addWidget(curPage);
     stack->setCurrentWidget(curPage);
 
-    const QString& path = items.at(index).path;
-    qDebug() << path;
-    curPage->loadImage(path);
+    curPage->loadImage(items.at(index).path);
 }
 
 void LmScopeWidget::removePage()

@@ -1,5 +1,8 @@
 #include "metadata/lmexiffile.h"
 
+#include "metadata/lmpngchunks.h"
+
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QSaveFile>
@@ -303,6 +306,19 @@ LmExiv2::ImagePtr LmExifFile::openImage(const QByteArray& bytes)
     const Container container = sniff(bytes.left(kSniffSize));
     if (container == Container::Other || container == Container::Foreign)
         throw Exiv2::Error(Exiv2::ErrorCode::kerMemoryContainsUnknownImageType);
+    // The library unpacks and copies every text chunk and profile in full.
+    if (container == Container::Png) {
+        QByteArray view = QByteArray::fromRawData(bytes.constData(), bytes.size());
+        QBuffer buffer(&view);
+        buffer.open(QIODevice::ReadOnly);
+        const LmPngChunks::Walk walk = LmPngChunks::walk(&buffer, 0);
+        if (!walk.refusal.isEmpty())
+            throw Exiv2::Error(Exiv2::ErrorCode::kerErrorMessage, "PNG " + walk.refusal.toStdString());
+        if (walk.inflatesTooFar)
+            throw Exiv2::Error(Exiv2::ErrorCode::kerErrorMessage,
+                               "PNG text and profiles inflate to more than "
+                                   + std::to_string(LmPngChunks::kMaxInflatedBytes) + " bytes");
+    }
     return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
                                      long(bytes.size()));
 }

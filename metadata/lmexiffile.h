@@ -54,6 +54,10 @@ public:
     // writes ratings) is read with the repeats left out.
     static bool readMetadata(const QString& path, Metadata* metadata);
 
+    // The library's picture over bytes, or an exception when they are no container it
+    // may see, or a PNG whose chunks are refused or inflate too far (LmPngChunks).
+    static LmExiv2::ImagePtr openImage(const QByteArray& bytes);
+
     enum class Missing { Silent, Log };
     // The bytes of the Exif entry key of the picture file at path. Empty when the file
     // cannot be read (logged only when missing asks for it), has no such entry, or the
@@ -91,9 +95,6 @@ public:
     static void logError(const std::exception& e);
 
 private:
-    // The library's picture over bytes, or an exception when they are no container it
-    // may see.
-    static LmExiv2::ImagePtr openImage(const QByteArray& bytes);
     // Where a bare JPEG's metadata segments go; -1 when the bytes carry metadata of
     // their own or are no sound JPEG head.
     static int spliceOffset(const QByteArray& jpeg);

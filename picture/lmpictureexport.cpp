@@ -302,7 +302,14 @@ void LmPictureExport::paintPage(QPrinter* printer, const QImage& picture)
 
 QString LmPictureExport::printTitle(const QString& shownName)
 {
-    const QString name = shownName.simplified();
+    // Line breaks and tabs become blanks; other control characters, which the file name
+    // made from the title would not take either, are dropped.
+    QString kept;
+    for (const QChar c : shownName.simplified()) {
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    }
+    const QString name = kept.simplified();
     return name.isEmpty() ? kProgramName : name;
 }
 

@@ -73,8 +73,8 @@ public:
     static QRectF printRect(const QSizeF& page, const QSizeF& picture);
     // Paints picture onto one page of printer.
     static void paintPage(QPrinter* printer, const QImage& picture);
-    // What a print of picture is called: its shown name, or the program's for a picture
-    // without one (a live picture).
+    // What a print of picture is called: its shown name without control characters, or
+    // the program's for a picture without one (a live picture).
     static QString printTitle(const QString& shownName);
     // The PDF that "Print to File" proposes for a print called title: in the picture
     // folder, named after it.

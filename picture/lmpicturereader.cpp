@@ -1,6 +1,7 @@
 #include "picture/lmpicturereader.h"
 
 #include "metadata/lmexiffile.h"
+#include "metadata/lmpngchunks.h"
 #include "picture/lmpngdecoder.h"
 
 #include <QDebug>
@@ -63,107 +64,6 @@ bool jpegDecodesWhole(const QByteArray& head)
         pos += 2 + length;
     }
     return true;
-}
-
-struct PngWalk
-{
-    QString refusal;
-    QSize size;
-    bool ownDecode = false;
-};
-
-bool isChunkLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// The chunks the PNG decoder reads into memory beside the picture; the others it skips.
-bool isBufferedAncillary(const QByteArray& type)
-{
-    static const char* const kinds[] = {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT", "iCCP", "eXIf"};
-    for (const char* kind : kinds) {
-        if (type == kind)
-            return true;
-    }
-    return false;
-}
-
-// Every chunk up to IEND must fit in the bytes that follow it: the toolkit's decoder
-// allocates and fills what a chunk declares before it finds the file too short.
-PngWalk walkPng(QIODevice* device, qint64 start)
-{
-    PngWalk walk;
-    const qint64 total = device->size() - start;
-    qint64 pos = 8;
-    qint64 buffered = 0;
-    int depth = 0;
-    int colourType = 0;
-    bool transparentColour = false;
-    bool first = true;
-    while (pos < total) {
-        if (total - pos < 12) {
-            walk.refusal = QStringLiteral("cut short in a chunk header");
-            return walk;
-        }
-        if (!device->seek(start + pos)) {
-            walk.refusal = QStringLiteral("cannot be read");
-            return walk;
-        }
-        const QByteArray head = device->read(8);
-        if (head.size() != 8) {
-            walk.refusal = QStringLiteral("cannot be read");
-            return walk;
-        }
-        const quint32 length = qFromBigEndian<quint32>(head.constData());
-        const QByteArray type = head.mid(4, 4);
-        if (!std::all_of(type.cbegin(), type.cend(), isChunkLetter)) {
-            walk.refusal = QStringLiteral("holds a chunk of no valid type");
-            return walk;
-        }
-        if (length > 0x7fffffffu || qint64(length) + 12 > total - pos) {
-            walk.refusal = QStringLiteral("chunk %1 declares %2 bytes, %3 are left")
-                               .arg(QString::fromLatin1(type))
-                               .arg(length)
-                               .arg(total - pos - 12);
-            return walk;
-        }
-        if (first) {
-            if (type != "IHDR" || length != 13) {
-                walk.refusal = QStringLiteral("does not start with its header chunk");
-                return walk;
-            }
-            const QByteArray ihdr = device->read(13);
-            if (ihdr.size() != 13) {
-                walk.refusal = QStringLiteral("cannot be read");
-                return walk;
-            }
-            walk.size = QSize(int(qMin<quint32>(qFromBigEndian<quint32>(ihdr.constData()), INT_MAX)),
-                              int(qMin<quint32>(qFromBigEndian<quint32>(ihdr.constData() + 4), INT_MAX)));
-            depth = uchar(ihdr[8]);
-            colourType = uchar(ihdr[9]);
-            first = false;
-        }
-        if (type == "tRNS")
-            transparentColour = true;
-        if (isBufferedAncillary(type)) {
-            buffered += length;
-            if (buffered > LmPictureReader::kMaxPngAncillaryBytes) {
-                walk.refusal = QStringLiteral("holds more than %1 bytes of text and other extra chunks")
-                                   .arg(LmPictureReader::kMaxPngAncillaryBytes);
-                return walk;
-            }
-        }
-        if (type == "IEND")
-            break;
-        pos += 12 + qint64(length);
-    }
-    if (first) {
-        walk.refusal = QStringLiteral("holds no header chunk");
-        return walk;
-    }
-    // Grey (0) or RGB (2) in 16 bits with a transparent colour.
-    walk.ownDecode = depth == 16 && (colourType == 0 || colourType == 2) && transparentColour;
-    return walk;
 }
 
 // A BMP's pixel rows are allocated from its header: uncompressed rows must be in the
@@ -239,10 +139,16 @@ void LmPictureReader::check()
     }
     switch (LmExifFile::sniff(device->peek(LmExifFile::kSniffSize))) {
     case LmExifFile::Container::Png: {
-        const PngWalk walk = walkPng(device, start);
+        const LmPngChunks::Walk walk = LmPngChunks::walk(device, start);
+        // Grey (0) or RGB (2) in 16 bits with a transparent colour.
+        const bool ownDecode = walk.depth == 16 && (walk.colourType == 0 || walk.colourType == 2)
+            && walk.transparentColour;
         if (!walk.refusal.isEmpty()) {
             refuse(walk.refusal);
-        } else if (walk.ownDecode) {
+        } else if (ownDecode || walk.inflatesTooFar) {
+            if (walk.inflatesTooFar)
+                qDebug().noquote() << "Picture read without its text and profile:" << name
+                                   << "they inflate to more than" << LmPngChunks::kMaxInflatedBytes << "bytes";
             state = Check::OwnPng;
             pngSize = walk.size;
         }

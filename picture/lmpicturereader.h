@@ -1,6 +1,8 @@
 #ifndef LMPICTUREREADER_H
 #define LMPICTUREREADER_H
 
+#include "metadata/lmpngchunks.h"
+
 #include <QImage>
 #include <QImageIOHandler>
 #include <QSize>
@@ -14,14 +16,14 @@ class QIODevice;
 // container is checked before any decoder sees it (a PNG's chunks walked, a BMP's rows
 // counted against the file), the decoded pixels stay within the caller's budget, the
 // picture is turned upright by its Exif or TIFF orientation, and the PNGs that the
-// toolkit decodes wrongly go through libpng. A refused file yields a null picture and a
-// log line.
+// toolkit decodes wrongly, or whose text and profiles inflate too far, go through
+// libpng without them. A refused file yields a null picture and a log line.
 class LmPictureReader
 {
 public:
     // Known chunks the PNG decoder keeps in memory (text, palettes, profiles...) may add
-    // up to this; libpng's own limit per chunk, which the toolkit lifts.
-    static constexpr qint64 kMaxPngAncillaryBytes = 8000000;
+    // up to this in the file.
+    static constexpr qint64 kMaxPngAncillaryBytes = LmPngChunks::kMaxAncillaryBytes;
     // A run-length BMP gives at most 255 pixels for two bytes; twice that per byte is
     // generous for rows ended early, and stops a few bytes claiming a huge picture.
     static constexpr qint64 kMaxBmpRlePixelsPerByte = 255;

@@ -44,9 +44,10 @@ bool run(Decoding* d)
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_set_read_fn(d->png, d->device, readBytes);
-    // Text is not shown: never read into memory.
-    static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf";
-    png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, ignored, 7);
+    // Text is not shown, and the picture comes out without a colour space: neither is
+    // read into memory.
+    static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0sPLT\0pCAL\0sCAL\0eXIf\0iCCP";
+    png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, ignored, 8);
     png_read_info(d->png, d->info);
     // Rounded, as the toolkit turns its own 16-bit pictures into 8 bits.
     png_set_scale_16(d->png);

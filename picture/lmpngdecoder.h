@@ -7,7 +7,8 @@ class QIODevice;
 
 // Decodes a PNG through libpng itself, for the kinds the toolkit's reader gets wrong:
 // 16-bit RGB and grey pictures with a transparent colour (tRNS) come out of it squeezed,
-// with unset memory beside. Samples are rounded to 8 bits and the transparent colour becomes
+// with unset memory beside; and pictures whose text or profile chunks inflate too far,
+// which the toolkit would unpack in full. Text and profiles are skipped unread. Samples are rounded to 8 bits and the transparent colour becomes
 // alpha, interlaced or not. The caller has walked the file's chunks and checked the size.
 class LmPngDecoder
 {

@@ -46,6 +46,9 @@ QSize LmThumbManager::thumbnailSize(const QSize& picture)
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         return QSize();
+    // Never larger than the picture: a narrower one keeps its own size.
+    if (picture.width() <= kThumbWidth)
+        return QSize(picture.width(), boundedHeight(picture.height()));
     return QSize(kThumbWidth, boundedHeight(qint64(picture.height()) * kThumbWidth / picture.width()));
 }
 
@@ -217,8 +220,7 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     LmPictureReader inMemory(&whole, path);
     QByteArray stored;
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+        auto image = LmExifFile::openImage(bytes);
         if (!image.get())
             return QImage();
         image->readMetadata();

@@ -53,7 +53,8 @@ public:
     // stored thumbnail cannot be decoded.
     QImage getThumbnail(const QString& path);
 
-    // Size of the thumbnail written for a picture: 216 wide, height in integer arithmetic.
+    // Size of the thumbnail written for a picture: 216 wide, height in integer arithmetic;
+    // a picture at most 216 wide keeps its size. At most kMaxThumbHeight high.
     static QSize thumbnailSize(const QSize& picture);
 
 private:

@@ -203,6 +203,12 @@ void tst_LmCtrlPanel::fieldShowsOnlyAppliedValues_data()
     QTest::newRow("lone + in brightness, leaving") << "brightness" << "typed" << "+" << "Tab" << "0" << QList<long>{0};
     QTest::newRow("lone - in brightness, Return") << "brightness" << "typed" << "-" << "Return" << "0" << QList<long>{0};
     QTest::newRow("-45 typed in hue, leaving") << "hue" << "typed" << "-45" << "Tab" << "-45" << QList<long>{-45, -45};
+    // The present value written otherwise: the field shows it as applied.
+    QTest::newRow("030 typed in hue, Return") << "hue" << "typed" << "030" << "Return" << "30" << QList<long>{30};
+    QTest::newRow("+30 typed in hue, leaving") << "hue" << "typed" << "+30" << "Tab" << "30" << QList<long>{30};
+    QTest::newRow("-0 typed in brightness, Return") << "brightness" << "typed" << "-0" << "Return" << "0" << QList<long>{0};
+    QTest::newRow("+042 typed in hue, Return")
+        << "hue" << "typed" << "+042" << "Return" << "42" << QList<long>{42, 42};
 }
 
 void tst_LmCtrlPanel::fieldShowsOnlyAppliedValues()

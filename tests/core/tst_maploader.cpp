@@ -2,6 +2,7 @@
 
 #include "tests/picture/filetesthelpers.h"
 
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@ class tst_MapLoader : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void languageCode_data();
     void languageCode();
@@ -18,6 +20,8 @@ private slots:
     void fillsFromEnglish();
     void otherLanguageReadsEnglish();
     void noTablesAtAll();
+    void builtInFillsWhatTheFileLacks_data();
+    void builtInFillsWhatTheFileLacks();
     void damagedTable_data();
     void damagedTable();
     void tableSizes_data();
@@ -27,7 +31,30 @@ private slots:
 private:
     void write(const QString& path, const QByteArray& content);
     QTemporaryDir dir;
+    // The compiled-in English table, read alone.
+    QMap<QString, QString> builtIn;
 };
+
+void tst_MapLoader::initTestCase()
+{
+    MapLoader& m = MapLoader::instance();
+    m.clear();
+    m.loadXML(QLatin1String(MapLoader::kBuiltInEnglish), false);
+    // The ids the tests' own tables use are none of the program's.
+    QVERIFY(m.count() > 50);
+    QVERIFY(!m.value("id_title").isEmpty());
+    QVERIFY(m.value("id_a").isEmpty() && m.value("id_b").isEmpty() && m.value("id_pad").isEmpty());
+    QFile file(QLatin1String(MapLoader::kBuiltInEnglish));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("str")) {
+            const QString id = reader.attributes().value("id").toString();
+            builtIn.insert(id, m.value(id.toLatin1().constData()));
+        }
+    }
+    QCOMPARE(builtIn.size(), m.count());
+}
 
 void tst_MapLoader::init()
 {
@@ -175,7 +202,7 @@ void tst_MapLoader::fillsFromEnglish()
     MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
     QCOMPARE(MapLoader::instance().value("id_a"), expectedA);
     QCOMPARE(MapLoader::instance().value("id_b"), expectedB);
-    QCOMPARE(MapLoader::instance().count(), 2);
+    QCOMPARE(MapLoader::instance().count(), 2 + builtIn.size());
 }
 
 void tst_MapLoader::otherLanguageReadsEnglish()
@@ -194,8 +221,44 @@ void tst_MapLoader::noTablesAtAll()
     const QString app = dir.filePath("nothing");
     QDir().mkpath(app + "/i18n");
     MapLoader::instance().init(app, QLocale(QLocale::German, QLocale::Germany));
-    QCOMPARE(MapLoader::instance().count(), 0);
-    QVERIFY(MapLoader::instance().value("id_title").isEmpty());
+    // The compiled-in English, whole.
+    QCOMPARE(MapLoader::instance().count(), builtIn.size());
+    for (auto it = builtIn.cbegin(); it != builtIn.cend(); ++it)
+        QCOMPARE(MapLoader::instance().value(it.key().toLatin1().constData()), it.value());
+}
+
+void tst_MapLoader::builtInFillsWhatTheFileLacks_data()
+{
+    QTest::addColumn<QByteArray>("enXml");
+    QTest::addColumn<QString>("title"); // value of id_title
+    QTest::addColumn<bool>("ownEntry"); // id_a of the file is read
+    QTest::newRow("sound, without the title")
+        << QByteArray("<string><str id=\"id_a\" val=\"a\"/></string>") << builtIn.value("id_title") << true;
+    QTest::newRow("sound, its own title")
+        << QByteArray("<string><str id=\"id_title\" val=\"Mine\"/><str id=\"id_a\" val=\"a\"/></string>")
+        << "Mine" << true;
+    QTest::newRow("an empty title stays empty")
+        << QByteArray("<string><str id=\"id_title\" val=\"\"/><str id=\"id_a\" val=\"a\"/></string>") << ""
+        << true;
+    QTest::newRow("cut short") << QByteArray("<string><str id=\"id_a\" val=\"a\"/><str id=\"id_ti")
+                               << builtIn.value("id_title") << false;
+    QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n") << builtIn.value("id_title") << false;
+}
+
+// An English file beside the program that is damaged, or lacks ids, leaves nothing
+// wordless: the compiled-in table fills in, never over what the file says.
+void tst_MapLoader::builtInFillsWhatTheFileLacks()
+{
+    QFETCH(QByteArray, enXml);
+    QFETCH(QString, title);
+    QFETCH(bool, ownEntry);
+    const QString app = dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    write(app + "/i18n/en.xml", enXml);
+    MapLoader::instance().init(app, QLocale(QLocale::Swedish, QLocale::Sweden));
+    QCOMPARE(MapLoader::instance().value("id_title"), title);
+    QCOMPARE(MapLoader::instance().value("id_a"), QString(ownEntry ? "a" : ""));
+    QCOMPARE(MapLoader::instance().value("id_content1"), builtIn.value("id_content1"));
+    QCOMPARE(MapLoader::instance().count(), builtIn.size() + (ownEntry ? 1 : 0));
 }
 
 void tst_MapLoader::damagedTable_data()
@@ -246,14 +309,15 @@ void tst_MapLoader::damagedTable()
     MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
     QCOMPARE(MapLoader::instance().value("id_a"), QString(read ? "fr a" : "en a"));
     QCOMPARE(MapLoader::instance().value("id_b"), QString("en b"));
-    QCOMPARE(MapLoader::instance().count(), 2);
+    QCOMPARE(MapLoader::instance().count(), 2 + builtIn.size());
 
-    // The same file as the English table itself: an empty table, no crash.
+    // The same file as the English table itself: the compiled-in English alone, no crash.
     MapLoader::instance().clear();
     QVERIFY(QFile::remove(app + "/i18n/en.xml"));
     QVERIFY(QFile::rename(app + "/i18n/fr.xml", app + "/i18n/en.xml"));
     MapLoader::instance().init(app, QLocale::c());
-    QCOMPARE(MapLoader::instance().count(), read ? 1 : 0);
+    QCOMPARE(MapLoader::instance().count(), (read ? 1 : 0) + builtIn.size());
+    QCOMPARE(MapLoader::instance().value("id_title"), builtIn.value("id_title"));
 }
 
 void tst_MapLoader::tableSizes_data()
@@ -299,7 +363,7 @@ void tst_MapLoader::tableSizes()
     MapLoader::instance().init(app, QLocale(QLocale::French, QLocale::France));
     QCOMPARE(MapLoader::instance().value("id_a"), QString(read ? "fr a" : "en a"));
     QCOMPARE(MapLoader::instance().value("id_b"), QString("en b"));
-    QCOMPARE(MapLoader::instance().count(), read ? 3 : 2);
+    QCOMPARE(MapLoader::instance().count(), (read ? 3 : 2) + builtIn.size());
 }
 
 void tst_MapLoader::unknownIdIsEmpty()

@@ -27,6 +27,17 @@ QString back()
     return MapLoader::instance().value("id_back");
 }
 
+QStringList& logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& msg)
+{
+    logged().append(msg);
+}
+
 QString picturePath(int index)
 {
     static const char* const files[] = {"COMPOUND MICROSCOPE.png", "DIGITAL CAMERA.png",
@@ -40,6 +51,8 @@ class tst_LmScopeWidget : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void picturesAndTiles();
     void captions_data();
     void captions();
@@ -52,7 +65,7 @@ private slots:
     void isTheFirstTab();
 
 private:
-    void expectPathLine(int index);
+    QtMessageHandler previousHandler = nullptr;
 };
 
 void tst_LmScopeWidget::initTestCase()
@@ -62,10 +75,18 @@ void tst_LmScopeWidget::initTestCase()
     QVERIFY(!back().isEmpty());
 }
 
-void tst_LmScopeWidget::expectPathLine(int index)
+void tst_LmScopeWidget::init()
 {
-    // The toolkit's debug form of a string: in double quotes.
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + picturePath(index) + QLatin1Char('"')));
+    logged().clear();
+    previousHandler = qInstallMessageHandler(collect);
+}
+
+// Turning guide pages leaves the log alone: no line names a guide picture.
+void tst_LmScopeWidget::cleanup()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const QString& line : qAsConst(logged()))
+        QVERIFY2(!line.contains(QLatin1String(".png")), qPrintable(line));
 }
 
 void tst_LmScopeWidget::picturesAndTiles()
@@ -114,7 +135,6 @@ void tst_LmScopeWidget::captions()
     QFETCH(QString, right);
     QFETCH(bool, camera);
     LmScopeWidget guide(nullptr);
-    expectPathLine(index);
     guide.onScopeItemClicked(index);
     QCOMPARE(guide.current, index);
     QCOMPARE(guide.leftBtnLabel->text(), left);
@@ -131,19 +151,16 @@ void tst_LmScopeWidget::captions()
 void tst_LmScopeWidget::pageSequence()
 {
     LmScopeWidget guide(nullptr);
-    expectPathLine(0);
     guide.onScopeItemClicked(0);
     QPointer<LmPresentWidget> compound = guide.curPage;
     // The anatomy page read its outlines.
     QCOMPARE(qobject_cast<LmScopePresentWidget*>(compound.data())->scopeKind, 0);
 
-    expectPathLine(1);
     guide.rightBtn->click();
     QVERIFY(!compound);
     QPointer<LmPresentWidget> camera = guide.curPage;
     QVERIFY(qobject_cast<LmCameraPresentWidget*>(camera.data()));
 
-    expectPathLine(2);
     guide.rightBtn->click();
     QVERIFY(!camera);
     QCOMPARE(qobject_cast<LmScopePresentWidget*>(guide.curPage)->scopeKind, 1);
@@ -161,9 +178,7 @@ void tst_LmScopeWidget::pageSequence()
     QVERIFY(guide.rightBtn->isHidden());
 
     // Stepping left from the camera page builds the compound page anew; left again returns.
-    expectPathLine(1);
     guide.onScopeItemClicked(1);
-    expectPathLine(0);
     guide.leftBtn->click();
     QCOMPARE(guide.current, 0);
     QVERIFY(qobject_cast<LmScopePresentWidget*>(guide.curPage));
@@ -185,7 +200,6 @@ void tst_LmScopeWidget::tileOpensItsPage()
     QFETCH(int, tile);
     LmScopeWidget guide(nullptr);
     LmCoverItem* item = guide.coverWidget->findChildren<LmCoverItem*>().at(tile);
-    expectPathLine(tile);
     QTest::mouseClick(item->viewport(), Qt::LeftButton);
     QCOMPARE(guide.current, tile);
     QCOMPARE(guide.curPage->titleLabel->text(), guide.names.at(tile));
@@ -211,10 +225,8 @@ void tst_LmScopeWidget::morePicturesThanNames()
     // A fourth picture is captioned by its file's base name.
     QCOMPARE(tiles.at(3)->cover->caption, QStringLiteral("D"));
 
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + dir.filePath("C.png") + QLatin1Char('"')));
     guide.onScopeItemClicked(2);
     QCOMPARE(guide.rightBtnLabel->text(), QStringLiteral("D"));
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QLatin1Char('"') + dir.filePath("D.png") + QLatin1Char('"')));
     guide.rightBtn->click();
     QCOMPARE(guide.current, 3);
     QCOMPARE(guide.curPage->titleLabel->text(), QStringLiteral("D"));
@@ -291,7 +303,6 @@ void tst_LmScopeWidget::isTheFirstTab()
     QCoreApplication::processEvents();
     shoot(QStringLiteral("guide-tiles"));
     for (int i = 0; i < 3; ++i) {
-        expectPathLine(i);
         if (i == 0)
             guide->onScopeItemClicked(0);
         else

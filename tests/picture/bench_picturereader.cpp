@@ -1,9 +1,12 @@
-// Reads damaged PNGs as the picture pages do (opened large, then as a tile): a valid
-// 1 x 1 PNG with a chunk inserted that declares about 1 GiB (tEXt, zTXt, iTXt, pCAL,
-// sCAL, sPLT). Reports the largest peak memory and the largest time any of them costs,
-// each beside a valid PNG of the same size. Each file is read in a process of its own,
-// so peaks do not mix. Reported, not judged.
+// Reads damaged PNGs as the picture pages do (opened large, then as a tile, then its
+// metadata): a valid 1 x 1 PNG with a chunk inserted that declares about 1 GiB (tEXt,
+// zTXt, iTXt, pCAL, sCAL, sPLT), and a 640 x 480 PNG with 100 small compressed chunks
+// that inflate to 7 MB each (zTXt, compressed iTXt, iCCP), with 10 of 100 KB (just
+// within what is read) or with 8 MB of plain tEXt. Reports the largest peak memory and
+// the largest time any of them costs, each beside a valid PNG of the same pixels. Each
+// file is read in a process of its own, so peaks do not mix. Reported, not judged.
 
+#include "metadata/lmexiffile.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbmanager.h"
 #include "tests/picture/picturefixtures.h"
@@ -26,6 +29,7 @@ struct Cost
 {
     double peakMb = 0;
     double ms = 0;
+    double readerMs = 0; // the longest of the three readers
 };
 
 QByteArray onePixelPng(const QByteArray& chunk)
@@ -40,17 +44,44 @@ QByteArray onePixelPng(const QByteArray& chunk)
     return png;
 }
 
-// In the child: reads path both ways and prints its peak memory and the time taken.
+// A picture of noise, so its PNG is not all text.
+QByteArray noisePng(const QByteArray& chunks)
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = qRgb(int(seed >> 24), int(seed >> 16) & 0xff, x & 0xff);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    png.insert(8 + 25, chunks);
+    return png;
+}
+
+// In the child: reads path large, as a tile and for its metadata, and prints its peak
+// memory, the time taken and the longest of the three readers.
 int readOne(const QString& path)
 {
     QElapsedTimer timer;
     timer.start();
     const QImage large = LmPictureFolder::readPicture(path);
+    const qint64 largeNs = timer.nsecsElapsed();
     const QImage tile = LmThumbManager::instance().getThumbnail(path);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const qint64 tileNs = timer.nsecsElapsed() - largeNs;
+    LmExifFile::Metadata metadata;
+    LmExifFile::readMetadata(path, &metadata);
+    const qint64 allNs = timer.nsecsElapsed();
+    const qint64 longestNs = qMax(qMax(largeNs, tileNs), allNs - largeNs - tileNs);
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.1f %.3f %d\n", usage.ru_maxrss / 1024.0, ms, int(large.isNull() && tile.isNull()));
+    std::printf("%.1f %.3f %.3f %d\n", usage.ru_maxrss / 1024.0, allNs / 1e6, longestNs / 1e6,
+                int(large.isNull() && tile.isNull()));
     return 0;
 }
 
@@ -64,9 +95,10 @@ Cost measure(const QString& path)
     }
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     Cost cost;
-    if (fields.size() == 3) {
+    if (fields.size() == 4) {
         cost.peakMb = fields.at(0).toDouble();
         cost.ms = fields.at(1).toDouble();
+        cost.readerMs = fields.at(2).toDouble();
     }
     return cost;
 }
@@ -107,11 +139,51 @@ int main(int argc, char** argv)
         return 1;
     const Cost valid = measure(validPath);
 
-    std::printf("damaged PNG, chunk declaring 1 GiB, largest peak memory of a process opening it large "
-                "and as a tile: %.1f MB; valid PNG of the same size: %.1f MB; ratio %.2f\n",
+    std::printf("damaged PNG, chunk declaring 1 GiB, largest peak memory of a process opening it large, "
+                "as a tile and for its metadata: %.1f MB; valid PNG of the same size: %.1f MB; ratio %.2f\n",
                 worst.peakMb, valid.peakMb, worst.peakMb / qMax(0.1, valid.peakMb));
-    std::printf("damaged PNG, chunk declaring 1 GiB, largest time to open it large and as a tile: "
-                "%.3f ms; valid PNG of the same size: %.3f ms; ratio %.2f\n",
+    std::printf("damaged PNG, chunk declaring 1 GiB, largest time to open it large, as a tile and for its "
+                "metadata: %.3f ms; valid PNG of the same size: %.3f ms; ratio %.2f\n",
                 worst.ms, valid.ms, worst.ms / qMax(0.001, valid.ms));
+
+    // Compressed chunks that inflate far beyond their size in the file.
+    Cost worstBomb;
+    QString worstName;
+    qint64 bombBytes = 0;
+    const struct
+    {
+        const char* type;
+        int count;
+        int inflated;
+    } bombs[] = {{"zTXt", 100, 7000000}, {"iTXt", 100, 7000000}, {"iCCP", 100, 7000000},
+                 {"zTXt", 10, 100000}, {"iTXt", 10, 100000}, {"iCCP", 10, 100000}, {"tEXt", 100, 79000}};
+    for (const auto& bomb : bombs) {
+        const QByteArray chunk = qstrcmp(bomb.type, "tEXt") == 0
+            ? PictureFixtures::pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(bomb.inflated, 'a'))
+            : PictureFixtures::compressedChunk(bomb.type, bomb.inflated);
+        const QByteArray png = noisePng(chunk.repeated(bomb.count));
+        const QString name = QStringLiteral("%1 x %2 %3 bytes").arg(bomb.count).arg(QLatin1String(bomb.type)).arg(bomb.inflated);
+        const QString path = dir.filePath(name + QStringLiteral(".png"));
+        write(path, png);
+        const Cost cost = measure(path);
+        if (cost.peakMb > worstBomb.peakMb) {
+            worstName = name;
+            bombBytes = png.size();
+        }
+        worstBomb.peakMb = qMax(worstBomb.peakMb, cost.peakMb);
+        worstBomb.readerMs = qMax(worstBomb.readerMs, cost.readerMs);
+    }
+    const QString plainPath = dir.filePath(QStringLiteral("noise.png"));
+    write(plainPath, noisePng(QByteArray()));
+    const Cost plain = measure(plainPath);
+    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each, 10 to "
+                "100 KB, or 100 tEXt of 79 KB, largest peak memory of a process opening it large, as a tile and for its metadata: "
+                "%.1f MB (%s, %lld bytes), %.1f MB more than the same pixels without them: %.1f MB; ratio %.2f\n",
+                worstBomb.peakMb, qPrintable(worstName), bombBytes, worstBomb.peakMb - plain.peakMb, plain.peakMb,
+                worstBomb.peakMb / qMax(0.1, plain.peakMb));
+    std::printf("PNG of 640 x 480 with 100 compressed chunks (zTXt, iTXt, iCCP) inflating to 7 MB each, 10 to "
+                "100 KB, or 100 tEXt of 79 KB, longest time of one reader (opened large, as a tile or for its metadata): %.3f ms; "
+                "the same pixels without them: %.3f ms; ratio %.2f\n",
+                worstBomb.readerMs, plain.readerMs, worstBomb.readerMs / qMax(0.001, plain.readerMs));
     return 0;
 }

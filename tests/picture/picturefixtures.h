@@ -31,6 +31,28 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data, qint64 decl
     return chunk;
 }
 
+// A compressed chunk as other programs write them (zTXt, iTXt with its compressed flag,
+// iCCP) whose zlib stream inflates to inflated bytes of one repeated letter.
+inline QByteArray compressedChunk(const char* type, int inflated)
+{
+    const QByteArray plain(inflated, 'a');
+    uLongf size = compressBound(uLong(plain.size()));
+    QByteArray packed(int(size), '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.constData()),
+                  uLong(plain.size()), 9) != Z_OK)
+        return QByteArray();
+    packed.resize(int(size));
+    const QByteArray t(type);
+    QByteArray head;
+    if (t == "iCCP")
+        head = QByteArray("ICC profile\0\0", 13);
+    else if (t == "iTXt")
+        head = QByteArray("Comment\0\1\0en\0Comment\0", 21);
+    else
+        head = QByteArray("Comment\0\0", 9);
+    return pngChunk(type, head + packed);
+}
+
 // A BMP header (BITMAPINFOHEADER) with its colour table or bit masks, followed by
 // dataBytes zero bytes of pixel data.
 inline QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 compression, int dataBytes)

@@ -1037,6 +1037,9 @@ void tst_LmDisplayWidget::printJob_data()
     QTest::newRow("opened square") << false << "Salt" << QSize(300, 300) << "Salt" << "Salt.pdf" << false;
     QTest::newRow("a name that looks like a path stays in the folder")
         << false << "../../cells/x" << QSize(640, 480) << "../../cells/x" << "_.._cells_x.pdf" << true;
+    QTest::newRow("control characters dropped from the title as from the file")
+        << false << QString::fromLatin1("Onion\x01 skin\x1b\x7f\tred") << QSize(640, 480) << "Onion skin red"
+        << "Onion skin red.pdf" << true;
 }
 
 // The print of a picture as the preview's print button makes it: the job named after

@@ -1,5 +1,6 @@
 #include "picture/lmpicturereader.h"
 
+#include "metadata/lmexiffile.h"
 #include "picture/lmpicturefolder.h"
 #include "picture/lmthumbmanager.h"
 #include "tests/picture/filetesthelpers.h"
@@ -94,6 +95,8 @@ private slots:
     void cleanup();
     void damagedPng_data();
     void damagedPng();
+    void inflatingChunks_data();
+    void inflatingChunks();
     void damagedBmp_data();
     void damagedBmp();
     void orientation_data();
@@ -155,6 +158,50 @@ void tst_LmPictureReader::damagedPng()
         QCOMPARE(large.size(), QSize(1, 1));
         QCOMPARE(large.pixel(0, 0), qRgb(255, 0, 0));
     }
+}
+
+void tst_LmPictureReader::inflatingChunks_data()
+{
+    QTest::addColumn<QByteArray>("chunks");
+    QTest::addColumn<bool>("tooFar"); // read without them, kept from the Exif library
+    constexpr int kMegabyte = 1 << 20;
+    for (const char* type : {"zTXt", "iTXt", "iCCP"}) {
+        // About a kilobyte each in the file.
+        QTest::addRow("%s, 100 chunks of 1 MiB", type)
+            << PictureFixtures::compressedChunk(type, kMegabyte).repeated(100) << true;
+        QTest::addRow("%s, one chunk of 9 MiB", type) << PictureFixtures::compressedChunk(type, 9 * kMegabyte) << true;
+        QTest::addRow("%s, 10 chunks of 100 KB", type)
+            << PictureFixtures::compressedChunk(type, 100000).repeated(10) << false;
+    }
+    QTest::newRow("kinds that only together pass the total")
+        << PictureFixtures::compressedChunk("zTXt", 400000) + PictureFixtures::compressedChunk("iTXt", 400000)
+               + PictureFixtures::compressedChunk("iCCP", 400000)
+        << true;
+    QTest::newRow("uncompressed iTXt of 1.2 MB")
+        << PictureFixtures::pngChunk("iTXt", QByteArray("Comment\0\0\0en\0Comment\0", 21) + QByteArray(1200000, 'a'))
+        << true;
+    QTest::newRow("tEXt of 100 KB") << PictureFixtures::pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(100000, 'a')) << false;
+}
+
+// Text and profiles are counted as they inflate, far beyond their size in the file:
+// past the total, the picture is decoded without them and the Exif library never sees
+// the file.
+void tst_LmPictureReader::inflatingChunks()
+{
+    QFETCH(QByteArray, chunks);
+    QFETCH(bool, tooFar);
+    const QString path = m_dir.filePath("inflating.png");
+    writeFile(path, pngWith(chunks));
+    const QImage large = LmPictureFolder::readPicture(path);
+    const QImage thumb = LmThumbManager::instance().getThumbnail(path);
+    QVERIFY(refusals().isEmpty());
+    QCOMPARE(large.size(), QSize(1, 1));
+    QCOMPARE(large.pixel(0, 0), qRgb(255, 0, 0));
+    if (tooFar)
+        QVERIFY(large.textKeys().isEmpty());
+    QCOMPARE(thumb.isNull(), false);
+    LmExifFile::Metadata metadata;
+    QCOMPARE(LmExifFile::readMetadata(path, &metadata), !tooFar);
 }
 
 void tst_LmPictureReader::damagedBmp_data()

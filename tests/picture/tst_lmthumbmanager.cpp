@@ -115,6 +115,10 @@ void tst_LmThumbManager::embedded_data()
     QTest::newRow("png 1920x1080") << "png" << QSize(1920, 1080) << QSize(216, 121);
     QTest::newRow("tiff 640x480") << "tiff" << QSize(640, 480) << QSize(216, 162);
     QTest::newRow("very wide") << "jpg" << QSize(3000, 2) << QSize(216, 1);
+    // Never scaled up.
+    QTest::newRow("narrow and tall") << "jpg" << QSize(200, 3000) << QSize(200, 3000);
+    QTest::newRow("small") << "png" << QSize(80, 60) << QSize(80, 60);
+    QTest::newRow("as wide as a thumbnail") << "jpg" << QSize(216, 100) << QSize(216, 100);
 }
 
 void tst_LmThumbManager::embedded()
