@@ -5,7 +5,7 @@
 # crashes or reports no ratio.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -20,8 +20,9 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 configure() { # <dir> <extra cmake args...>
     local dir=$1; shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+    # The run command's build has no tests.
+    if [ ! -f "$dir/build.ninja" ] || grep -q '^SCOPORA_BUILD_TESTS:BOOL=OFF' "$dir/CMakeCache.txt"; then
+        cmake -S "$top" -B "$dir" -G Ninja "$@" -DSCOPORA_BUILD_TESTS=ON >/dev/null
     fi
 }
 
