@@ -3,10 +3,12 @@
 # Building the program builds everything "cmake --install" installs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" build
 
+# Configured without the tests, which need packages the program does not; the test
+# command turns them on in the same build.
 if [ ! -f "$top/build/build.ninja" ]; then
-    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCOPORA_BUILD_TESTS=OFF >/dev/null
 fi
 # nexicamlist shows which cameras a value of NEXICAM_SIM_DEVICES gives.
 cmake --build "$top/build" --parallel "$(nproc)" --target scopora nexicamlist

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the build needs that this machine lacks: Debian packages listed in
-# scripts/packages.txt and the pinned font packages of resources/fonts. Quick when
-# everything is already there.
+# Installs what this machine lacks: the Debian packages of scripts/packages-build.txt
+# ("build", for building and running the program) or of that list and
+# scripts/packages-test.txt ("test", for the tests too), and the pinned font packages of
+# resources/fonts. Quick when everything is already there.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+
+case "${1:-}" in
+    build) lists=("$top/scripts/packages-build.txt") ;;
+    test) lists=("$top/scripts/packages-build.txt" "$top/scripts/packages-test.txt") ;;
+    *) echo "usage: setup.sh build|test" >&2; exit 2 ;;
+esac
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -11,7 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 
-mapfile -t wanted < <(grep -v '^\s*#' "$top/scripts/packages.txt" | grep -v '^\s*$')
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | grep -v '^\s*$')
 missing=()
 for p in "${wanted[@]}"; do
     # node and npm may come from elsewhere than Debian; a working binary is enough.

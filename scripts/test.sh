@@ -2,10 +2,11 @@
 # Installs what is missing, builds and runs every test headless: once in a plain build
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzzers and
 # the benchmarks. Any failure or sanitizer finding fails the run; so does a benchmark that
-# crashes or reports no ratio.
+# crashes or reports no ratio. Last, scripts/debian13.sh runs the build and the plain tests
+# in a Debian 13 tree. SCOPORA_TEST_PLAIN_ONLY=1 runs the plain build's tests alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -20,10 +21,20 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 configure() { # <dir> <extra cmake args...>
     local dir=$1; shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+    # The run command's build has no tests.
+    if [ ! -f "$dir/build.ninja" ] || grep -q '^SCOPORA_BUILD_TESTS:BOOL=OFF' "$dir/CMakeCache.txt"; then
+        cmake -S "$top" -B "$dir" -G Ninja "$@" -DSCOPORA_BUILD_TESTS=ON >/dev/null
     fi
 }
+
+plain_only=${SCOPORA_TEST_PLAIN_ONLY:-0}
+if [ "$plain_only" = 1 ]; then
+    configure "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$top/build" --parallel "$jobs"
+    echo "== tests"
+    (cd "$top/build" && ctest -LE "fuzz|bench" --parallel "$jobs")
+    exit 0
+fi
 
 echo "== fuzzers (clang, libFuzzer)"
 configure "$top/build-fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -60,3 +71,6 @@ if [ "$bench_status" -ne 0 ]; then
     echo "== benchmarks failed (see above)" >&2
     exit 1
 fi
+
+echo "== Debian 13"
+"$top/scripts/debian13.sh"
