@@ -1,6 +1,7 @@
 #include "picture/lmthumbwidget.h"
 
 #include "core/globals.h"
+#include "core/lmfont.h"
 #include "core/lmpalette.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
@@ -63,6 +64,10 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(lmScaled(15));
     buttonRow->setContentsMargins(0, 0, 0, 0);
+    pageNotice = new QLabel(this);
+    pageNotice->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+    pageNotice->hide();
+    buttonRow->addWidget(pageNotice);
     buttonRow->addStretch(1);
     buttonRow->addWidget(prevPageBtn);
     buttonRow->addWidget(nextPageBtn);
@@ -293,11 +298,20 @@ void LmThumbWidget::showItemNotice(const int& index, const QString& text)
     }
 }
 
+void LmThumbWidget::showPageNotice(const QString& text)
+{
+    clearNotice();
+    pageNotice->setText(text);
+    pageNotice->show();
+}
+
 void LmThumbWidget::clearNotice()
 {
     if (noticeLabel)
         noticeLabel->clearNotice();
     noticeLabel = nullptr;
+    pageNotice->hide();
+    pageNotice->clear();
 }
 
 void LmThumbWidget::onLeftBtnClick()

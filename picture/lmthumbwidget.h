@@ -13,6 +13,7 @@ class LmListWidget;
 class LmThumbLabel;
 class LmThumbLoader;
 class LmTableWidget;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -42,6 +43,9 @@ public:
     // A short text in place of item index's caption (why a rename was refused), until
     // the next thing done in the grid.
     void showItemNotice(const int& index, const QString& text);
+    // A short text above the pages (a picture that left no tile behind, such as one
+    // deleted for good), until the next thing done in the grid.
+    void showPageNotice(const QString& text);
     // Reads the thumbnail of item index again, for a file saved over.
     void reloadItem(const int& index);
     // Whether thumbnails are still being read.
@@ -67,6 +71,8 @@ public:
     LmTableWidget* sideStrip = nullptr;
     QPushButton* prevPageBtn = nullptr;
     QPushButton* nextPageBtn = nullptr;
+    // Hidden while there is nothing to say.
+    QLabel* pageNotice = nullptr;
     // Reads the thumbnails off the GUI thread; owned by the grid.
     LmThumbLoader* loader = nullptr;
     // Asked before a removal by the user (remove button, or the Delete key over a
