@@ -13,12 +13,15 @@
 #include "widgets/lmpanelwidget.h"
 #include "widgets/lmtablewidget.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,6 +150,8 @@ QWidget* LmThumbWidget::makeItem(int index)
         item->thumbImage->removable = true;
         item->thumbLabel->editable = true;
     }
+    // Whether the pointer left the tile after a removal by its mark.
+    item->thumbImage->installEventFilter(this);
     connect(item, &LmThumbItem::itemImageClicked, this, &LmThumbWidget::onThumbClicked);
     connect(item, &LmThumbItem::itemImageRemoved, this, &LmThumbWidget::onThumbRemoved);
     connect(item, &LmThumbItem::itemTextChanged, this, &LmThumbWidget::onThumbRenamed);
@@ -176,6 +181,8 @@ LmListWidget* LmThumbWidget::buildPage(int page)
 void LmThumbWidget::showPage(int page)
 {
     clearNotice();
+    // Another page's tiles stand in the cells now.
+    markRemovedIndex = -1;
     LmListWidget* shown = buildPage(page);
     pageStack->setCurrentWidget(shown);
     current = page;
@@ -359,7 +366,27 @@ void LmThumbWidget::onThumbRenamed(const QString& name)
 
 void LmThumbWidget::onThumbRemoved()
 {
-    removeByUser(itemIndex(qobject_cast<QWidget*>(sender())));
+    const int index = itemIndex(qobject_cast<QWidget*>(sender()));
+    if (index >= 0 && index == markRemovedIndex
+        && (!pointerLeftSince || markRemovedClock.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+        return;
+    const int before = itemCount;
+    removeByUser(index);
+    if (itemCount < before) {
+        markRemovedIndex = index;
+        pointerLeftSince = false;
+        markRemovedClock.start();
+    }
+}
+
+bool LmThumbWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Leave && markRemovedIndex >= 0) {
+        const auto* item = static_cast<LmThumbItem*>(thumbItems.value(markRemovedIndex));
+        if (item && watched == item->thumbImage)
+            pointerLeftSince = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LmThumbWidget::onDeleteKey()
@@ -372,6 +399,8 @@ void LmThumbWidget::onDeleteKey()
         const auto* item = static_cast<LmThumbItem*>(thumbItems.at(i));
         if (item && item->isVisible() && item->thumbImage->underMouse()) {
             removeByUser(i);
+            // The tiles have moved on: no mark stays dead for an earlier removal.
+            markRemovedIndex = -1;
             return;
         }
     }

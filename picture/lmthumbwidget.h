@@ -3,6 +3,7 @@
 
 #include "picture/taglm_finfo.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -93,6 +94,9 @@ public slots:
     void onLeftBtnClick();
     void onRightBtnClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void removeByUser(int index);
     void onDeleteKey();
@@ -109,6 +113,13 @@ private:
 
     int current = -1;
     int sideRows = 0;
+    // The last removal by a remove mark. The tile that slides into its place under the
+    // pointer shows its own mark, which must not take the rest of the same click
+    // sequence: its mark is dead for a double-click interval and until the pointer has
+    // left it.
+    int markRemovedIndex = -1;
+    bool pointerLeftSince = false;
+    QElapsedTimer markRemovedClock;
     QPointer<LmThumbLabel> noticeLabel;
 };
 
