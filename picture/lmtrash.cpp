@@ -139,7 +139,12 @@ QString LmTrash::trashFor(const QString& folder, QString* topOut, bool* noTrash,
     if (dataHome.startsWith(QLatin1Char('/'))) {
         const QByteArray homeTrash = QFile::encodeName(QDir::cleanPath(dataHome)) + "/Trash";
         dev_t trashDevice = 0;
-        if (deviceOf(homeTrash, &trashDevice) && trashDevice == device) {
+        // Where the home trash cannot be looked at, a volume's trash would be a guess.
+        if (!deviceOf(homeTrash, &trashDevice)) {
+            error = errno;
+            return QString();
+        }
+        if (trashDevice == device) {
             // A new account may lack the data folder the trash lies in.
             if (!QDir().mkpath(dataHome)) {
                 error = ENOTDIR;
@@ -189,8 +194,13 @@ LmTrash::Result LmTrash::moveToTrash(const QString& path, int* systemError)
     error = 0;
     const QByteArray file = QFile::encodeName(path);
     struct stat st;
-    if (::lstat(file.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = errno ? errno : EINVAL;
+    if (::lstat(file.constData(), &st) != 0) {
+        error = errno;
+        return Result::Failed;
+    }
+    // Only a file goes in whole; a folder or link in its place is not what was asked for.
+    if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;
         return Result::Failed;
     }
     const QFileInfo info(path);

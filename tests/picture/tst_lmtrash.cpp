@@ -78,6 +78,7 @@ private:
     QString pictures() const { return m_home.filePath("Documents/Scopora"); }
 
     QTemporaryDir m_home;
+    TestMount m_homeMount;
     // The working folder while a row runs: nothing may land there.
     QTemporaryDir m_work;
     QString m_oldWork;
@@ -92,6 +93,10 @@ void tst_LmTrash::initTestCase()
     qputenv("HOME", QFile::encodeName(QFileInfo(m_home.path()).canonicalFilePath()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(QFileInfo(m_home.path()).canonicalFilePath() + "/.local/share"));
     m_mounts = ::getuid() == 0 && enterPrivateMounts();
+    // A home of its own device: a trash made at the wrong volume's top lands in it, not
+    // at the top of the machine's disk.
+    if (m_mounts)
+        QVERIFY(m_homeMount.tmpfs(m_home.path(), "size=16m,mode=0700"));
 }
 
 void tst_LmTrash::init()
@@ -181,6 +186,7 @@ void tst_LmTrash::brokenHomeTrash_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("needsMounts");
     QTest::newRow("data folder a file") << "data file" << false;
+    QTest::newRow("data folder a link to itself") << "data loop" << false;
     QTest::newRow("Trash a file") << "trash file" << false;
     QTest::newRow("info a file") << "info file" << false;
     QTest::newRow("files a file") << "files file" << false;
@@ -204,6 +210,9 @@ void tst_LmTrash::brokenHomeTrash()
     if (damage == "data file") {
         QVERIFY(QDir(m_home.filePath(".local/share")).removeRecursively());
         writeFile(m_home.filePath(".local/share"), "not a folder");
+    } else if (damage == "data loop") {
+        QVERIFY(QDir(m_home.filePath(".local/share")).removeRecursively());
+        QVERIFY(QFile::link(m_home.filePath(".local/share"), m_home.filePath(".local/share")));
     } else if (damage == "trash file") {
         QVERIFY(QDir(trash()).removeRecursively());
         writeFile(trash(), "not a folder");
