@@ -64,13 +64,10 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     // The first page paints before its thumbnails are read.
     loader->startAfterFirstPaintOf(this);
 
-    auto* buttonRow = new QHBoxLayout;
+    buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(lmScaled(15));
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    pageNotice = new QLabel(this);
-    pageNotice->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
-    pageNotice->hide();
-    buttonRow->addWidget(pageNotice);
+    // The page notice goes first in this row, made when there is something to say.
     buttonRow->addStretch(1);
     buttonRow->addWidget(prevPageBtn);
     buttonRow->addWidget(nextPageBtn);
@@ -308,6 +305,11 @@ void LmThumbWidget::showItemNotice(const int& index, const QString& text)
 void LmThumbWidget::showPageNotice(const QString& text)
 {
     clearNotice();
+    if (!pageNotice) {
+        pageNotice = new QLabel(this);
+        pageNotice->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+        buttonRow->insertWidget(0, pageNotice);
+    }
     pageNotice->setText(text);
     pageNotice->show();
 }
@@ -317,8 +319,10 @@ void LmThumbWidget::clearNotice()
     if (noticeLabel)
         noticeLabel->clearNotice();
     noticeLabel = nullptr;
-    pageNotice->hide();
-    pageNotice->clear();
+    if (pageNotice) {
+        pageNotice->hide();
+        pageNotice->clear();
+    }
 }
 
 void LmThumbWidget::onLeftBtnClick()

@@ -14,6 +14,7 @@ class LmListWidget;
 class LmThumbLabel;
 class LmThumbLoader;
 class LmTableWidget;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -72,7 +73,7 @@ public:
     LmTableWidget* sideStrip = nullptr;
     QPushButton* prevPageBtn = nullptr;
     QPushButton* nextPageBtn = nullptr;
-    // Hidden while there is nothing to say.
+    // Null until there is something to say, hidden while there is nothing more.
     QLabel* pageNotice = nullptr;
     // Reads the thumbnails off the GUI thread; owned by the grid.
     LmThumbLoader* loader = nullptr;
@@ -121,6 +122,7 @@ private:
     bool pointerLeftSince = false;
     QElapsedTimer markRemovedClock;
     QPointer<LmThumbLabel> noticeLabel;
+    QHBoxLayout* buttonRow = nullptr;
 };
 
 #endif

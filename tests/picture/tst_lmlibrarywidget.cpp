@@ -310,12 +310,13 @@ void tst_LmLibraryWidget::removalOutcomeShown()
     const MapLoader& texts = MapLoader::instance();
     LmThumbLabel* first = itemAt(page, 0)->thumbLabel;
     QCOMPARE(first->label->text(), tileNotice.isEmpty() ? (removed ? next : caption) : texts.value(tileNotice.toLatin1().constData()));
-    QCOMPARE(page.thumbWidget->pageNotice->isVisible(), !pageNotice.isEmpty());
+    QLabel* notice = page.thumbWidget->pageNotice;
+    QCOMPARE(notice && notice->isVisible(), !pageNotice.isEmpty());
     if (!pageNotice.isEmpty())
-        QCOMPARE(page.thumbWidget->pageNotice->text(), texts.value(pageNotice.toLatin1().constData()));
+        QCOMPARE(notice->text(), texts.value(pageNotice.toLatin1().constData()));
     // A page turn is the next thing done: the page says nothing more.
     page.thumbWidget->nextPageBtn->click();
-    QVERIFY(!page.thumbWidget->pageNotice->isVisible());
+    QVERIFY(!notice || !notice->isVisible());
     QVERIFY(!first->noticeShown());
 }
 
