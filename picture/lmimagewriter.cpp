@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +56,19 @@ bool encodeDirect(const QImage& image, int quality, QByteArray* bytes)
     const char density[] = {1, char((x >> 8) & 0xff), char(x & 0xff), char((y >> 8) & 0xff), char(y & 0xff)};
     std::memcpy(bytes->data() + kJfifUnits, density, sizeof density);
     return true;
+}
+
+// Whether path names a regular file or nothing; otherwise error says what it is. A name
+// that cannot be looked at is left to the write, which reports why.
+bool regularOrAbsent(const QString& path, int* error)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    if (S_ISREG(st.st_mode))
+        return true;
+    *error = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
 }
 
 } // namespace
@@ -100,12 +116,24 @@ bool LmImageWriter::writeBytes(const QByteArray& bytes, const QString& path, int
     error = 0;
     if (bytes.isEmpty() || path.isEmpty())
         return false;
+    // QSaveFile writes through a link to whatever it points at, a document elsewhere in
+    // the home perhaps: a save goes only over a regular file or to a new name. Looked at
+    // again once the file is open, since the link is resolved there.
+    if (!regularOrAbsent(path, &error)) {
+        qWarning() << "Picture not written, the name is no regular file:" << path << std::strerror(error);
+        return false;
+    }
     // The reason is taken right after the call that failed, before logging can change it.
     errno = 0;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = errno;
         qWarning() << "Picture not written:" << path << file.errorString();
+        return false;
+    }
+    if (!regularOrAbsent(path, &error)) {
+        file.cancelWriting();
+        qWarning() << "Picture not written, the name is no regular file:" << path << std::strerror(error);
         return false;
     }
     if (file.write(bytes) != bytes.size()) {

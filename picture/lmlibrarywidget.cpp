@@ -115,7 +115,23 @@ bool LmLibraryWidget::removeFile(int index)
 {
     if (index < 0 || index >= fileList.size())
         return false;
-    return LmPictureFolder::removePicture(fileList.at(index).path);
+    using R = LmPictureFolder::RemoveResult;
+    const MapLoader& texts = MapLoader::instance();
+    // No message box: the grid says what happened until the next thing done there.
+    switch (LmPictureFolder::removePicture(fileList.at(index).path)) {
+    case R::Removed:
+        return true;
+    case R::DeletedForGood:
+        thumbWidget->showPageNotice(texts.value("id_remove_deleted"));
+        return true;
+    case R::TrashFailed:
+        thumbWidget->showItemNotice(index, texts.value("id_remove_trash_failed"));
+        return false;
+    case R::Failed:
+        break;
+    }
+    thumbWidget->showItemNotice(index, texts.value("id_remove_failed"));
+    return false;
 }
 
 void LmLibraryWidget::onLibraryItemRemoved(const int& index)

@@ -2,6 +2,7 @@
 
 #include "metadata/lmexiffile.h"
 #include "picture/lmpicturereader.h"
+#include "picture/lmtrash.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -422,37 +423,38 @@ bool LmPictureFolder::renamePicture(const QString& path, const QString& baseName
     return true;
 }
 
-bool LmPictureFolder::removePicture(const QString& path)
+LmPictureFolder::RemoveResult LmPictureFolder::removePicture(const QString& path)
 {
-    const auto gone = [&path] { return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink(); };
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st;
+    const auto gone = [&file, &st] { return ::lstat(file.constData(), &st) != 0 && errno == ENOENT; };
     // Into the desktop's trash, where the teacher can restore it from a file manager.
     // Only a picture goes there: a folder or link put in its place is not the picture.
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        // The toolkit makes the home trash but not the data folder it lies in, which a
-        // new account may lack; and where it cannot make the trash it moves the file
-        // into "files" under the working folder instead, where nobody would find it.
-        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (!dataHome.isEmpty() && !QFileInfo::exists(dataHome))
-            QDir().mkpath(dataHome);
-        QString inTrash;
-        if (QFileInfo(dataHome).isDir() && dataHome.startsWith(QLatin1Char('/'))
-            && QFile::moveToTrash(path, &inTrash)) {
-            if (QFileInfo(inTrash).isAbsolute())
-                return true;
-            // Put back where it was; then deleted as where there is no trash.
-            QFile::rename(inTrash, path);
+    if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        int error = 0;
+        switch (LmTrash::moveToTrash(path, &error)) {
+        case LmTrash::Result::Trashed:
+            return RemoveResult::Removed;
+        case LmTrash::Result::Failed:
+            // Deleted by hand meanwhile is what was asked for.
+            if (gone())
+                return RemoveResult::Removed;
+            qWarning() << "The trash cannot take the picture, kept:" << path << std::strerror(error);
+            return RemoveResult::TrashFailed;
+        case LmTrash::Result::NoTrash:
+            break;
         }
     }
-    // Gone already (deleted by hand meanwhile) is what was asked for.
     if (gone())
-        return true;
-    if (QFile::remove(path) || gone()) {
+        return RemoveResult::Removed;
+    const bool unlinked = ::unlink(file.constData()) == 0;
+    const int unlinkError = errno;
+    if (unlinked || gone()) {
         qWarning() << "No trash for the picture, deleted for good:" << path;
-        return true;
+        return RemoveResult::DeletedForGood;
     }
-    qWarning() << "Picture could not be deleted:" << path;
-    return false;
+    qWarning() << "Picture could not be deleted:" << path << std::strerror(unlinkError);
+    return RemoveResult::Failed;
 }
 
 QImage LmPictureFolder::readPicture(const QString& path)

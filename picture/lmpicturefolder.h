@@ -56,9 +56,17 @@ public:
                               const QString& shownName = QString(), RenameError* why = nullptr);
     // What a failed rename's errno means to the child.
     static RenameError renameErrorOf(int error);
-    // Moves the picture to the desktop's trash; where its file system has none, deletes
-    // it (logged). False, logged, when it is still there.
-    static bool removePicture(const QString& path);
+    // How a removal went, as the child is told.
+    enum class RemoveResult {
+        Removed, // into the trash, or gone already
+        DeletedForGood, // its volume has no trash
+        TrashFailed, // a trash is there but cannot take it: kept
+        Failed // still there
+    };
+    // Moves the picture to the desktop's trash (LmTrash); where its volume has none,
+    // deletes it. A trash that fails keeps the picture: deleting it then would lose what
+    // the teacher expects to restore. Every outcome but Removed is logged.
+    static RemoveResult removePicture(const QString& path);
 
     // The whole picture at path for showing large, upright: regular files only, of at
     // most LmExifFile::kMaxFileSize bytes and kMaxPicturePixels, passing LmPictureReader's

@@ -1,6 +1,7 @@
 #include "picture/lmthumbwidget.h"
 
 #include "core/globals.h"
+#include "core/lmfont.h"
 #include "core/lmpalette.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
@@ -12,12 +13,15 @@
 #include "widgets/lmpanelwidget.h"
 #include "widgets/lmtablewidget.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,9 +64,10 @@ LmThumbWidget::LmThumbWidget(const bool& editable, const QString& title, QWidget
     // The first page paints before its thumbnails are read.
     loader->startAfterFirstPaintOf(this);
 
-    auto* buttonRow = new QHBoxLayout;
+    buttonRow = new QHBoxLayout;
     buttonRow->setSpacing(lmScaled(15));
     buttonRow->setContentsMargins(0, 0, 0, 0);
+    // The page notice goes first in this row, made when there is something to say.
     buttonRow->addStretch(1);
     buttonRow->addWidget(prevPageBtn);
     buttonRow->addWidget(nextPageBtn);
@@ -142,6 +147,8 @@ QWidget* LmThumbWidget::makeItem(int index)
         item->thumbImage->removable = true;
         item->thumbLabel->editable = true;
     }
+    // Whether the pointer left the tile after a removal by its mark.
+    item->thumbImage->installEventFilter(this);
     connect(item, &LmThumbItem::itemImageClicked, this, &LmThumbWidget::onThumbClicked);
     connect(item, &LmThumbItem::itemImageRemoved, this, &LmThumbWidget::onThumbRemoved);
     connect(item, &LmThumbItem::itemTextChanged, this, &LmThumbWidget::onThumbRenamed);
@@ -171,6 +178,8 @@ LmListWidget* LmThumbWidget::buildPage(int page)
 void LmThumbWidget::showPage(int page)
 {
     clearNotice();
+    // Another page's tiles stand in the cells now.
+    markRemovedIndex = -1;
     LmListWidget* shown = buildPage(page);
     pageStack->setCurrentWidget(shown);
     current = page;
@@ -293,11 +302,27 @@ void LmThumbWidget::showItemNotice(const int& index, const QString& text)
     }
 }
 
+void LmThumbWidget::showPageNotice(const QString& text)
+{
+    clearNotice();
+    if (!pageNotice) {
+        pageNotice = new QLabel(this);
+        pageNotice->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
+        buttonRow->insertWidget(0, pageNotice);
+    }
+    pageNotice->setText(text);
+    pageNotice->show();
+}
+
 void LmThumbWidget::clearNotice()
 {
     if (noticeLabel)
         noticeLabel->clearNotice();
     noticeLabel = nullptr;
+    if (pageNotice) {
+        pageNotice->hide();
+        pageNotice->clear();
+    }
 }
 
 void LmThumbWidget::onLeftBtnClick()
@@ -345,7 +370,27 @@ void LmThumbWidget::onThumbRenamed(const QString& name)
 
 void LmThumbWidget::onThumbRemoved()
 {
-    removeByUser(itemIndex(qobject_cast<QWidget*>(sender())));
+    const int index = itemIndex(qobject_cast<QWidget*>(sender()));
+    if (index >= 0 && index == markRemovedIndex
+        && (!pointerLeftSince || markRemovedClock.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()))
+        return;
+    const int before = itemCount;
+    removeByUser(index);
+    if (itemCount < before) {
+        markRemovedIndex = index;
+        pointerLeftSince = false;
+        markRemovedClock.start();
+    }
+}
+
+bool LmThumbWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Leave && markRemovedIndex >= 0) {
+        const auto* item = static_cast<LmThumbItem*>(thumbItems.value(markRemovedIndex));
+        if (item && watched == item->thumbImage)
+            pointerLeftSince = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LmThumbWidget::onDeleteKey()
@@ -358,6 +403,8 @@ void LmThumbWidget::onDeleteKey()
         const auto* item = static_cast<LmThumbItem*>(thumbItems.at(i));
         if (item && item->isVisible() && item->thumbImage->underMouse()) {
             removeByUser(i);
+            // The tiles have moved on: no mark stays dead for an earlier removal.
+            markRemovedIndex = -1;
             return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "picture/taglm_finfo.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +14,8 @@ class LmListWidget;
 class LmThumbLabel;
 class LmThumbLoader;
 class LmTableWidget;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -42,6 +45,9 @@ public:
     // A short text in place of item index's caption (why a rename was refused), until
     // the next thing done in the grid.
     void showItemNotice(const int& index, const QString& text);
+    // A short text above the pages (a picture that left no tile behind, such as one
+    // deleted for good), until the next thing done in the grid.
+    void showPageNotice(const QString& text);
     // Reads the thumbnail of item index again, for a file saved over.
     void reloadItem(const int& index);
     // Whether thumbnails are still being read.
@@ -67,6 +73,8 @@ public:
     LmTableWidget* sideStrip = nullptr;
     QPushButton* prevPageBtn = nullptr;
     QPushButton* nextPageBtn = nullptr;
+    // Null until there is something to say, hidden while there is nothing more.
+    QLabel* pageNotice = nullptr;
     // Reads the thumbnails off the GUI thread; owned by the grid.
     LmThumbLoader* loader = nullptr;
     // Asked before a removal by the user (remove button, or the Delete key over a
@@ -87,6 +95,9 @@ public slots:
     void onLeftBtnClick();
     void onRightBtnClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void removeByUser(int index);
     void onDeleteKey();
@@ -103,7 +114,15 @@ private:
 
     int current = -1;
     int sideRows = 0;
+    // The last removal by a remove mark. The tile that slides into its place under the
+    // pointer shows its own mark, which must not take the rest of the same click
+    // sequence: its mark is dead for a double-click interval and until the pointer has
+    // left it.
+    int markRemovedIndex = -1;
+    bool pointerLeftSince = false;
+    QElapsedTimer markRemovedClock;
     QPointer<LmThumbLabel> noticeLabel;
+    QHBoxLayout* buttonRow = nullptr;
 };
 
 #endif

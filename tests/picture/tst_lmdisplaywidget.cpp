@@ -192,6 +192,8 @@ private slots:
     void saveDialog();
     void failedSaveKeepsDrawing_data();
     void failedSaveKeepsDrawing();
+    void saveNeverThroughALink_data();
+    void saveNeverThroughALink();
     void pictureModeSaveKeepsFormat();
     void savedPicturesValidate_data();
     void savedPicturesValidate();
@@ -682,6 +684,67 @@ void tst_LmDisplayWidget::failedSaveKeepsDrawing()
     QCOMPARE(v.view.captionLabel->text(), caption); // until the next action
     v.view.onBarActionClicked(2, false);
     QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Live"));
+}
+
+void tst_LmDisplayWidget::saveNeverThroughALink_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("opened picture replaced by a link") << false << false;
+    QTest::newRow("link at the live save's name") << true << false;
+    QTest::newRow("dangling link at the live save's name") << true << true;
+}
+
+// A link where the picture goes: not saved, and said so; the link's target stays as it
+// was and the drawing stays for another try.
+void tst_LmDisplayWidget::saveNeverThroughALink()
+{
+    QFETCH(bool, live);
+    QFETCH(bool, dangling);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("home")));
+    const QString document = dir.filePath(QStringLiteral("home/letter.txt"));
+    if (!dangling) {
+        QFile f(document);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a letter");
+    }
+    const QString path = dir.filePath(QStringLiteral("IMG_8.JPG"));
+    MapLoader::instance().insert(QStringLiteral("id_save_failed"), QStringLiteral("Not saved"), false);
+    LiveView v(live);
+    if (live) {
+        QVERIFY(QFile::link(document, path));
+        v.view.askSaveName = [&](QWidget*, const QString&) { return path; };
+    } else {
+        QImage original(120, 80, QImage::Format_RGB32);
+        original.fill(QColor(30, 160, 60));
+        QVERIFY(original.save(path));
+        v.view.present(path);
+    }
+    v.view.onBarActionClicked(0, false);
+    v.view.onBarActionClicked(1, false);
+    const int shapes = v.canvas()->shapes().size();
+    QVERIFY(v.view.isFrozen());
+    if (!live) {
+        // Between opening and saving.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(document, path));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Save failed")));
+    v.view.onSaveBtnClicked();
+    QCOMPARE(v.view.captionLabel->text(), QStringLiteral("Not saved"));
+    QCOMPARE(v.canvas()->shapes().size(), shapes);
+    QVERIFY(v.view.isFrozen());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), document);
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(document));
+    } else {
+        QFile f(document);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("a letter"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
 }
 
 void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()

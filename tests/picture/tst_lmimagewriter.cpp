@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 class tst_LmImageWriter : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,8 @@ private slots:
     void halvesMakeTheSameFile_data();
     void halvesMakeTheSameFile();
     void bytesIntoUnwritableFolder();
+    void neverThroughALink_data();
+    void neverThroughALink();
     void jpegAsTheToolkitWritesIt_data();
     void jpegAsTheToolkitWritesIt();
 };
@@ -118,6 +122,43 @@ void tst_LmImageWriter::bytesIntoUnwritableFolder()
     QVERIFY(!LmImageWriter::writeBytes(QByteArray("bytes"), notAFolder + QStringLiteral("/a.jpg")));
     QVERIFY(!LmImageWriter::writeBytes(QByteArray(), dir.filePath(QStringLiteral("b.jpg"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.jpg"))));
+}
+
+void tst_LmImageWriter::neverThroughALink_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("link to a document") << false;
+    QTest::newRow("link to no file yet") << true;
+}
+
+// A link at the name is refused as it is: its target, perhaps a document elsewhere in the
+// home, is neither overwritten nor made.
+void tst_LmImageWriter::neverThroughALink()
+{
+    QFETCH(bool, dangling);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("home")));
+    const QString target = dir.filePath(QStringLiteral("home/letter.odt"));
+    if (!dangling) {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a letter");
+    }
+    const QString path = dir.filePath(QStringLiteral("IMG_1.JPG"));
+    QVERIFY(QFile::link(target, path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Picture not written")));
+    int error = 0;
+    QVERIFY(!LmImageWriter::writeBytes(QByteArray("picture"), path, &error));
+    QCOMPARE(error, ELOOP);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    if (dangling) {
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("a letter"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
 }
 
 void tst_LmImageWriter::jpegAsTheToolkitWritesIt_data()

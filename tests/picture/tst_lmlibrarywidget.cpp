@@ -15,6 +15,7 @@
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/filetesthelpers.h"
 #include "tests/testtime.h"
+#include "tests/picture/privatemounts.h"
 #include "widgets/lmtablewidget.h"
 
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +96,8 @@ private slots:
     void refreshAfterOverwrite();
     void deleteFirst();
     void deleteKept();
+    void removalOutcomeShown_data();
+    void removalOutcomeShown();
     void renameToLeaf();
     void renameWithDots();
     void refusedRename_data();
@@ -103,6 +107,7 @@ private slots:
 private:
     QString folder() const { return m_home.path() + "/Documents/Scopora"; }
     QTemporaryDir m_home;
+    bool m_mounts = false;
 };
 
 void tst_LmLibraryWidget::initTestCase()
@@ -115,6 +120,7 @@ void tst_LmLibraryWidget::initTestCase()
     MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
     qunsetenv("XDG_DOCUMENTS_DIR");
     QCOMPARE(LmPictureFolder::libraryPath(), folder());
+    m_mounts = ::getuid() == 0 && enterPrivateMounts();
 }
 
 void tst_LmLibraryWidget::init()
@@ -298,6 +304,79 @@ void tst_LmLibraryWidget::deleteKept()
     QCOMPARE(page.fileList.size(), 2);
     QCOMPARE(page.thumbWidget->itemCount, 2);
     QVERIFY(QFileInfo(first).isDir());
+}
+
+void tst_LmLibraryWidget::removalOutcomeShown_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("tileNotice"); // text id under the kept tile, or empty
+    QTest::addColumn<QString>("pageNotice"); // text id above the pages, or empty
+    QTest::newRow("into the trash") << "" << true << "" << "";
+    QTest::newRow("trash damaged") << "info a file" << false << "id_remove_trash_failed" << "";
+    QTest::newRow("a folder in its place") << "folder" << false << "id_remove_failed" << "";
+    QTest::newRow("no trash on its volume") << "read-only top" << true << "" << "id_remove_deleted";
+}
+
+// What became of a removed picture is on the page, not only in the log, until the next
+// thing done in the grid.
+void tst_LmLibraryWidget::removalOutcomeShown()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, removed);
+    QFETCH(QString, tileNotice);
+    QFETCH(QString, pageNotice);
+    TestMount mount;
+    const QString info = m_home.path() + "/.local/share/Trash/info";
+    if (setup == "read-only top") {
+        if (!m_mounts)
+            QSKIP("needs mounts of the test's own (root)");
+        QVERIFY(mount.tmpfs(m_home.path() + "/Documents", "size=4m"));
+        QVERIFY(QDir().mkpath(folder()));
+    }
+    for (int i = 0; i < 10; ++i) {
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), jpeg(QColor::fromHsv(i * 30, 200, 200)));
+        setAge(folder() + QString("/IMG_%1.jpg").arg(i), 1000 - i * 10);
+    }
+    if (setup == "read-only top") {
+        // Pupils may write only into the picture folder: no trash can be made on the volume.
+        QVERIFY(mount.bind(folder()));
+        QVERIFY(TestMount::remountReadOnly(m_home.path() + "/Documents"));
+    } else if (setup == "info a file") {
+        QDir(info).removeRecursively();
+        QVERIFY(QDir().mkpath(m_home.path() + "/.local/share/Trash"));
+        writeFile(info, "not a folder");
+    }
+    LmLibraryWidget page(nullptr);
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString path = page.fileList.first().path;
+    if (setup == "folder") {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + "/inner"));
+    }
+    const QString caption = itemAt(page, 0)->thumbLabel->label->text();
+    const QString next = itemAt(page, 1)->thumbLabel->label->text();
+    if (!setup.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept|deleted for good|could not be deleted"));
+    itemAt(page, 0)->thumbImage->removeBtn->click();
+    if (setup == "info a file")
+        QFile::remove(info);
+    QCOMPARE(page.fileList.size(), removed ? 9 : 10);
+    QCOMPARE(QFileInfo::exists(path), !removed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const MapLoader& texts = MapLoader::instance();
+    LmThumbLabel* first = itemAt(page, 0)->thumbLabel;
+    QCOMPARE(first->label->text(), tileNotice.isEmpty() ? (removed ? next : caption) : texts.value(tileNotice.toLatin1().constData()));
+    QLabel* notice = page.thumbWidget->pageNotice;
+    QCOMPARE(notice && notice->isVisible(), !pageNotice.isEmpty());
+    if (!pageNotice.isEmpty())
+        QCOMPARE(notice->text(), texts.value(pageNotice.toLatin1().constData()));
+    // A page turn is the next thing done: the page says nothing more.
+    page.thumbWidget->nextPageBtn->click();
+    QVERIFY(!notice || !notice->isVisible());
+    QVERIFY(!first->noticeShown());
 }
 
 void tst_LmLibraryWidget::renameToLeaf()

@@ -11,6 +11,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/xtestinput.h"
+#include "tests/testtime.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
@@ -18,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -123,9 +125,17 @@ private slots:
     void initTestCase();
     void heldDeleteRemovesOne_data();
     void heldDeleteRemovesOne();
+    void quickMarkClicksRemoveOne_data();
+    void quickMarkClicksRemoveOne();
 
 private:
     void moveTo(QWidget* widget);
+    // Launch screen, menu, "MY LIBRARY", the way a child gets there.
+    void openLibrary(MainWindow& window, LmLibraryWidget** page);
+    // Everything the server sent so far has been handled once a marker key arrives.
+    void settle();
+    // Onto the tile, then onto its mark, which shows only while the pointer is on it.
+    void pointAtMark(LmThumbImage* tile);
 
     QString home;
     QByteArray display;
@@ -144,6 +154,113 @@ void tst_LmLibraryWidgetX11::moveTo(QWidget* widget)
 {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     x.moveTo(at.x(), at.y());
+}
+
+void tst_LmLibraryWidgetX11::openLibrary(MainWindow& window, LmLibraryWidget** page)
+{
+    window.setFixedSize(1920, 1080);
+    window.move(0, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPushButton* start = window.launchPage->startButton;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      start->mapTo(&window, start->rect().center()));
+    QWidget* tile = window.menuPage->findChildren<LmMenuItem*>().value(eWidgetLibrary);
+    QVERIFY(tile);
+    QTRY_VERIFY(tile->isVisible());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
+    QTRY_VERIFY((*page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())));
+    QTRY_VERIFY((*page)->thumbWidget->isVisible());
+}
+
+void tst_LmLibraryWidgetX11::settle()
+{
+    KeyWatch watch;
+    qApp->installEventFilter(&watch);
+    x.key(XTestInput::F12, true);
+    x.key(XTestInput::F12, false);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.markerSeen, LmTestTime::ms(5000));
+    qApp->removeEventFilter(&watch);
+}
+
+void tst_LmLibraryWidgetX11::pointAtMark(LmThumbImage* tile)
+{
+    moveTo(tile);
+    QTRY_VERIFY_WITH_TIMEOUT(tile->removeBtn->isVisible(), LmTestTime::ms(5000));
+    moveTo(tile->removeBtn);
+    QTRY_VERIFY_WITH_TIMEOUT(tile->removeBtn->underMouse(), LmTestTime::ms(5000));
+}
+
+void tst_LmLibraryWidgetX11::quickMarkClicksRemoveOne_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("double-click") << 2;
+    QTest::newRow("four quick clicks") << 4;
+}
+
+// The next picture slides in under the pointer with its mark shown; the rest of the
+// click sequence must not remove it too.
+void tst_LmLibraryWidgetX11::quickMarkClicksRemoveOne()
+{
+    QFETCH(int, clicks);
+    const QString folder = home + "/Documents/Scopora";
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < 10; ++i) {
+        QFile file(folder + QString("/CLICK_%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(jpeg(QColor::fromHsv(i * 30, 200, 200))) > 0);
+    }
+    MainWindow window(1.0f, nullptr);
+    LmLibraryWidget* page = nullptr;
+    openLibrary(window, &page);
+    if (QTest::currentTestFailed())
+        return;
+    LmThumbWidget* grid = page->thumbWidget;
+    QCOMPARE(page->fileList.size(), 10);
+    const auto tileAt = [grid](int i) { return static_cast<LmThumbItem*>(grid->thumbItems.value(i)); };
+    QVERIFY(tileAt(2));
+    pointAtMark(tileAt(2)->thumbImage);
+    if (QTest::currentTestFailed())
+        return;
+    const QString first = page->fileList.at(2).path;
+    const QString second = page->fileList.at(3).path;
+
+    QSignalSpy removed(grid, &LmThumbWidget::thumbRemoved);
+    for (int i = 0; i < clicks; ++i) {
+        x.leftButton(true);
+        x.leftButton(false);
+    }
+    settle();
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(!QFileInfo::exists(first));
+    QVERIFY(QFileInfo::exists(second));
+    // The one that slid in is under the pointer, its mark shown.
+    QTRY_VERIFY_WITH_TIMEOUT(tileAt(2) && tileAt(2)->thumbImage->removeBtn->isVisible(), LmTestTime::ms(5000));
+    QCOMPARE(page->fileList.at(2).path, second);
+
+    // Long after, the pointer still on it: a click of its own is needed, after leaving.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    x.leftButton(true);
+    x.leftButton(false);
+    settle();
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(QFileInfo::exists(second));
+
+    // Away and back: the mark removes that picture.
+    x.moveTo(grid->mapToGlobal(QPoint(5, 5)).x(), grid->mapToGlobal(QPoint(5, 5)).y());
+    QTRY_VERIFY_WITH_TIMEOUT(!tileAt(2)->thumbImage->underMouse(), LmTestTime::ms(5000));
+    pointAtMark(tileAt(2)->thumbImage);
+    if (QTest::currentTestFailed())
+        return;
+    x.leftButton(true);
+    x.leftButton(false);
+    settle();
+    QCOMPARE(removed.size(), 2);
+    QVERIFY(!QFileInfo::exists(second));
+    QCOMPARE(page->fileList.size(), 8);
 }
 
 void tst_LmLibraryWidgetX11::heldDeleteRemovesOne_data()

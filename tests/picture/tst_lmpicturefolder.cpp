@@ -3,6 +3,7 @@
 #include "metadata/lmexiffile.h"
 
 #include "tests/picture/filetesthelpers.h"
+#include "tests/picture/privatemounts.h"
 
 #include <QtTest>
 
@@ -55,6 +56,7 @@ private slots:
     void renameErrors_data();
     void renameErrors();
     void remove();
+    void removeIntoBrokenTrash();
     void removeWithoutTrash();
     void home_data();
     void home();
@@ -64,6 +66,7 @@ private slots:
 private:
     // Home and data folder of the test's own, so nothing reaches a real trash.
     QTemporaryDir m_home;
+    bool m_mounts = false;
 };
 
 void tst_LmPictureFolder::initTestCase()
@@ -71,6 +74,7 @@ void tst_LmPictureFolder::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/.local/share"));
+    m_mounts = ::getuid() == 0 && enterPrivateMounts();
 }
 
 void tst_LmPictureFolder::listing_data()
@@ -304,12 +308,13 @@ void tst_LmPictureFolder::renameErrors()
 
 void tst_LmPictureFolder::remove()
 {
+    using R = LmPictureFolder::RemoveResult;
     QVERIFY(QDir().mkpath(m_home.filePath("Documents")));
     QTemporaryDir dir(m_home.filePath("Documents/Scopora"));
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("IMG_1.jpg");
     writeFile(path, "x");
-    QVERIFY(LmPictureFolder::removePicture(path));
+    QCOMPARE(LmPictureFolder::removePicture(path), R::Removed);
     QVERIFY(!QFileInfo::exists(path));
     // In the home trash, with what a file manager needs to put it back.
     const QString trash = m_home.filePath(".local/share/Trash");
@@ -320,30 +325,53 @@ void tst_LmPictureFolder::remove()
     QVERIFY(info.open(QIODevice::ReadOnly));
     QVERIFY(info.readAll().contains("Path=" + QFile::encodeName(path)));
     // Already gone is done; a folder put in its place is not deleted.
-    QVERIFY(LmPictureFolder::removePicture(path));
+    QCOMPARE(LmPictureFolder::removePicture(path), R::Removed);
     QVERIFY(QDir(dir.path()).mkpath("IMG_1.jpg/inner"));
-    QVERIFY(!LmPictureFolder::removePicture(path));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not be deleted"));
+    QCOMPARE(LmPictureFolder::removePicture(path), R::Failed);
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(!QFileInfo::exists(trash + "/files/IMG_1.2.jpg"));
 }
 
-// Where there is no trash the picture is deleted as before, and the log says so.
+// A trash that is there but cannot take the picture keeps it: deleting it for good would
+// hide the fault and lose what the teacher means to restore.
+void tst_LmPictureFolder::removeIntoBrokenTrash()
+{
+    QVERIFY(QDir().mkpath(m_home.filePath("Documents")));
+    QTemporaryDir dir(m_home.filePath("Documents/Scopora"));
+    const QString path = dir.filePath("IMG_2.jpg");
+    writeFile(path, "kept");
+    const QString info = m_home.filePath(".local/share/Trash/info");
+    QDir(info).removeRecursively();
+    QVERIFY(QDir().mkpath(m_home.filePath(".local/share/Trash")));
+    writeFile(info, "not a folder");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The trash cannot take the picture, kept"));
+    const LmPictureFolder::RemoveResult result = LmPictureFolder::removePicture(path);
+    QFile::remove(info);
+    QCOMPARE(result, LmPictureFolder::RemoveResult::TrashFailed);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("kept"));
+}
+
+// Where the picture's volume has no trash it is deleted, and the log says so.
 void tst_LmPictureFolder::removeWithoutTrash()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("IMG_1.jpg");
+    if (!m_mounts)
+        QSKIP("needs mounts of the test's own (root)");
+    QTemporaryDir stick;
+    TestMount mount;
+    QVERIFY(mount.tmpfs(stick.path(), "size=1m"));
+    QVERIFY(QDir().mkpath(stick.filePath("pics")));
+    const QString path = stick.filePath("pics/IMG_3.jpg");
     writeFile(path, "x");
-    // A file where the data folder would be: no trash can be made there.
-    const QString blocked = dir.filePath("data");
-    writeFile(blocked, "not a folder");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    // The volume's top read-only: no trash can be made there; the folder is writable.
+    QVERIFY(mount.bind(stick.filePath("pics")));
+    QVERIFY(TestMount::remountReadOnly(stick.path()));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No trash for the picture, deleted for good"));
-    const bool removed = LmPictureFolder::removePicture(path);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path() + "/.local/share"));
-    QVERIFY(removed);
+    QCOMPARE(LmPictureFolder::removePicture(path), LmPictureFolder::RemoveResult::DeletedForGood);
     QVERIFY(!QFileInfo::exists(path));
-    // Not moved anywhere else either (the toolkit would put it under the working folder).
-    QVERIFY(!QFileInfo::exists("files/IMG_1.jpg"));
+    QVERIFY(!QFileInfo::exists(m_home.filePath(".local/share/Trash/files/IMG_3.jpg")));
 }
 
 void tst_LmPictureFolder::home_data()

@@ -53,3 +53,9 @@ void XTestInput::key(Key key, bool down)
     XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False, CurrentTime);
     XFlush(dpy(display));
 }
+
+void XTestInput::leftButton(bool down)
+{
+    XTestFakeButtonEvent(dpy(display), 1, down ? True : False, CurrentTime);
+    XFlush(dpy(display));
+}

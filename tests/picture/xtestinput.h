@@ -16,6 +16,8 @@ public:
     bool autoRepeatOn() const;
     void moveTo(int x, int y);
     void key(Key key, bool down);
+    // The left mouse button, where the pointer is.
+    void leftButton(bool down);
 
 private:
     void* display = nullptr;
