@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,8 +112,12 @@ void tst_LmTrash::cleanup()
     QDir::setCurrent(m_oldWork);
     QCOMPARE(QDir(m_work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     // Each row starts without a trash, as a new account does.
-    ::chmod(QFile::encodeName(trash() + "/info").constData(), 0700);
-    ::chown(QFile::encodeName(trash() + "/info").constData(), ::getuid(), ::getgid());
+    // Only a row that changed them needs them back; without an info folder both fail.
+    const QByteArray info = QFile::encodeName(trash() + "/info");
+    if (::chmod(info.constData(), 0700) != 0 && errno != ENOENT)
+        qWarning("cleanup: chmod %s: %s", info.constData(), strerror(errno));
+    if (::chown(info.constData(), ::getuid(), ::getgid()) != 0 && errno != ENOENT)
+        qWarning("cleanup: chown %s: %s", info.constData(), strerror(errno));
     QFile::remove(m_home.filePath(".local/share"));
     QFile::remove(trash());
     QDir(trash()).removeRecursively();
