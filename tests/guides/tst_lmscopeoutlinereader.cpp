@@ -3,6 +3,7 @@
 #include "metadata/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
+#include "tests/testtime.h"
 
 #include <QtTest>
 
@@ -183,7 +184,7 @@ void tst_LmScopeOutlineReader::compiledInResource()
     QProcess tool;
     tool.setWorkingDirectory(m_dir.path());
     tool.start(QStringLiteral(SCOPORA_RCC), {"--binary", "--output", rcc, qrc});
-    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(tool.waitForFinished(LmTestTime::ms(60000)));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(QResource::registerResource(rcc));
     const LmScopeOutline out = LmScopeOutlineReader::read(":/tst/scope.png");

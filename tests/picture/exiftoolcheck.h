@@ -1,6 +1,8 @@
 #ifndef EXIFTOOLCHECK_H
 #define EXIFTOOLCHECK_H
 
+#include "tests/testtime.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ inline QStringList exiftoolWarnings(const QString& path)
     tool.start(QStringLiteral("exiftool"),
                {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"),
                 QStringLiteral("-s"), path});
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit)
+    if (!tool.waitForFinished(LmTestTime::ms(60000)) || tool.exitStatus() != QProcess::NormalExit)
         return {QStringLiteral("exiftool did not run: ") + tool.errorString()};
     QStringList warnings;
     const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -33,7 +35,7 @@ inline QString exiftoolValue(const QString& path, const QString& tag)
 {
     QProcess tool;
     tool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-") + tag, path});
-    if (!tool.waitForFinished(60000))
+    if (!tool.waitForFinished(LmTestTime::ms(60000)))
         return QString();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }

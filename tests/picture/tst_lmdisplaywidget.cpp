@@ -11,6 +11,7 @@
 #include "annotation/shapeproperty.h"
 #include "core/globals.h"
 #include "core/maploader.h"
+#include "tests/testtime.h"
 #include "widgets/lmpanel.h"
 #include "widgets/lmpanelwidget.h"
 #include "widgets/lmtablewidget.h"
@@ -998,7 +999,7 @@ void tst_LmDisplayWidget::printPreview()
         looked = true;
     });
     empty.printImage();
-    QTRY_VERIFY(looked);
+    QTRY_VERIFY_WITH_TIMEOUT(looked, LmTestTime::ms(5000));
     QVERIFY(!previewed);
 }
 
@@ -1010,7 +1011,7 @@ QHash<QString, QString> pdfInfo(const QString& pdf)
     QHash<QString, QString> fields;
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+    if (!info.waitForFinished(LmTestTime::ms(30000)) || info.exitCode() != 0)
         return fields;
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const int colon = line.indexOf(QLatin1Char(':'));
