@@ -11,6 +11,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/xtestinput.h"
+#include "tests/testtime.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
@@ -182,11 +183,11 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
                       start->mapTo(&window, start->rect().center()));
     QWidget* tile = window.menuPage->findChildren<LmMenuItem*>().value(eWidgetLibrary);
     QVERIFY(tile);
-    QTRY_VERIFY(tile->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tile->isVisible(), LmTestTime::ms(5000));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
     LmLibraryWidget* page = nullptr;
-    QTRY_VERIFY((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())));
-    QTRY_VERIFY(page->thumbWidget->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())), LmTestTime::ms(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(page->thumbWidget->isVisible(), LmTestTime::ms(5000));
     QCOMPARE(page->fileList.size(), 17);
 
     auto* item = static_cast<LmThumbItem*>(page->thumbWidget->thumbItems.value(2));
@@ -197,28 +198,27 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
     const QByteArray bytes = original.readAll();
     original.close();
     moveTo(item->thumbImage);
-    QTRY_VERIFY(item->thumbImage->underMouse());
+    QTRY_VERIFY_WITH_TIMEOUT(item->thumbImage->underMouse(), LmTestTime::ms(5000));
 
     KeyWatch watch;
     qApp->installEventFilter(&watch);
     QSignalSpy removed(page->thumbWidget, &LmThumbWidget::thumbRemoved);
+    // The server spaces the events, so a busy machine does not stretch the gaps.
     x.key(XTestInput::Delete, true);
     if (serverRepeats) {
         // Held as a child holds it; the window handles what comes meanwhile.
-        QTest::qWait(1500);
+        x.key(XTestInput::Delete, false, 1500);
     } else {
         for (int i = 0; i < 20; ++i) {
-            QTest::qWait(10);
-            x.key(XTestInput::Delete, false);
-            QTest::qWait(30);
-            x.key(XTestInput::Delete, true);
+            x.key(XTestInput::Delete, false, 10);
+            x.key(XTestInput::Delete, true, 30);
         }
+        x.key(XTestInput::Delete, false, 10);
     }
-    x.key(XTestInput::Delete, false);
     // Everything the server sent before the marker has been handled once it arrives.
     x.key(XTestInput::F12, true);
     x.key(XTestInput::F12, false);
-    QTRY_VERIFY(watch.markerSeen);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.markerSeen, LmTestTime::ms(5000));
     qApp->removeEventFilter(&watch);
 
     QVERIFY2(watch.deletePresses > 10, qPrintable(QString::number(watch.deletePresses)));

@@ -39,9 +39,10 @@ void XTestInput::moveTo(int x, int y)
     XFlush(dpy(display));
 }
 
-void XTestInput::key(Key key, bool down)
+void XTestInput::key(Key key, bool down, unsigned long afterMs)
 {
     const KeySym sym = key == Delete ? XK_Delete : XK_F12;
-    XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False,
+                      afterMs ? afterMs : CurrentTime);
     XFlush(dpy(display));
 }
