@@ -716,50 +716,43 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
 
 void tst_LmDisplayWidget::savedPicturesValidate_data()
 {
-    QTest::addColumn<float>("ratio");
     QTest::addColumn<QSize>("camera");
     QTest::addColumn<bool>("savedOver");
     const QList<QPair<const char*, QSize>> cameras = {{"landscape", QSize(2592, 1944)},
                                                       {"portrait", QSize(1944, 2592)},
                                                       {"square", QSize(1944, 1944)}};
-    for (const float ratio : {1.0f, 2.0f / 3.0f}) {
-        for (const auto& camera : cameras) {
-            for (const bool over : {false, true}) {
-                QTest::addRow("%s, window %s, %s", camera.first, ratio == 1.0f ? "1920x1080" : "1280x720",
-                              over ? "saved over" : "live")
-                    << ratio << camera.second << over;
-            }
-        }
+    // The window's size does not reach the file, so one size serves.
+    for (const auto& camera : cameras) {
+        for (const bool over : {false, true})
+            QTest::addRow("%s, %s", camera.first, over ? "saved over" : "live") << camera.second << over;
     }
 }
 
 // exiftool finds nothing to warn of in any saved picture; a live one has its thumbnail.
 void tst_LmDisplayWidget::savedPicturesValidate()
 {
-    QFETCH(float, ratio);
     QFETCH(QSize, camera);
     QFETCH(bool, savedOver);
-    g_windowRatio = ratio;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IMG_1.JPG"));
+    QString frozen;
     {
         LmDisplayWidget view(true, nullptr);
-        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.resize(1600, 900);
         view.show();
         std::vector<uchar> frame = makeNoisyFrame(camera.width(), camera.height());
         view.present(frame.data(), camera.width(), camera.height());
         view.askSaveName = [&](QWidget*, const QString&) { return path; };
         view.onBarActionClicked(LmMeasureBar::eActPen, true);
         QVERIFY(view.isFrozen());
-        const QString frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
+        frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
         view.onSaveBtnClicked();
         QVERIFY(!view.isFrozen());
-        QCOMPARE(exiftoolValue(path, QStringLiteral("DateTimeOriginal")), frozen);
     }
     QCOMPARE(storedThumbnail(path).size(), LmThumbManager::thumbnailSize(camera));
     if (savedOver) {
         LmDisplayWidget view(false, nullptr);
-        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.resize(1600, 900);
         view.show();
         view.present(path);
         view.onBarActionClicked(LmMeasureBar::eActLine, false);
@@ -769,11 +762,12 @@ void tst_LmDisplayWidget::savedPicturesValidate()
         QCOMPARE(QImageReader(path).size(), camera);
         QVERIFY(storedThumbnail(path).isNull()); // saving over writes none
     }
-    const QStringList warnings = exiftoolWarnings(path);
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
-    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
-    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
-    g_windowRatio = 1.0f;
+    const ExiftoolReport report = exiftoolReport(
+        path, {QStringLiteral("DateTimeOriginal"), QStringLiteral("ExifImageWidth"), QStringLiteral("ExifImageHeight")});
+    QVERIFY2(report.warnings.isEmpty(), qPrintable(report.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(report.values.value(QStringLiteral("DateTimeOriginal")), frozen);
+    QCOMPARE(report.values.value(QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
+    QCOMPARE(report.values.value(QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
 }
 
 void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
