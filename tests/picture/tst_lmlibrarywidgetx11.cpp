@@ -12,6 +12,7 @@
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/xtestinput.h"
 #include "tests/testtime.h"
+#include "widgets/lmheldkeyfilter.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
@@ -88,16 +89,26 @@ class KeyWatch : public QObject
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWindowType() && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Delete)
-                ++deletePresses;
-            else if (key == Qt::Key_F12)
-                markerSeen = true;
+        if (!watched->isWindowType() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12) {
+            markerSeen = markerSeen || event->type() == QEvent::KeyPress;
+        } else if (key->key() == Qt::Key_Delete && event->type() == QEvent::KeyRelease) {
+            releasedAt = key->timestamp();
+        } else if (key->key() == Qt::Key_Delete) {
+            ++deletePresses;
+            // A server kept from running long enough lets the key up for longer than a
+            // held key is: by its times that is a new press.
+            if (releasedAt && quint32(key->timestamp() - releasedAt) > quint32(LmHeldKeyFilter::upTimeMs()))
+                ++longUps;
+            releasedAt = 0;
         }
         return false;
     }
     int deletePresses = 0;
+    int longUps = 0;
+    ulong releasedAt = 0;
     bool markerSeen = false;
 };
 
@@ -222,9 +233,11 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
     qApp->removeEventFilter(&watch);
 
     QVERIFY2(watch.deletePresses > 10, qPrintable(QString::number(watch.deletePresses)));
-    QCOMPARE(removed.size(), 1);
-    QCOMPARE(page->fileList.size(), 16);
-    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 16);
+    // Most of the key's ups must be a held key's, or this run shows nothing.
+    QVERIFY2(watch.longUps <= 3, qPrintable(QString::number(watch.longUps)));
+    QCOMPARE(removed.size(), 1 + watch.longUps);
+    QCOMPARE(page->fileList.size(), 16 - watch.longUps);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 16 - watch.longUps);
     // In the desktop's trash, where a file manager restores it from.
     const QString name = QFileInfo(chosen).fileName();
     QVERIFY(!QFileInfo::exists(chosen));
