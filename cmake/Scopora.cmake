@@ -69,7 +69,72 @@ function(scopora_add_test name)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-        TIMEOUT 300)
+        TIMEOUT ${SCOPORA_TEST_TIMEOUT})
+    scopora_scale_test_limits_here()
+endfunction()
+
+# Time limits of the tests. TIMEOUT (seconds) is what a program may take in the sanitizer
+# build on a quiet two-core machine; QtTest's limit for one function is a share of it, so a
+# hung function is named before ctest kills the program. At test time both are multiplied
+# by SCOPORA_TEST_TIME_FACTOR, the factor the tests' own waits use (tests/testtime.h), and
+# SCOPORA_CAMERA_STRESS_SECONDS, which lengthens one test's loop, is added to both.
+set(SCOPORA_TEST_TIMEOUT 300)
+set(SCOPORA_TEST_FUNCTION_SHARE_PERCENT 80)
+
+# Notes the limits of every test of the calling folder once the folder is read (tests set
+# their TIMEOUT after adding them). Called by scopora_add_test; folders that add tests
+# otherwise call it themselves.
+function(scopora_scale_test_limits_here)
+    get_directory_property(done SCOPORA_TEST_LIMITS_NOTED)
+    if(NOT done)
+        set_directory_properties(PROPERTIES SCOPORA_TEST_LIMITS_NOTED ON)
+        cmake_language(DEFER CALL scopora_note_test_limits)
+    endif()
+endfunction()
+
+function(scopora_note_test_limits)
+    get_directory_property(tests TESTS)
+    foreach(test IN LISTS tests)
+        get_test_property(${test} TIMEOUT seconds)
+        if(seconds)
+            set_property(GLOBAL APPEND PROPERTY SCOPORA_TEST_LIMITS "${test}=${seconds}")
+        endif()
+    endforeach()
+endfunction()
+
+# Writes the file ctest reads last (see cmake/testlimits), which sets every noted test's
+# limits from the environment ctest runs in. ctest has no multiplier of its own (3.25).
+function(scopora_write_test_limits file)
+    get_property(limits GLOBAL PROPERTY SCOPORA_TEST_LIMITS)
+    set(text [=[
+# Written by the build: every test's limits, scaled at test time.
+set(factor "$ENV{SCOPORA_TEST_TIME_FACTOR}")
+set(hundredths 100)
+if(factor MATCHES "^([0-9]+)(\\.([0-9]?)([0-9]?))?")
+    set(whole "${CMAKE_MATCH_1}")
+    set(tenth "0${CMAKE_MATCH_3}")
+    set(hundredth "0${CMAKE_MATCH_4}")
+    math(EXPR hundredths "${whole} * 100 + ${tenth} * 10 + ${hundredth}")
+    if(hundredths LESS 100)
+        set(hundredths 100)
+    endif()
+endif()
+set(stress 0)
+if("$ENV{SCOPORA_CAMERA_STRESS_SECONDS}" MATCHES "^[0-9]+$")
+    set(stress "$ENV{SCOPORA_CAMERA_STRESS_SECONDS}")
+endif()
+function(scopora_limit test seconds)
+    math(EXPR scaled "${seconds} * ${hundredths} / 100 + ${stress}")
+    math(EXPR function_ms "(${seconds} * ${hundredths} / 100 * @SCOPORA_TEST_FUNCTION_SHARE_PERCENT@ / 100 + ${stress}) * 1000")
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${scaled}
+        ENVIRONMENT_MODIFICATION "QTEST_FUNCTION_TIMEOUT=set:${function_ms}")
+endfunction()
+]=])
+    foreach(limit IN LISTS limits)
+        string(REPLACE "=" " " limit "${limit}")
+        string(APPEND text "scopora_limit(${limit})\n")
+    endforeach()
+    file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()
 
 # Compiled-in resource collections ("main", "microscope", "slide").

@@ -13,6 +13,10 @@ export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The tests' waits and time limits scale with one factor; the sanitizer build runs
+# several times slower than the plain one. A factor set by the caller holds for both.
+plain_factor=${SCOPORA_TEST_TIME_FACTOR:-2}
+sanitizer_factor=${SCOPORA_TEST_TIME_FACTOR:-4}
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 # The toolkit wants a private runtime folder and warns in every process without one.
 XDG_RUNTIME_DIR=$(mktemp -d)
@@ -32,7 +36,7 @@ if [ "$plain_only" = 1 ]; then
     configure "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build "$top/build" --parallel "$jobs"
     echo "== tests"
-    (cd "$top/build" && ctest -LE "fuzz|bench" --parallel "$jobs")
+    (cd "$top/build" && SCOPORA_TEST_TIME_FACTOR=$plain_factor ctest -LE "fuzz|bench" --parallel "$jobs")
     exit 0
 fi
 
@@ -45,14 +49,14 @@ cmake --build "$top/build-fuzz" --parallel "$jobs" --target scopora_fuzzers
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 configure "$top/build-asan" -DSCOPORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$top/build-asan" --parallel "$jobs"
-(cd "$top/build-asan" && ctest -LE "fuzz|bench" --parallel "$jobs")
+(cd "$top/build-asan" && SCOPORA_TEST_TIME_FACTOR=$sanitizer_factor ctest -LE "fuzz|bench" --parallel "$jobs")
 
 echo "== benchmarks (numbers reported, not judged)"
 configure "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$top/build" --parallel "$jobs"
 bench_log="$XDG_RUNTIME_DIR/bench.log"
 bench_status=0
-(cd "$top/build" && ctest -L bench --no-tests=ignore -V) >"$bench_log" 2>&1 || bench_status=$?
+(cd "$top/build" && SCOPORA_TEST_TIME_FACTOR=$plain_factor ctest -L bench --no-tests=ignore -V) >"$bench_log" 2>&1 || bench_status=$?
 # Shown without ctest's verbose bookkeeping.
 grep -Ev '^(UpdateCTestConfiguration|Constructing a list|Done constructing|Updating test list|Added [0-9]+ tests|Checking test dependency|test [0-9]+$|[0-9]+: (Test command|Working Directory|Environment variables|Test timeout|  [A-Z_]+=))' \
     "$bench_log" || true
@@ -65,7 +69,7 @@ while read -r number name; do
 done < <(sed -nE 's/^ *Start +([0-9]+): +([^ ]+).*/\1 \2/p' "$bench_log")
 
 echo "== tests"
-(cd "$top/build" && ctest -LE "fuzz|bench" --parallel "$jobs")
+(cd "$top/build" && SCOPORA_TEST_TIME_FACTOR=$plain_factor ctest -LE "fuzz|bench" --parallel "$jobs")
 
 if [ "$bench_status" -ne 0 ]; then
     echo "== benchmarks failed (see above)" >&2

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Every time limit a test waits for is scaled by SCOPORA_TEST_TIME_FACTOR (default 1), so a

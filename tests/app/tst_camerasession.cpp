@@ -12,6 +12,7 @@
 #include "picture/lmmimagewidget.h"
 #include "tests/camera/cameratestsettings.h"
 #include "tests/picture/exiv2testlog.h"
+#include "tests/testtime.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
@@ -84,9 +85,9 @@ void tst_CameraSession::drawAndSave()
     QVERIFY(page->curCamera);
     LmDisplayWidget* view = page->displayWidget;
     LmMImageWidget* picture = view->imageWidget;
-    QTRY_VERIFY(!picture->image.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->image.isNull(), LmTestTime::ms(5000));
     const QImage firstFrame = picture->image.copy();
-    QTRY_VERIFY(picture->image != firstFrame); // live
+    QTRY_VERIFY_WITH_TIMEOUT(picture->image != firstFrame, LmTestTime::ms(5000)); // live
 
     // A pen stroke across the middle of the picture.
     QTest::mouseClick(view->measureBar->buttons.value(LmMeasureBar::eActPen), Qt::LeftButton);
@@ -115,7 +116,7 @@ void tst_CameraSession::drawAndSave()
     const QPoint awayFromStroke = pictureAt(centre + QPoint(-100, 60));
     // Frames keep coming from the camera meanwhile, and are dropped while drawing.
     QSignalSpy frames(page->curCamera, &LmCamera::eventImage);
-    QTRY_VERIFY(frames.count() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 3, LmTestTime::ms(5000));
     QCOMPARE(picture->image.convertToFormat(QImage::Format_RGB32), frozen);
 
     QTemporaryDir out;
@@ -138,7 +139,7 @@ void tst_CameraSession::drawAndSave()
     QVERIFY(canvas->shapes().isEmpty());
     QVERIFY(!view->isFrozen());
     const QImage burned = picture->image.copy();
-    QTRY_VERIFY(picture->image != burned); // live again
+    QTRY_VERIFY_WITH_TIMEOUT(picture->image != burned, LmTestTime::ms(5000)); // live again
 }
 
 QTEST_MAIN(tst_CameraSession)

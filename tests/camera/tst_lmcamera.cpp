@@ -6,6 +6,7 @@
 #include "camera/lmctrlpanel.h"
 #include "camera/lmhotplugnotifier.h"
 #include "camera/lmlibloader.h"
+#include "tests/testtime.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QPointer>
@@ -338,7 +339,7 @@ void tst_LmCamera::failedCloseKeepsCamera()
     QPointer<LmCamera> guard(camera);
     QSignalSpy frames(camera, &LmCamera::eventImage);
     QCOMPARE(camera->openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
     // Behind the camera's back, so that its own close is refused.
     QCOMPARE(LmLibLoader::libs().Nexicam_Close(camera->handle), int64_t(0));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("close failed")));
@@ -406,7 +407,7 @@ void tst_LmCamera::framesArrive()
     LmCamera camera(record(kId, "A"));
     QSignalSpy frames(&camera, &LmCamera::eventImage);
     QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, LmTestTime::ms(5000));
     const QList<QVariant> args = frames.first();
     QCOMPARE(args.at(0).value<void*>(), static_cast<void*>(camera.frameBuffer));
     QCOMPARE(args.at(1).toInt(), 638);
@@ -439,7 +440,7 @@ void tst_LmCamera::keptFramesStayAsTheyWere()
         }
     });
     QCOMPARE(camera->openDevice(), 0);
-    QTRY_VERIFY(later.size() >= 4);
+    QTRY_VERIFY_WITH_TIMEOUT(later.size() >= 4, LmTestTime::ms(5000));
     for (const void* data : qAsConst(later))
         QVERIFY(data != static_cast<const void*>(kept.constBits()));
     camera->closeDevice();
@@ -458,7 +459,7 @@ void tst_LmCamera::reopenUnderRunningStream()
         QSignalSpy frames(camera, &LmCamera::eventImage);
         QCOMPARE(camera->openDevice(), 0);
         if (i % 2)
-            QTRY_VERIFY(frames.count() >= 1);
+            QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
         camera->closeDevice();
         const int seen = frames.count();
         QCoreApplication::processEvents(); // notifications queued before the close
@@ -475,7 +476,7 @@ void tst_LmCamera::destroyedWhileStreaming()
     auto* camera = new LmCamera(record(kId, name.toUtf8()));
     QSignalSpy frames(camera, &LmCamera::eventImage);
     QCOMPARE(camera->openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
     delete camera; // without closeDevice: the stream must stop before the object goes
     QCOMPARE(NexicamSim_OpenHandles(), 0);
     QCoreApplication::processEvents();
@@ -554,7 +555,7 @@ void tst_LmCamera::badPullDropsFrame()
         LmLibLoader::libs().Nexicam_PullImage(camera.handle, probe.data(), &pw, &ph);
         return QSize(pw, ph);
     };
-    QTRY_COMPARE(pulledSize(), QSize(w, h));
+    QTRY_COMPARE_WITH_TIMEOUT(pulledSize(), QSize(w, h), LmTestTime::ms(5000));
     QCoreApplication::processEvents();
     frames.clear();
     camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
@@ -579,7 +580,7 @@ void tst_LmCamera::failedPullDropsFrame()
     QTest::qWait(50);
     QCOMPARE(frames.count(), 0);
     NexicamSim_FailPulls(0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
     camera.closeDevice();
 }
 
@@ -603,7 +604,7 @@ void tst_LmCamera::framesGrowAfterOpening()
         for (int attempt = 0; attempt < 3 && !took; ++attempt) {
             frames.clear();
             QCOMPARE(Nexicam_Snap(camera.handle), int64_t(0));
-            QTRY_COMPARE(frames.count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 1, LmTestTime::ms(5000));
             took = frames.at(0).at(1).toInt() == size.w && frames.at(0).at(2).toInt() == size.h;
         }
         QVERIFY(took);
@@ -679,7 +680,7 @@ void tst_LmCamera::slowReceiverGetsNewestFrame()
     QCOMPARE(camera.openDevice(), 0);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 1000)
+    while (clock.elapsed() < LmTestTime::ms(1000))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QVERIFY2(handedOn >= 10, qPrintable(QString::number(handedOn)));
     QVERIFY2(mostWaiting <= 1, qPrintable(QString::number(mostWaiting)));
@@ -725,7 +726,7 @@ void tst_LmCamera::lostDevice()
         camera->deleteLater();
     });
     QCOMPARE(camera->openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
     camera->onHueChanged(33);
 
     QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
@@ -737,7 +738,7 @@ void tst_LmCamera::lostDevice()
         camera->onSaturationChanged(120);
     if (how != 0)
         QCOMPARE(lost.count(), 1);
-    QTRY_VERIFY(guard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), LmTestTime::ms(5000));
     QCOMPARE(lost.count(), 1);
     QVERIFY(!openAtSignal);
     QCOMPARE(NexicamSim_OpenHandles(), 0); // the dropped handle was released
@@ -753,7 +754,7 @@ void tst_LmCamera::lostDevice()
     }
     QCOMPARE(again.openDevice(), 0);
     QCOMPARE(again.params.hue.value, 33LL);
-    QTRY_VERIFY_WITH_TIMEOUT(moreFrames.count() >= 2, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(moreFrames.count() >= 2, LmTestTime::ms(1000));
     again.closeDevice();
 }
 
@@ -764,13 +765,13 @@ void tst_LmCamera::staleLostNoticeIgnored()
     QSignalSpy frames(&camera, &LmCamera::eventImage);
     QSignalSpy lost(&camera, &LmCamera::deviceLost);
     QCOMPARE(camera.openDevice(), 0);
-    QTRY_VERIFY(frames.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 1, LmTestTime::ms(5000));
     QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
     QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
     // The owner reopens before the library's notice is handled: it is the old stream's.
     QCOMPARE(camera.openDevice(), 0);
     frames.clear();
-    QTRY_VERIFY(frames.count() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 2, LmTestTime::ms(5000));
     QCOMPARE(lost.count(), 0);
     QVERIFY(camera.isOpen());
     camera.closeDevice();
@@ -860,11 +861,11 @@ void tst_LmCamera::hotplugNotifierOutlivesPages()
             emittedOn = QThread::currentThread();
         }, Qt::DirectConnection);
         QCOMPARE(NexicamSim_Plug(1, 2, kId, "A", 64, 48, 0), int64_t(0));
-        QTRY_COMPARE(heard, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(heard, 1, LmTestTime::ms(5000));
         QCOMPARE(emittedOn, QCoreApplication::instance()->thread());
     }
     QCOMPARE(NexicamSim_Unplug(kId), int64_t(0));
-    QTRY_COMPARE(spy.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, LmTestTime::ms(5000));
 }
 
 void tst_LmCamera::panelDrivesCamera()

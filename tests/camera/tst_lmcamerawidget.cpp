@@ -12,6 +12,7 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "tests/camera/cameratestsettings.h"
+#include "tests/testtime.h"
 #include "widgets/lmpanelwidget.h"
 #include "tools/nexicam/nexicam_sim.h"
 
@@ -204,14 +205,14 @@ void tst_LmCameraWidget::scenarios()
     QSignalSpy plugged(&LmHotplugNotifier::instance(), &LmHotplugNotifier::eventHotPlug);
     for (int i : attached)
         QVERIFY(plug(devices[i]));
-    QTRY_COMPARE(plugged.count(), attached.size());
+    QTRY_COMPARE_WITH_TIMEOUT(plugged.count(), attached.size(), LmTestTime::ms(5000));
 
     LmCameraWidget page(nullptr);
     page.resize(1200, 800);
     page.show();
     LmCamera* const first = page.curCamera;
     if (first)
-        QTRY_VERIFY(!shown(page).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(page).isNull(), LmTestTime::ms(5000));
 
     // A value of its own for each row, so that what an unplug stores is this row's.
     static int nextHue = 10;
@@ -246,8 +247,8 @@ void tst_LmCameraWidget::scenarios()
         break;
     case eStepUnplugThenOther:
         QVERIFY(NexicamSim_Unplug(kA.id) == 0);
-        QTRY_VERIFY(notifications.count() >= 1);
-        QTRY_COMPARE(openId(page), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(notifications.count() >= 1, LmTestTime::ms(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(openId(page), QString(), LmTestTime::ms(5000));
         QVERIFY(plug(kOther));
         expected = 2;
         break;
@@ -258,16 +259,16 @@ void tst_LmCameraWidget::scenarios()
         break;
     }
     if (step != eStepNone)
-        QTRY_VERIFY(notifications.count() >= expected);
+        QTRY_VERIFY_WITH_TIMEOUT(notifications.count() >= expected, LmTestTime::ms(5000));
     // Whatever else the step queued is handled before the checks; the first frame of a
     // camera just opened comes when it comes.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 
-    QTRY_COMPARE(openId(page), open);
-    QTRY_COMPARE(panelEnabled(page), panel);
-    QTRY_COMPARE(toolBarEnabled(page), toolBar);
-    QTRY_COMPARE(!shown(page).isNull(), picture);
+    QTRY_COMPARE_WITH_TIMEOUT(openId(page), open, LmTestTime::ms(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(panelEnabled(page), panel, LmTestTime::ms(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(toolBarEnabled(page), toolBar, LmTestTime::ms(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(!shown(page).isNull(), picture, LmTestTime::ms(5000));
     if (first && open == QLatin1String(kA.id) && step != eStepReplugOpen && step != eStepDropAndReplug)
         QCOMPARE(page.curCamera, first); // left untouched
     if (step == eStepUnplugOpen) {
@@ -289,8 +290,8 @@ void tst_LmCameraWidget::failedOpenWaitsForHotplug()
     QVERIFY(!toolBarEnabled(page));
     QSignalSpy notifications(&page, &LmCameraWidget::eventHotPlug);
     QVERIFY(plug(kB));
-    QTRY_VERIFY(notifications.count() >= 1);
-    QTRY_COMPARE(openId(page), QString::fromLatin1(kA.id)); // the first listed, tried again
+    QTRY_VERIFY_WITH_TIMEOUT(notifications.count() >= 1, LmTestTime::ms(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(openId(page), QString::fromLatin1(kA.id), LmTestTime::ms(5000)); // the first listed, tried again
     QVERIFY(panelEnabled(page));
 }
 
@@ -313,9 +314,9 @@ void tst_LmCameraWidget::framesGrowAfterOpening()
     QVERIFY(plug(kA));
     LmCameraWidget page(nullptr);
     QVERIFY(page.curCamera);
-    QTRY_COMPARE(shown(page).size(), QSize(64, 48));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(page).size(), QSize(64, 48), LmTestTime::ms(5000));
     QCOMPARE(NexicamSim_SetFrameSize(kA.id, 128, 96), int64_t(0));
-    QTRY_COMPARE(shown(page).size(), QSize(128, 96));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(page).size(), QSize(128, 96), LmTestTime::ms(5000));
     QVERIFY(live(page));
     QCOMPARE(shown(page).size(), QSize(128, 96));
 }
@@ -354,7 +355,7 @@ void tst_LmCameraWidget::notificationAfterPageIsGone()
         if (round % 4 < 2)
             QCoreApplication::processEvents();
         delete page;
-        QTRY_VERIFY(notifier.count() >= 1 || round % 2 == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(notifier.count() >= 1 || round % 2 == 0, LmTestTime::ms(5000));
         QCoreApplication::processEvents();
     }
     QCOMPARE(NexicamSim_OpenHandles(), 0);
@@ -407,8 +408,8 @@ void tst_LmCameraWidget::resetRaceWhilePagesAreRemade()
     // The last page ends with a live camera, whatever state the churn left it in.
     NexicamSim_Unplug(kA.id);
     QVERIFY(plug(kA));
-    QTRY_COMPARE(openId(*page), QString::fromLatin1(kA.id));
-    QTRY_VERIFY(page->curCamera->isOpen());
+    QTRY_COMPARE_WITH_TIMEOUT(openId(*page), QString::fromLatin1(kA.id), LmTestTime::ms(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(page->curCamera->isOpen(), LmTestTime::ms(5000));
     QVERIFY(live(*page));
     page.reset();
     QCOMPARE(NexicamSim_OpenHandles(), 0);

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include "tests/testtime.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -94,7 +96,7 @@ void hotplugCallback(unsigned arrived, void* context)
 
 bool waitFor(const std::function<bool()>& done, int ms = 3000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(LmTestTime::ms(ms));
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
@@ -650,7 +652,7 @@ void tst_Nexicam::devicesFromEnvironment()
         env.insert(QStringLiteral("NEXICAM_SIM_DEVICES"), value);
     list.setProcessEnvironment(env);
     list.start(QCoreApplication::applicationDirPath() + QStringLiteral("/nexicamlist"), QStringList());
-    QVERIFY(list.waitForFinished(20000));
+    QVERIFY(list.waitForFinished(LmTestTime::ms(20000)));
     QCOMPARE(list.exitCode(), 0);
     const QString out = QString::fromUtf8(list.readAllStandardOutput());
     QCOMPARE(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);

@@ -3,8 +3,11 @@
 #include "metadata/lmexiffile.h"
 
 #include "tests/picture/exiv2testlog.h"
+#include "tests/testtime.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,33 @@ LmScopeOutline sample()
         outline.addPart(part);
     }
     return outline;
+}
+
+// Lengths to cut a JPEG to where a reader meets something new: each marker segment at its
+// start, in its marker and length, and a few places inside; then inside the scan and at
+// its end. Every short length is left to the fuzzer.
+QList<int> jpegCutPoints(const QByteArray& jpeg)
+{
+    QList<int> cuts{0, 1, 2};
+    int at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xff) {
+        const int marker = uchar(jpeg[at + 1]);
+        const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+        const int end = at + 2 + length;
+        for (const int c : {at, at + 1, at + 3, at + 4, at + 2 + length / 4, at + 2 + length / 2,
+                            at + 2 + 3 * length / 4, end - 1})
+            cuts.append(c);
+        at = end;
+        if (marker == 0xda) // the scan follows
+            break;
+    }
+    for (const int c : {at, at + (jpeg.size() - at) / 2, jpeg.size() - 2, jpeg.size() - 1, jpeg.size()})
+        cuts.append(c);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    while (!cuts.isEmpty() && cuts.last() > jpeg.size())
+        cuts.removeLast();
+    return cuts;
 }
 
 } // namespace
@@ -150,8 +180,10 @@ void tst_LmScopeOutlineReader::truncatedJpeg()
     const QByteArray whole = file.readAll();
     file.close();
     const QString cut = m_dir.filePath("cut.jpg");
+    const QList<int> cuts = jpegCutPoints(whole);
+    QVERIFY(cuts.size() > 20);
     int valid = 0;
-    for (int len = 0; len < whole.size(); len += 7) {
+    for (const int len : cuts) {
         QFile out(cut);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(whole.left(len));
@@ -164,7 +196,7 @@ void tst_LmScopeOutlineReader::truncatedJpeg()
         }
     }
     QVERIFY(valid > 0);
-    QVERIFY(valid < whole.size() / 7);
+    QVERIFY(valid < cuts.size());
 }
 
 void tst_LmScopeOutlineReader::compiledInResource()
@@ -183,7 +215,7 @@ void tst_LmScopeOutlineReader::compiledInResource()
     QProcess tool;
     tool.setWorkingDirectory(m_dir.path());
     tool.start(QStringLiteral(SCOPORA_RCC), {"--binary", "--output", rcc, qrc});
-    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(tool.waitForFinished(LmTestTime::ms(60000)));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(QResource::registerResource(rcc));
     const LmScopeOutline out = LmScopeOutlineReader::read(":/tst/scope.png");

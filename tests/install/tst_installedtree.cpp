@@ -6,6 +6,7 @@
 #include "camera/lmlibloader.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
+#include "tests/testtime.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QFileInfo>
@@ -179,7 +180,7 @@ void tst_InstalledTree::answersWithoutDisplay()
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(qEnvironmentVariable("SCOPORA_INSTALLED_COMMAND"), arguments);
-    QVERIFY(program.waitForFinished(20000));
+    QVERIFY(program.waitForFinished(LmTestTime::ms(20000)));
     const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
     const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -219,7 +220,7 @@ void tst_InstalledTree::installedCommandStarts()
     QVERIFY(program.waitForStarted());
     QVERIFY2(!program.waitForFinished(3000), "the installed program ended on its own");
     program.terminate();
-    if (!program.waitForFinished(10000)) {
+    if (!program.waitForFinished(LmTestTime::ms(10000))) {
         program.kill();
         program.waitForFinished();
     }

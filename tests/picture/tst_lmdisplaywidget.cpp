@@ -11,6 +11,7 @@
 #include "annotation/shapeproperty.h"
 #include "core/globals.h"
 #include "core/maploader.h"
+#include "tests/testtime.h"
 #include "widgets/lmpanel.h"
 #include "widgets/lmpanelwidget.h"
 #include "widgets/lmtablewidget.h"
@@ -778,50 +779,43 @@ void tst_LmDisplayWidget::pictureModeSaveKeepsFormat()
 
 void tst_LmDisplayWidget::savedPicturesValidate_data()
 {
-    QTest::addColumn<float>("ratio");
     QTest::addColumn<QSize>("camera");
     QTest::addColumn<bool>("savedOver");
     const QList<QPair<const char*, QSize>> cameras = {{"landscape", QSize(2592, 1944)},
                                                       {"portrait", QSize(1944, 2592)},
                                                       {"square", QSize(1944, 1944)}};
-    for (const float ratio : {1.0f, 2.0f / 3.0f}) {
-        for (const auto& camera : cameras) {
-            for (const bool over : {false, true}) {
-                QTest::addRow("%s, window %s, %s", camera.first, ratio == 1.0f ? "1920x1080" : "1280x720",
-                              over ? "saved over" : "live")
-                    << ratio << camera.second << over;
-            }
-        }
+    // The window's size does not reach the file, so one size serves.
+    for (const auto& camera : cameras) {
+        for (const bool over : {false, true})
+            QTest::addRow("%s, %s", camera.first, over ? "saved over" : "live") << camera.second << over;
     }
 }
 
 // exiftool finds nothing to warn of in any saved picture; a live one has its thumbnail.
 void tst_LmDisplayWidget::savedPicturesValidate()
 {
-    QFETCH(float, ratio);
     QFETCH(QSize, camera);
     QFETCH(bool, savedOver);
-    g_windowRatio = ratio;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IMG_1.JPG"));
+    QString frozen;
     {
         LmDisplayWidget view(true, nullptr);
-        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.resize(1600, 900);
         view.show();
         std::vector<uchar> frame = makeNoisyFrame(camera.width(), camera.height());
         view.present(frame.data(), camera.width(), camera.height());
         view.askSaveName = [&](QWidget*, const QString&) { return path; };
         view.onBarActionClicked(LmMeasureBar::eActPen, true);
         QVERIFY(view.isFrozen());
-        const QString frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
+        frozen = view.frozenAt().toString(QStringLiteral("yyyy:MM:dd hh:mm:ss"));
         view.onSaveBtnClicked();
         QVERIFY(!view.isFrozen());
-        QCOMPARE(exiftoolValue(path, QStringLiteral("DateTimeOriginal")), frozen);
     }
     QCOMPARE(storedThumbnail(path).size(), LmThumbManager::thumbnailSize(camera));
     if (savedOver) {
         LmDisplayWidget view(false, nullptr);
-        view.resize(int(1600 * ratio), int(900 * ratio));
+        view.resize(1600, 900);
         view.show();
         view.present(path);
         view.onBarActionClicked(LmMeasureBar::eActLine, false);
@@ -831,11 +825,12 @@ void tst_LmDisplayWidget::savedPicturesValidate()
         QCOMPARE(QImageReader(path).size(), camera);
         QVERIFY(storedThumbnail(path).isNull()); // saving over writes none
     }
-    const QStringList warnings = exiftoolWarnings(path);
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
-    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
-    QCOMPARE(exiftoolValue(path, QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
-    g_windowRatio = 1.0f;
+    const ExiftoolReport report = exiftoolReport(
+        path, {QStringLiteral("DateTimeOriginal"), QStringLiteral("ExifImageWidth"), QStringLiteral("ExifImageHeight")});
+    QVERIFY2(report.warnings.isEmpty(), qPrintable(report.warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(report.values.value(QStringLiteral("DateTimeOriginal")), frozen);
+    QCOMPARE(report.values.value(QStringLiteral("ExifImageWidth")), QString::number(camera.width()));
+    QCOMPARE(report.values.value(QStringLiteral("ExifImageHeight")), QString::number(camera.height()));
 }
 
 void tst_LmDisplayWidget::grayPictureKeepsDrawingColours_data()
@@ -1061,7 +1056,7 @@ void tst_LmDisplayWidget::printPreview()
         looked = true;
     });
     empty.printImage();
-    QTRY_VERIFY(looked);
+    QTRY_VERIFY_WITH_TIMEOUT(looked, LmTestTime::ms(5000));
     QVERIFY(!previewed);
 }
 
@@ -1073,7 +1068,7 @@ QHash<QString, QString> pdfInfo(const QString& pdf)
     QHash<QString, QString> fields;
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+    if (!info.waitForFinished(LmTestTime::ms(30000)) || info.exitCode() != 0)
         return fields;
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const int colon = line.indexOf(QLatin1Char(':'));

@@ -249,7 +249,7 @@ void tst_LmLibraryWidget::refreshAfterOverwrite()
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
     LmThumbImage* tile = itemAt(page, 0)->thumbImage;
     auto* side = static_cast<LmThumbImage*>(page.thumbWidget->sideStrip->widgetAt(0));
     QCOMPARE(QColor(tile->image.pixel(10, 10)).blue() > 200, true);
@@ -258,7 +258,7 @@ void tst_LmLibraryWidget::refreshAfterOverwrite()
     writeFile(path, jpeg(Qt::green, QSize(400, 300)));
     setAge(path, -5);
     QTest::mouseClick(page.rightBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
     for (LmThumbImage* shown : QList<LmThumbImage*>{tile, side}) {
         const QColor colour(shown->image.pixel(10, 10));
         QVERIFY2(colour.green() > 200 && colour.blue() < 60, qPrintable(colour.name()));
@@ -499,7 +499,7 @@ void tst_LmLibraryWidget::hostileFolder()
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QVERIFY(timer.elapsed() < 20000);
+    QVERIFY(timer.elapsed() < LmTestTime::ms(20000));
 
     QStringList listed = names(page.fileList);
     listed.sort();
@@ -513,7 +513,7 @@ void tst_LmLibraryWidget::hostileFolder()
         page.thumbWidget->setPageIndex(p);
         QVERIFY(!page.grab().isNull());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
     int pictures = 0;
     for (int i = 0; i < page.thumbWidget->itemCount; ++i) {
         auto* item = itemAt(page, i);

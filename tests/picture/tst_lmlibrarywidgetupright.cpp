@@ -150,7 +150,7 @@ QByteArray imageMagick(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/") + tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(LmTestTime::ms(60000)) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning() << tool << "failed:" << process.errorString() << process.readAllStandardError();
         return QByteArray();
     }
@@ -172,7 +172,7 @@ QString exiftoolOrientation(const QString& path)
 {
     QProcess tool;
     tool.start(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-n"), QStringLiteral("-Orientation"), path});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+    if (!tool.waitForFinished(LmTestTime::ms(60000)) || tool.exitCode() != 0)
         return QStringLiteral("exiftool did not run: ") + tool.errorString();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
@@ -255,7 +255,7 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     QCOMPARE(page.fileList.size(), 8);
     const int index = 8 - orientation; // newest first
     QCOMPARE(page.fileList.at(index).path, path);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
 
     // The grid shows the stored thumbnail, upright, as a tile and in the side column.
     LmThumbImage* tile = itemAt(page, index)->thumbImage;
@@ -275,7 +275,7 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     QCOMPARE(view->imageWidget->image.size(), kPictureSize);
     QCOMPARE(cellColours(view->imageWidget->image), kPicture);
     LmMeasureWidget* canvas = view->imageWidget->measureWidget;
-    QTRY_VERIFY(!canvas->displayRect().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->displayRect().isEmpty(), LmTestTime::ms(5000));
     const QRectF shownAt = canvas->displayRect().translated(canvas->mapTo(view->imageWidget, QPoint(0, 0)));
     QCOMPARE(cellColours(view->imageWidget->grab().toImage(), kPictureSize, QRectF(QPoint(0, 0), kPictureSize), shownAt),
              kPicture);
@@ -322,7 +322,7 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     // picture, still upright.
     QTest::mouseClick(page.rightBtn, Qt::LeftButton);
     QCOMPARE(page.stackWidget->currentWidget(), page.thumbWidget);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
     QCOMPARE(tile->image.width() * kPictureSize.height(), tile->image.height() * kPictureSize.width());
     QCOMPARE(shownColours(tile), kPicture);
     QCOMPARE(shownColours(side), cropped(kPicture));

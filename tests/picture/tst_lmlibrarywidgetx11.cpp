@@ -12,6 +12,7 @@
 #include "picture/lmthumbwidget.h"
 #include "tests/picture/xtestinput.h"
 #include "tests/testtime.h"
+#include "widgets/lmheldkeyfilter.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
@@ -89,16 +90,26 @@ class KeyWatch : public QObject
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWindowType() && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Delete)
-                ++deletePresses;
-            else if (key == Qt::Key_F12)
-                markerSeen = true;
+        if (!watched->isWindowType() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12) {
+            markerSeen = markerSeen || event->type() == QEvent::KeyPress;
+        } else if (key->key() == Qt::Key_Delete && event->type() == QEvent::KeyRelease) {
+            releasedAt = key->timestamp();
+        } else if (key->key() == Qt::Key_Delete) {
+            ++deletePresses;
+            // A server kept from running long enough lets the key up for longer than a
+            // held key is: by its times that is a new press.
+            if (releasedAt && quint32(key->timestamp() - releasedAt) > quint32(LmHeldKeyFilter::upTimeMs()))
+                ++longUps;
+            releasedAt = 0;
         }
         return false;
     }
     int deletePresses = 0;
+    int longUps = 0;
+    ulong releasedAt = 0;
     bool markerSeen = false;
 };
 
@@ -299,11 +310,11 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
                       start->mapTo(&window, start->rect().center()));
     QWidget* tile = window.menuPage->findChildren<LmMenuItem*>().value(eWidgetLibrary);
     QVERIFY(tile);
-    QTRY_VERIFY(tile->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tile->isVisible(), LmTestTime::ms(5000));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
     LmLibraryWidget* page = nullptr;
-    QTRY_VERIFY((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())));
-    QTRY_VERIFY(page->thumbWidget->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())), LmTestTime::ms(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(page->thumbWidget->isVisible(), LmTestTime::ms(5000));
     QCOMPARE(page->fileList.size(), 17);
 
     auto* item = static_cast<LmThumbItem*>(page->thumbWidget->thumbItems.value(2));
@@ -314,34 +325,35 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
     const QByteArray bytes = original.readAll();
     original.close();
     moveTo(item->thumbImage);
-    QTRY_VERIFY(item->thumbImage->underMouse());
+    QTRY_VERIFY_WITH_TIMEOUT(item->thumbImage->underMouse(), LmTestTime::ms(5000));
 
     KeyWatch watch;
     qApp->installEventFilter(&watch);
     QSignalSpy removed(page->thumbWidget, &LmThumbWidget::thumbRemoved);
+    // The server spaces the events, so a busy machine does not stretch the gaps.
     x.key(XTestInput::Delete, true);
     if (serverRepeats) {
         // Held as a child holds it; the window handles what comes meanwhile.
-        QTest::qWait(1500);
+        x.key(XTestInput::Delete, false, 1500);
     } else {
         for (int i = 0; i < 20; ++i) {
-            QTest::qWait(10);
-            x.key(XTestInput::Delete, false);
-            QTest::qWait(30);
-            x.key(XTestInput::Delete, true);
+            x.key(XTestInput::Delete, false, 10);
+            x.key(XTestInput::Delete, true, 30);
         }
+        x.key(XTestInput::Delete, false, 10);
     }
-    x.key(XTestInput::Delete, false);
     // Everything the server sent before the marker has been handled once it arrives.
     x.key(XTestInput::F12, true);
     x.key(XTestInput::F12, false);
-    QTRY_VERIFY(watch.markerSeen);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.markerSeen, LmTestTime::ms(5000));
     qApp->removeEventFilter(&watch);
 
     QVERIFY2(watch.deletePresses > 10, qPrintable(QString::number(watch.deletePresses)));
-    QCOMPARE(removed.size(), 1);
-    QCOMPARE(page->fileList.size(), 16);
-    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 16);
+    // Most of the key's ups must be a held key's, or this run shows nothing.
+    QVERIFY2(watch.longUps <= 3, qPrintable(QString::number(watch.longUps)));
+    QCOMPARE(removed.size(), 1 + watch.longUps);
+    QCOMPARE(page->fileList.size(), 16 - watch.longUps);
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 16 - watch.longUps);
     // In the desktop's trash, where a file manager restores it from.
     const QString name = QFileInfo(chosen).fileName();
     QVERIFY(!QFileInfo::exists(chosen));

@@ -1,6 +1,7 @@
 #include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmmeasurewidget.h"
 #include "picture/lmmimagewidget.h"
+#include "tests/testtime.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -297,7 +298,7 @@ void tst_LmMImageWidget::onlyTheMarginsBeneath()
         if (seed == 0)
             view.repaint();
         else
-            QTRY_VERIFY(!window.painted.isEmpty()); // painted when the loop gets to it
+            QTRY_VERIFY_WITH_TIMEOUT(!window.painted.isEmpty(), LmTestTime::ms(5000)); // painted when the loop gets to it
         const QRectF target(view.offsetX, view.offsetY, view.drawSize.width(), view.drawSize.height());
         // The pixels the picture paints, each in full.
         QImage coverage(view.size(), QImage::Format_ARGB32);

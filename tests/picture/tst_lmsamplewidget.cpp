@@ -55,7 +55,7 @@ void tst_LmSampleWidget::grid()
 void tst_LmSampleWidget::samplePictures()
 {
     LmSampleWidget page(nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
     for (const tagLM_FInfo& info : qAsConst(page.fileList)) {
         const QImage image(info.path);
         QCOMPARE(image.size(), QSize(1920, 1080));

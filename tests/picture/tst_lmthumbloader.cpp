@@ -1,6 +1,7 @@
 #include "picture/lmthumbloader.h"
 
 #include "picture/lmthumbimage.h"
+#include "tests/testtime.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,12 +99,12 @@ void tst_LmThumbLoader::readsWaitForTheFirstPaint()
     const int before = page.paints;
     page.repaint();
     QVERIFY(page.paints > before);
-    QTRY_VERIFY_WITH_TIMEOUT(!tile.image.isNull(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!tile.image.isNull(), LmTestTime::ms(kReadTimeout));
     QCOMPARE(loader.pendingCount(), 0);
     // Later reads start at once.
     LmThumbImage other(&page);
     loader.load(&other, picture + QStringLiteral("-missing"), LmThumbLoader::PageTile, false);
-    QTRY_COMPARE_WITH_TIMEOUT(loader.pendingCount(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(loader.pendingCount(), 0, LmTestTime::ms(5000));
 }
 
 // A widget that is not on show paints nothing, so it holds no read.
@@ -114,7 +115,14 @@ void tst_LmThumbLoader::hiddenWidgetHoldsNothing()
     loader.startAfterFirstPaintOf(&hidden);
     LmThumbImage tile(&hidden);
     loader.load(&tile, picture, LmThumbLoader::PageTile, false);
-    QTRY_VERIFY_WITH_TIMEOUT(!tile.image.isNull(), 500);
+    // Only what is posted to the loader is handled (its start, the read's result), never
+    // the timer that ends a hold anyway, however slowly the machine reads.
+    QDeadlineTimer deadline(LmTestTime::ms(kReadTimeout));
+    while (tile.image.isNull() && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(&loader, QEvent::MetaCall);
+        QThread::msleep(5);
+    }
+    QVERIFY(!tile.image.isNull());
 }
 
 QTEST_MAIN(tst_LmThumbLoader)

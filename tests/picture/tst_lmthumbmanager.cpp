@@ -5,6 +5,7 @@
 #include "tests/picture/exiv2testlog.h"
 #include "tests/picture/filetesthelpers.h"
 #include "tests/picture/metadatafixture.h"
+#include "tests/testtime.h"
 
 #include <sys/stat.h>
 
@@ -546,7 +547,7 @@ void tst_LmThumbManager::notRegularFiles()
     timer.start();
     QVERIFY(LmThumbManager::instance().getThumbnail(path).isNull());
     QVERIFY(!LmThumbManager::instance().setThumbnail(path));
-    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(timer.elapsed() < LmTestTime::ms(5000));
     QVERIFY(Exiv2TestLog::lines().isEmpty());
 }
 

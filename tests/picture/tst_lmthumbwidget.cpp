@@ -5,6 +5,7 @@
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumblabel.h"
+#include "tests/testtime.h"
 #include "widgets/lmheldkeyfilter.h"
 #include "widgets/lmlistwidget.h"
 #include "widgets/lmtablewidget.h"
@@ -141,7 +142,7 @@ void hover(LmThumbImage* image)
     QTest::mouseMove(image, QPoint(20, 20));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(image, &enter);
-    QTRY_VERIFY(image->underMouse());
+    QTRY_VERIFY_WITH_TIMEOUT(image->underMouse(), LmTestTime::ms(5000));
 }
 
 } // namespace
@@ -202,7 +203,7 @@ void tst_LmThumbWidget::removal()
         grid.nextPageBtn->click();
     QCOMPARE(grid.currentPage(), shown);
     QCOMPARE(grid.sideStrip->rowCount(), qMin(items, 16));
-    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), LmTestTime::ms(kReadTimeout));
 
     QSignalSpy removedSpy(&grid, &LmThumbWidget::thumbRemoved);
     QPointer<LmThumbItem> item = itemAt(grid, removed);
@@ -236,7 +237,7 @@ void tst_LmThumbWidget::removal()
         QCOMPARE(grid.pages.at(0)->cellWidget(i / 4, i % 4)->layout()->itemAt(0)->widget(), itemAt(grid, i));
     }
     QCOMPARE(shownFirst, firstPage);
-    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), LmTestTime::ms(kReadTimeout));
     for (int i = 0; i < grid.sideStrip->rowCount(); ++i) {
         const auto* side = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(i));
         QCOMPARE(side->image, itemAt(grid, i) ? itemAt(grid, i)->thumbImage->image : side->image);
@@ -267,7 +268,7 @@ void tst_LmThumbWidget::sideClick()
     const auto* side = static_cast<LmThumbImage*>(fifth);
     QVERIFY(!side->keepAspect);
     QCOMPARE(side->size(), QSize(120, 120));
-    QTRY_COMPARE_WITH_TIMEOUT(side->image.width(), 216, kReadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(side->image.width(), 216, LmTestTime::ms(kReadTimeout));
 }
 
 // The side column makes its rows as it is scrolled down to them, until every picture
@@ -293,7 +294,7 @@ void tst_LmThumbWidget::sideColumnReachesEveryItem()
     QSignalSpy clicked(&grid, &LmThumbWidget::thumbClicked);
     auto* last = static_cast<LmThumbImage*>(grid.sideStrip->widgetAt(count - 1));
     QVERIFY(last);
-    QTRY_VERIFY_WITH_TIMEOUT(!last->image.isNull(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!last->image.isNull(), LmTestTime::ms(kReadTimeout));
     QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), count - 1);
@@ -367,7 +368,7 @@ void tst_LmThumbWidget::deleteKey()
     hover(itemAt(grid, 1)->thumbImage);
     LmThumbLabel* caption = itemAt(grid, 1)->thumbLabel;
     QTest::mouseDClick(caption, Qt::LeftButton);
-    QTRY_VERIFY(caption->lineEdit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(caption->lineEdit->hasFocus(), LmTestTime::ms(5000));
     caption->lineEdit->setCursorPosition(0);
     hover(itemAt(grid, 1)->thumbImage);
     QTest::keyClick(grid.windowHandle(), Qt::Key_Delete);
@@ -493,7 +494,7 @@ void tst_LmThumbWidget::eachPictureReadOnce()
     LmThumbWidget grid(true, "MY LIBRARY", nullptr);
     fill(grid, 16);
     QCOMPARE(grid.sideStrip->rowCount(), 16);
-    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid.thumbnailsPending(), LmTestTime::ms(kReadTimeout));
     QCOMPARE(grid.loader->readCount(), 16);
     grid.nextPageBtn->click();
     // Known already: no empty tile in between.
@@ -549,7 +550,7 @@ void tst_LmThumbWidget::workWhileReading()
     grid->nextPageBtn->click();
     grid->prevPageBtn->click();
     itemAt(*grid, 9)->thumbImage->removeBtn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), LmTestTime::ms(kReadTimeout));
     QCOMPARE(grid->itemCount, 22);
     // Item i shows file i + 1 up to the second removal, file i + 2 after it.
     for (int i = 8; i < 16; ++i) {
@@ -559,7 +560,7 @@ void tst_LmThumbWidget::workWhileReading()
         QCOMPARE(image.pixel(5, 5), QColor::fromHsv(file * 15, 255, 255).rgb());
     }
     grid->setPageIndex(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), kReadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!grid->thumbnailsPending(), LmTestTime::ms(kReadTimeout));
     QCOMPARE(itemAt(*grid, 0)->thumbImage->image.pixel(5, 5), QColor::fromHsv(15, 255, 255).rgb());
 
     delete grid;
@@ -573,7 +574,7 @@ void tst_LmThumbWidget::workWhileReading()
     QVERIFY(grid->thumbnailsPending());
     // Once the first read is back, with the others still under way.
     const int queued = grid->loader->pendingCount();
-    QTRY_VERIFY(grid->loader->pendingCount() < queued);
+    QTRY_VERIFY_WITH_TIMEOUT(grid->loader->pendingCount() < queued, LmTestTime::ms(kReadTimeout));
     delete grid;
     QTest::qWait(500);
 }

@@ -39,7 +39,7 @@ void XTestInput::moveTo(int x, int y)
     XFlush(dpy(display));
 }
 
-void XTestInput::key(Key key, bool down)
+void XTestInput::key(Key key, bool down, unsigned long afterMs)
 {
     KeySym sym = XK_F12;
     switch (key) {
@@ -50,7 +50,8 @@ void XTestInput::key(Key key, bool down)
     case A: sym = XK_a; break;
     case Z: sym = XK_z; break;
     }
-    XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False, CurrentTime);
+    XTestFakeKeyEvent(dpy(display), XKeysymToKeycode(dpy(display), sym), down ? True : False,
+                      afterMs ? afterMs : CurrentTime);
     XFlush(dpy(display));
 }
 

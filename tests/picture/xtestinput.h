@@ -15,7 +15,9 @@ public:
     // Whether the server repeats held keys.
     bool autoRepeatOn() const;
     void moveTo(int x, int y);
-    void key(Key key, bool down);
+    // The server takes the event afterMs after the one before it, so the times it gives
+    // the events show that spacing however late the test itself runs.
+    void key(Key key, bool down, unsigned long afterMs = 0);
     // The left mouse button, where the pointer is.
     void leftButton(bool down);
 

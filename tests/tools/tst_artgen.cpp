@@ -1,6 +1,7 @@
 // The artgen program as the build runs it: exit code and messages.
 
 #include "tests/picture/filetesthelpers.h"
+#include "tests/testtime.h"
 
 #include <QtTest>
 
@@ -51,7 +52,7 @@ int tst_Artgen::run(const QStringList& args, QByteArray* errors)
                lsan + QStringLiteral("suppressions=" LSAN_SUPPRESSIONS ":fast_unwind_on_malloc=0"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ARTGEN_PATH), args);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(LmTestTime::ms(60000)))
         return -1;
     *errors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -2,6 +2,7 @@
 // checked against the rules the program's reader relies on, stored and read back.
 
 #include "guides/lmscopeoutlinereader.h"
+#include "tests/testtime.h"
 #include "tools/artgen/lmartmanifest.h"
 #include "tools/artgen/lmartoutline.h"
 
@@ -258,7 +259,7 @@ void tst_LmArtOutline::artgenStoresOrDropsPicture()
         process.start(QStringLiteral(ARTGEN_PATH), {QStringLiteral("--manifest"), manifest.fileName(),
                                                     QStringLiteral("--output"), dir->filePath(QStringLiteral("out")),
                                                     alias});
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(LmTestTime::ms(60000)) || process.exitStatus() != QProcess::NormalExit)
             return -1;
         return process.exitCode();
     };
