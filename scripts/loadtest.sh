@@ -20,7 +20,11 @@ sanitizer_factor=${SCOPORA_TEST_TIME_FACTOR:-4}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+# The leak checker's record of dynamic TLS blocks (from its __tls_get_addr hook) is at
+# times a bogus range with this toolchain, and its tracer then crashes at exit ("Tracer
+# caught signal 11"), depending only on memory layout. Without the hook the blocks are
+# still reached from the threads' own TLS: no false report, and a real leak still fails.
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 work=$(mktemp -d)

@@ -17,7 +17,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # several times slower than the plain one. A factor set by the caller holds for both.
 plain_factor=${SCOPORA_TEST_TIME_FACTOR:-2}
 sanitizer_factor=${SCOPORA_TEST_TIME_FACTOR:-4}
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+# The leak checker's record of dynamic TLS blocks (from its __tls_get_addr hook) is at
+# times a bogus range with this toolchain, and its tracer then crashes at exit ("Tracer
+# caught signal 11"), depending only on memory layout. Without the hook the blocks are
+# still reached from the threads' own TLS: no false report, and a real leak still fails.
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
 # The toolkit wants a private runtime folder and warns in every process without one.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
