@@ -45,6 +45,14 @@ bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), samePoint);
 }
 
+// Only a colour that paints otherwise is a change: a number or an empty text given as a
+// colour is none, nor the same colour given another way.
+bool paintsOtherColour(const QVariant& value, const QColor& now)
+{
+    const QColor colour = value.value<QColor>();
+    return colour.isValid() && colour.rgba() != now.rgba();
+}
+
 } // namespace
 
 LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent)
@@ -122,9 +130,15 @@ bool LmAnnotationEditor::clearFocus()
 
 bool LmAnnotationEditor::addStep(LmShape* shape)
 {
-    // A shape held here in any way would end up with two owners; the band and the
-    // selection are never listed; a kind with the wrong points cannot be painted.
-    if (!shape || doc->holdsShape(shape) || shape->shapeType == eShapeBorder
+    // A shape held here in any way would end up with two owners (and may be freed by the
+    // drag's end below); the band and the selection are never listed; a kind with the
+    // wrong points cannot be painted.
+    if (!shape || doc->holdsShape(shape))
+        return false;
+    // A drag in progress ends with its own step first (the gesture's own calls come after
+    // it has let go), or its step would start from a state this one replaced.
+    endGesture();
+    if (doc->holdsShape(shape) || shape->shapeType == eShapeBorder
         || shape->shapeType == eShapeSelection || !LmAnnotationDocument::fitsPoints(shape, shape->pts))
         return false;
     push(new CommandAddShape(doc, shape, nullptr));
@@ -183,6 +197,10 @@ void LmAnnotationEditor::paste(const QImage& image)
 
 bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 {
+    if (!shape || !doc->shapes().contains(shape))
+        return false;
+    // As for an addition; the drag's end frees no listed shape.
+    endGesture();
     // Listed shapes only, with points their kind can have, from the points saved at the
     // press to different ones. The shape must stand exactly at the saved points, or the
     // step's undo would show a state the history never had.
@@ -196,6 +214,9 @@ bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
 
 bool LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
 {
+    if (!shape || !doc->shapes().contains(shape))
+        return false;
+    endGesture();
     if (!shape || !doc->shapes().contains(shape) || !finitePoint(offset)
         || !finitePoint(shape->labelOffsetBackup) || offset == shape->labelOffsetBackup
         || !samePoint(shape->labelOffset, shape->labelOffsetBackup))
@@ -252,7 +273,7 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
     }
     switch (which) {
     case eValueColor:
-        if (value.value<QColor>() != cur->color)
+        if (paintsOtherColour(value, cur->color))
             push(new CommandSetColor(doc, cur, value.value<QColor>(), nullptr));
         break;
     case eValueLineStyle:
@@ -284,7 +305,7 @@ void LmAnnotationEditor::setUnlisted(LmShape* shape, eShapeValue which, const QV
 {
     switch (which) {
     case eValueColor:
-        if (value.value<QColor>() != shape->color)
+        if (paintsOtherColour(value, shape->color))
             doc->_setColor(shape, value.value<QColor>());
         break;
     case eValueLineStyle:

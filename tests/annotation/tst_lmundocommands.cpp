@@ -108,6 +108,8 @@ private slots:
     void penSettingsRideOnTheStroke();
     void strayArgumentsAreRefused_data();
     void strayArgumentsAreRefused();
+    void stepDuringDrag_data();
+    void stepDuringDrag();
 
 private:
     static void onCanvasOrModel_data();
@@ -619,6 +621,10 @@ void tst_LmUndoCommands::strayArgumentsAreRefused_data()
     row("label: unchanged", "new rect", "backup; label same");
     row("label: an undone addition", "new rect; new circle; undo", "backup circle; label circle");
     row("label: not finite", "new rect", "backup; label nan");
+    // A value given as a colour that is none, or that paints as the current one.
+    row("colour: a number", "new rect", "colorvalue number");
+    row("colour: an empty text", "new rect", "colorvalue empty");
+    row("colour: the same, as HSV", "new rect", "colorvalue same");
     // A frame number that is no pattern.
     row("frame pattern 12", "new rect; border 3", "border 12");
     row("frame pattern -1", "new rect; border 3", "border -1");
@@ -687,6 +693,12 @@ void strayOn(Editor& w, const QString& script, const QString& stray)
             QCOMPARE(c.curShape(), current);
         } else if (op == "color") {
             c.setColor(Qt::blue);
+        } else if (op == "colorvalue") {
+            QVERIFY(c.curShape());
+            const QString kind = t.value(1);
+            e.setValue(eValueColor, kind == "number" ? QVariant(-3)
+                                    : kind == "empty" ? QVariant(QString())
+                                                      : QVariant(c.curShape()->color.toHsv()));
         } else if (op == "add") {
             QVERIFY2(!e.addStep(shape), qPrintable(step));
         } else if (op == "backup") {
@@ -756,6 +768,56 @@ void tst_LmUndoCommands::strayArgumentsAreRefused()
     QFETCH(QString, script);
     QFETCH(QString, stray);
     const auto check = [&](auto& w) { strayOn(w, script, stray); };
+    ON_CANVAS_OR_MODEL(check);
+}
+
+void tst_LmUndoCommands::stepDuringDrag_data()
+{
+    QTest::addColumn<bool>("model");
+    QTest::addColumn<QString>("call");
+    for (const bool model : {false, true}) {
+        for (const char* call : {"points", "label"})
+            QTest::newRow(qPrintable(QString(model ? "model: " : "canvas: ") + call)) << model << QString(call);
+    }
+}
+
+namespace {
+
+// A step entry called while the rectangle is being dragged: the drag ends with its own
+// step first, so every step of the history still changes what is shown.
+template <class Editor>
+void stepDuringDragOn(Editor& w, const QString& call)
+{
+    auto& c = w.target();
+    LmAnnotationEditor& e = editorOf(w);
+    w.run("new rect; press 700 600; move 800 650");
+    LmShape* rect = c.shapes().value(0);
+    QVERIFY(rect);
+    if (call == "points") {
+        rect->backupPts();
+        QList<QPointF> pts = rect->pts;
+        for (QPointF& p : pts)
+            p += QPointF(40, 0);
+        QVERIFY(e.stepPts(rect, pts));
+    } else {
+        rect->labelOffsetBackup = rect->labelOffset;
+        QVERIFY(e.stepLabelOffset(rect, rect->labelOffset + QPointF(25, 25)));
+    }
+    w.run("move 900 700; release");
+    const QList<QByteArray> walk = historyWalk(c);
+    const int steps = c.undoStack()->count();
+    QVERIFY(steps >= 2); // the addition and at least the drag's (a points step may take in the next)
+    for (int i = 1; i <= steps; ++i)
+        QVERIFY2(walk.at(i) != walk.at(i - 1), qPrintable(QString("undo %1 of %2 changes nothing").arg(i).arg(steps)));
+    QCOMPARE(walk.last(), walk.first());
+}
+
+} // namespace
+
+void tst_LmUndoCommands::stepDuringDrag()
+{
+    QFETCH(QString, call);
+    const auto check = [&](auto& w) { stepDuringDragOn(w, call); };
     ON_CANVAS_OR_MODEL(check);
 }
 
