@@ -25,9 +25,11 @@ function(scopora_check_tree root)
     endif()
 
     # What desktops, software centres and man check, word for word: any remark fails, but
-    # one of appstreamcli's. The desktop id is www.brenlow.example reversed, and "example",
-    # reserved for examples, is no top-level domain appstream knows, so it remarks (as
-    # information) that the id may not be a reversed domain.
+    # two kinds of appstreamcli's, both information. The desktop id is www.brenlow.example
+    # reversed, and "example", reserved for examples, is no top-level domain appstream
+    # knows, so it remarks that the id may not be a reversed domain. The metadata names its
+    # developer in both AppStream 1.0's form and 0.16's, and each release remarks on the
+    # form it does not take: 0.16 knows no <developer>, 1.0 calls <developer_name> old.
     execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${entry}"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
@@ -40,7 +42,8 @@ function(scopora_check_tree root)
     set(unexpected)
     foreach(remark IN LISTS remarks)
         string(STRIP "${remark}" remark)
-        if(NOT remark MATCHES "^I: ${id_pattern}:[0-9]+: cid-maybe-not-rdns ${id_pattern}$")
+        if(NOT remark MATCHES "^I: ${id_pattern}:[0-9]+: cid-maybe-not-rdns ${id_pattern}$"
+           AND NOT remark MATCHES "^I: ${id_pattern}:[0-9]+: (unknown-tag developer|developer-name-tag-deprecated)$")
             list(APPEND unexpected "${remark}")
         endif()
     endforeach()
