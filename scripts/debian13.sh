@@ -85,9 +85,12 @@ if [ ! -d "$tree" ]; then
 fi
 
 # The source as the clone has it, the fonts included; the tree's own build folders stay.
+# Files are compared by their bytes and a changed one gets the time of the copy: a fresh
+# clone's times would rebuild everything, and an older file's time would rebuild nothing.
 src=/srv/scopora
 mkdir -p "$tree$src"
-rsync -a --delete --exclude='/.git' --exclude='/build' --exclude='/build-*' "$top/" "$tree$src/"
+rsync -a --checksum --no-times --delete --exclude='/.git' --exclude='/build' --exclude='/build-*' \
+    "$top/" "$tree$src/"
 
 mount_system "$tree"
 inner_env=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb)
