@@ -10,6 +10,7 @@
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
 #include "picture/lmthumbwidget.h"
+#include "tests/picture/virtualxserver.h"
 #include "tests/picture/xtestinput.h"
 #include "tests/testtime.h"
 #include "widgets/lmheldkeyfilter.h"
@@ -28,61 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A virtual X server of the size of the design, on a free display that it picks itself.
-class VirtualServer
-{
-public:
-    ~VirtualServer() { stop(); }
-
-    bool start()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return false;
-        pid = ::fork();
-        if (pid < 0)
-            return false;
-        if (pid == 0) {
-            // It goes when the test goes, however the test ends.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const QByteArray fd = QByteArray::number(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1920x1080x24",
-                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-        ::close(fds[1]);
-        QByteArray number;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n')
-            number.append(c);
-        ::close(fds[0]);
-        if (number.isEmpty())
-            return false;
-        display = ":" + number;
-        return true;
-    }
-
-    void stop()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-
-    QByteArray display;
-
-private:
-    pid_t pid = -1;
-};
 
 // Counts what reaches the window of the Delete key, and whether a marker key came.
 class KeyWatch : public QObject
@@ -368,8 +317,8 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
 
 int main(int argc, char** argv)
 {
-    VirtualServer server;
-    if (!server.start()) {
+    VirtualXServer server;
+    if (!server.start("1920x1080x24")) {
         std::fprintf(stderr, "tst_lmlibrarywidgetx11: the virtual X server (Xvfb) did not start\n");
         return 1;
     }
