@@ -13,12 +13,12 @@
 #include "annotation/commandsettext.h"
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmborder.h"
-#include "annotation/lmborderpattern.h"
 #include "annotation/lmimagerect.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapefactory.h"
+#include "core/lmborderpattern.h"
 
 #include <QColor>
 #include <QImage>

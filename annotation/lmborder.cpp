@@ -1,7 +1,7 @@
 #include "annotation/lmborder.h"
 
-#include "annotation/lmborderpattern.h"
 #include "annotation/lmmeasurebuffer.h"
+#include "core/lmborderpattern.h"
 #include "core/maploader.h"
 
 #include <QPainter>

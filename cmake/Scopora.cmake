@@ -161,7 +161,8 @@ endfunction()
 # Writes each collection's .qrc and compiles it once every folder has added its files.
 # The objects are interface sources of the ground floor's library for executables only,
 # so each program that links any folder of the program links them directly and they
-# register before main() runs.
+# register before main() runs. A program that makes resources (the picture generator)
+# sets SCOPORA_MAKES_RESOURCES and goes without them.
 function(scopora_finish_resources)
     set(outputs)
     foreach(collection main microscope slide)
@@ -194,8 +195,9 @@ function(scopora_finish_resources)
         list(REMOVE_DUPLICATES gen)
         add_dependencies(scopora_resources ${gen})
     endif()
+    set(takes_resources "$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:SCOPORA_MAKES_RESOURCES>>>>")
     target_sources(scoporacore INTERFACE
-        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:scopora_resources>>")
+        "$<${takes_resources}:$<TARGET_OBJECTS:scopora_resources>>")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL scopora_finish_resources)
 

@@ -1,6 +1,6 @@
 #include "core/maploader.h"
 
-#include "metadata/lmexiffile.h"
+#include "core/lmregularfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -126,7 +126,7 @@ void MapLoader::loadXML(const QString& path, bool onlyMissing)
 {
     // Regular files only: a FIFO in the table's place must not stall the start.
     QFile file;
-    if (!LmExifFile::openRegular(path, &file))
+    if (!LmRegularFile::open(path, &file))
         return;
     if (file.size() > kMaxTableBytes) {
         qDebug().noquote() << "Text table too large, not read:" << path << file.size() << "bytes";

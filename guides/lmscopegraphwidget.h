@@ -1,8 +1,8 @@
 #ifndef LMSCOPEGRAPHWIDGET_H
 #define LMSCOPEGRAPHWIDGET_H
 
-#include "guides/escopepart.h"
-#include "guides/tagspoint.h"
+#include "metadata/escopepart.h"
+#include "metadata/tagspoint.h"
 
 #include <QList>
 #include <QMap>

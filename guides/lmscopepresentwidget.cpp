@@ -5,10 +5,10 @@
 #include "core/lmpalette.h"
 #include "core/maploader.h"
 #include "guides/lmscopegraphwidget.h"
-#include "guides/lmscopeoutline.h"
-#include "guides/lmscopeoutlinereader.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/scopeinfowidget.h"
+#include "metadata/lmscopeoutline.h"
+#include "metadata/lmscopeoutlinereader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #ifndef LMSCOPEPRESENTWIDGET_H
 #define LMSCOPEPRESENTWIDGET_H
 
-#include "guides/escopepart.h"
+#include "metadata/escopepart.h"
 #include "guides/lmpresentwidget.h"
 #include "guides/tagscopeobject.h"
 #include "widgets/lmpopoverwidget.h"

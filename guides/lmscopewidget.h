@@ -1,7 +1,7 @@
 #ifndef LMSCOPEWIDGET_H
 #define LMSCOPEWIDGET_H
 
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 #include "widgets/lmcontentwidget.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #ifndef TAGSCOPEOBJECT_H
 #define TAGSCOPEOBJECT_H
 
-#include "guides/escopepart.h"
+#include "metadata/escopepart.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "metadata/lmexiffile.h"
 
+#include "core/lmregularfile.h"
 #include "metadata/lmpngchunks.h"
 
 #include <QBuffer>
 #include <QDebug>
-#include <QFile>
 #include <QSaveFile>
 #include <QSet>
 #include <QVector>
@@ -17,9 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -254,42 +251,6 @@ LmExifFile::Container LmExifFile::sniff(const QByteArray& head)
     return Container::Other;
 }
 
-bool LmExifFile::openRegular(const QString& path, QFile* file)
-{
-    if (path.isEmpty())
-        return false;
-    if (path.startsWith(QLatin1Char(':'))) {
-        file->setFileName(path);
-        return file->open(QIODevice::ReadOnly);
-    }
-    // Opened without blocking and checked on the open descriptor, so a FIFO put in
-    // place of the file after any earlier look cannot stall the window.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-bool LmExifFile::readAll(const QString& path, QByteArray* bytes)
-{
-    QFile file;
-    if (!openRegular(path, &file))
-        return false;
-    if (file.size() > kMaxFileSize)
-        return false;
-    *bytes = file.read(kMaxFileSize + 1);
-    return bytes->size() <= kMaxFileSize;
-}
-
 void LmExifFile::logError(const std::exception& e)
 {
     qDebug().noquote() << "Exiv2:" << QString::fromLocal8Bit(e.what());
@@ -326,7 +287,7 @@ LmExiv2::ImagePtr LmExifFile::openImage(const QByteArray& bytes)
 QByteArray LmExifFile::readValue(const QString& path, const char* key, Missing missing)
 {
     QByteArray bytes;
-    if (!readAll(path, &bytes)) {
+    if (!LmRegularFile::readAll(path, &bytes)) {
         if (missing == Missing::Log)
             logUnreadable(path);
         return QByteArray();
@@ -344,7 +305,7 @@ QByteArray LmExifFile::readValue(const QString& path, const char* key, Missing m
         if (it == exif.end())
             return QByteArray();
         const long size = it->size();
-        if (size <= 0 || size > kMaxFileSize)
+        if (size <= 0 || size > LmRegularFile::kMaxFileSize)
             return QByteArray();
         QByteArray value(int(size), '\0');
         it->copy(reinterpret_cast<Exiv2::byte*>(value.data()), Exiv2::littleEndian);
@@ -359,7 +320,7 @@ bool LmExifFile::readMetadata(const QString& path, Metadata* metadata)
 {
     *metadata = Metadata();
     QByteArray bytes;
-    if (!readAll(path, &bytes)) {
+    if (!LmRegularFile::readAll(path, &bytes)) {
         logUnreadable(path);
         return false;
     }
@@ -387,7 +348,7 @@ bool LmExifFile::editExif(const QString& path,
                           const std::function<bool(const Exiv2::ExifData&)>& check)
 {
     QByteArray bytes;
-    if (!readAll(path, &bytes)) {
+    if (!LmRegularFile::readAll(path, &bytes)) {
         logUnreadable(path);
         return false;
     }
@@ -441,7 +402,7 @@ bool LmExifFile::editMetadataBytes(QByteArray* bytes, const std::function<void(M
         if (io.open() != 0)
             return false;
         const long size = io.size();
-        if (size <= 0 || size > kMaxFileSize) {
+        if (size <= 0 || size > LmRegularFile::kMaxFileSize) {
             io.close();
             return false;
         }

@@ -10,18 +10,13 @@
 #include <functional>
 #include <string>
 
-class QFile;
-
-// The Exif library's side of picture files, kept in one place: files are read through
-// QFile (so compiled-in resources work too) and handed to the library as memory, and
+// The Exif library's side of picture files, kept in one place: files are read as regular
+// files or compiled-in resources (LmRegularFile) and handed to the library as memory, and
 // edited metadata goes back through QSaveFile, so a failure never leaves a half-written
 // picture. Every library error is caught here and logged as "Exiv2:" and its message.
 class LmExifFile
 {
 public:
-    // Picture files larger than this are not read into memory.
-    static constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-
     // What a file's first bytes say it is. The library picks its parser from the bytes,
     // whatever the file is called, and some of its parsers are not safe on malformed
     // input, so only JPEG, PNG and TIFF are ever handed to it. Foreign: a picture the
@@ -29,13 +24,6 @@ public:
     enum class Container { Other, Jpeg, Png, Tiff, Foreign };
     static constexpr int kSniffSize = 12;
     static Container sniff(const QByteArray& head);
-
-    // Opens path for reading only when it is a regular file or a compiled-in resource:
-    // a FIFO or device never blocks the caller, and a folder is refused.
-    static bool openRegular(const QString& path, QFile* file);
-
-    // The whole file; false when it cannot be opened, is no regular file or is too large.
-    static bool readAll(const QString& path, QByteArray* bytes);
 
     // The three metadata blocks of a picture file, and its comment.
     struct Metadata

@@ -1,7 +1,7 @@
 #include "picture/lmdisplaychoosers.h"
 
-#include "annotation/lmborderpattern.h"
 #include "core/globals.h"
+#include "core/lmborderpattern.h"
 #include "core/lmfont.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"

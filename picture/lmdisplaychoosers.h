@@ -2,7 +2,7 @@
 #define LMDISPLAYCHOOSERS_H
 
 #include "annotation/lmshapetypes.h"
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 
 #include <QList>
 #include <QObject>

@@ -2,8 +2,8 @@
 #define LMDISPLAYWIDGET_H
 
 #include "annotation/lmshapetypes.h"
+#include "core/taglm_finfo.h"
 #include "picture/lmdisplaychoosers.h"
-#include "picture/taglm_finfo.h"
 
 #include <QDateTime>
 #include <QImage>

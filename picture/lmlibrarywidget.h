@@ -1,8 +1,8 @@
 #ifndef LMLIBRARYWIDGET_H
 #define LMLIBRARYWIDGET_H
 
+#include "core/taglm_finfo.h"
 #include "picture/lmpicturefolder.h"
-#include "picture/taglm_finfo.h"
 #include "widgets/lmcontentwidget.h"
 
 #include <QList>

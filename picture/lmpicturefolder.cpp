@@ -1,6 +1,6 @@
 #include "picture/lmpicturefolder.h"
 
-#include "metadata/lmexiffile.h"
+#include "core/lmregularfile.h"
 #include "picture/lmpicturereader.h"
 #include "picture/lmtrash.h"
 
@@ -460,10 +460,10 @@ LmPictureFolder::RemoveResult LmPictureFolder::removePicture(const QString& path
 QImage LmPictureFolder::readPicture(const QString& path)
 {
     QFile file;
-    if (!LmExifFile::openRegular(path, &file))
+    if (!LmRegularFile::open(path, &file))
         return QImage();
     // The limit the thumbnails keep: a huge file is refused before any decoding.
-    if (file.size() > LmExifFile::kMaxFileSize)
+    if (file.size() > LmRegularFile::kMaxFileSize)
         return QImage();
     return LmPictureReader(&file, path).read(kMaxPicturePixels);
 }

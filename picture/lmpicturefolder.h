@@ -1,7 +1,7 @@
 #ifndef LMPICTUREFOLDER_H
 #define LMPICTUREFOLDER_H
 
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 
 #include <QImage>
 #include <QList>
@@ -69,7 +69,7 @@ public:
     static RemoveResult removePicture(const QString& path);
 
     // The whole picture at path for showing large, upright: regular files only, of at
-    // most LmExifFile::kMaxFileSize bytes and kMaxPicturePixels, passing LmPictureReader's
+    // most LmRegularFile::kMaxFileSize bytes and kMaxPicturePixels, passing LmPictureReader's
     // checks; null otherwise.
     static QImage readPicture(const QString& path);
 };

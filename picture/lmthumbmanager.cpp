@@ -1,5 +1,6 @@
 #include "picture/lmthumbmanager.h"
 
+#include "core/lmregularfile.h"
 #include "metadata/lmexiffile.h"
 #include "metadata/lmsavemetadata.h"
 #include "picture/lmpicturereader.h"
@@ -55,7 +56,7 @@ QSize LmThumbManager::thumbnailSize(const QSize& picture)
 bool LmThumbManager::setThumbnail(const QString& path)
 {
     QFile file;
-    if (!LmExifFile::openRegular(path, &file))
+    if (!LmRegularFile::open(path, &file))
         return false;
     // Stored as the picture lies: its orientation turns both alike.
     const QImage thumb = barePixels(LmPictureReader(&file, path).readScaled(
@@ -192,7 +193,7 @@ bool LmThumbManager::embedBytes(QByteArray* bytes, const QImage& thumb)
 QImage LmThumbManager::getThumbnail(const QString& path)
 {
     QFile file;
-    if (!LmExifFile::openRegular(path, &file))
+    if (!LmRegularFile::open(path, &file))
         return QImage();
     LmPictureReader picture(&file, path);
     if (!picture.isSound())
@@ -211,9 +212,9 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     }
 
     QByteArray bytes;
-    if (file.size() > LmExifFile::kMaxFileSize)
+    if (file.size() > LmRegularFile::kMaxFileSize)
         return QImage();
-    bytes = file.read(LmExifFile::kMaxFileSize + 1);
+    bytes = file.read(LmRegularFile::kMaxFileSize + 1);
     file.close();
     QBuffer whole(&bytes);
     whole.open(QIODevice::ReadOnly);

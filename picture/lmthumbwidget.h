@@ -1,7 +1,7 @@
 #ifndef LMTHUMBWIDGET_H
 #define LMTHUMBWIDGET_H
 
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -21,12 +21,12 @@ namespace {
 // The folders of the program from the ground floor up. A folder includes only folders of
 // the floors below its own, and each floor's build library links only theirs.
 const QList<QStringList> kLayers = {
-    {QStringLiteral("metadata")},
     {QStringLiteral("core")},
+    {QStringLiteral("metadata")},
     {QStringLiteral("widgets")},
-    {QStringLiteral("annotation")},
+    {QStringLiteral("annotation"), QStringLiteral("guides")},
     {QStringLiteral("picture")},
-    {QStringLiteral("camera"), QStringLiteral("guides")},
+    {QStringLiteral("camera")},
     {QStringLiteral("app"), QStringLiteral("tools")},
 };
 

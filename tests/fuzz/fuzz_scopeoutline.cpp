@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the outline reader, both as a whole maker-note value and as a
 // bare data section, and checks what it accepts.
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 #include "annotation/lmshapelist.h"
 #include "annotation/lmstickerpath.h"
 #include "metadata/lmmakernote.h"
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QByteArray>
 #include <QDir>

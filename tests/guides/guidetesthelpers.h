@@ -1,7 +1,7 @@
 #ifndef GUIDETESTHELPERS_H
 #define GUIDETESTHELPERS_H
 
-#include "guides/tagspoint.h"
+#include "metadata/tagspoint.h"
 
 #include <QList>
 #include <QPainterPath>

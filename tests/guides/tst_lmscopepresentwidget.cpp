@@ -1,14 +1,14 @@
 #include "core/globals.h"
 #include "core/lmfont.h"
 #include "core/maploader.h"
-#include "metadata/lmmakernote.h"
 #include "guides/lmscopegraphwidget.h"
-#include "guides/lmscopeoutline.h"
 #include "guides/lmscopepresentwidget.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/scopeinfowidget.h"
 #include "guidetesthelpers.h"
 #include "metadata/lmexiffile.h"
+#include "metadata/lmmakernote.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -139,8 +139,6 @@ void tst_LmExifFile::unreadableFiles()
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("pic.jpg"));
 
-    QByteArray bytes;
-    QVERIFY(!LmExifFile::readAll(path, &bytes));
     QVERIFY(LmExifFile::readValue(path, "Exif.Photo.MakerNote").isEmpty());
     QVERIFY(Exiv2TestLog::lines().isEmpty());
     QVERIFY(LmExifFile::readValue(path, "Exif.Photo.MakerNote", LmExifFile::Missing::Log).isEmpty());

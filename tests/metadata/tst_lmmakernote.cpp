@@ -1,5 +1,5 @@
 #include "metadata/lmmakernote.h"
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QtTest>
 

@@ -6,11 +6,11 @@
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 #include "core/globals.h"
+#include "core/lmregularfile.h"
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpictureexport.h"
-#include "metadata/lmexiffile.h"
 #include "picture/lmthumbmanager.h"
 #include "tests/benchcores.h"
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
 
         // From the picture still in memory, into encoded bytes through the library.
         QByteArray encoded;
-        LmExifFile::readAll(bare, &encoded);
+        LmRegularFile::readAll(bare, &encoded);
         t.start();
         LmThumbManager::instance().addThumbnail(&encoded, picture);
         memoryThumbCost.push_back(t.nsecsElapsed());

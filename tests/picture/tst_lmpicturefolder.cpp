@@ -1,6 +1,6 @@
 #include "picture/lmpicturefolder.h"
 
-#include "metadata/lmexiffile.h"
+#include "core/lmregularfile.h"
 
 #include "tests/picture/filetesthelpers.h"
 #include "tests/picture/privatemounts.h"
@@ -436,7 +436,7 @@ void tst_LmPictureFolder::readPicture()
     QVERIFY(image.save(huge, "JPG"));
     QVERIFY(!LmPictureFolder::readPicture(huge).isNull());
     QFile file(huge);
-    QVERIFY(file.resize(LmExifFile::kMaxFileSize + 1));
+    QVERIFY(file.resize(LmRegularFile::kMaxFileSize + 1));
     QVERIFY(LmPictureFolder::readPicture(huge).isNull());
 }
 

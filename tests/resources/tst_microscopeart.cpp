@@ -3,14 +3,15 @@
 
 #include "core/globals.h"
 #include "core/lmfont.h"
+#include "core/lmregularfile.h"
 #include "core/maploader.h"
-#include "metadata/lmmakernote.h"
 #include "guides/lmscopegraphwidget.h"
-#include "guides/lmscopeoutlinereader.h"
 #include "guides/lmscopepresentwidget.h"
 #include "guides/lmsimagewidget.h"
 #include "guides/scopeinfowidget.h"
 #include "metadata/lmexiffile.h"
+#include "metadata/lmmakernote.h"
+#include "metadata/lmscopeoutlinereader.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -190,7 +191,7 @@ void tst_MicroscopeArt::outlines()
     QVERIFY(LmMakerNote::split(value, nullptr, &intact));
     QVERIFY(intact);
     QByteArray bytes;
-    QVERIFY(LmExifFile::readAll(path, &bytes));
+    QVERIFY(LmRegularFile::readAll(path, &bytes));
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
                                            long(bytes.size()));
     image->readMetadata();

@@ -1,7 +1,7 @@
 // The border previews artgen draws: only for real patterns, written where the
 // chooser's resources expect them.
 
-#include "annotation/lmborderpattern.h"
+#include "core/lmborderpattern.h"
 #include "tools/artgen/lmartborder.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Part outlines written by the picture generator: taken from the drawing's own paths,
 // checked against the rules the program's reader relies on, stored and read back.
 
-#include "guides/lmscopeoutlinereader.h"
+#include "metadata/lmscopeoutlinereader.h"
 #include "tests/testtime.h"
 #include "tools/artgen/lmartmanifest.h"
 #include "tools/artgen/lmartoutline.h"

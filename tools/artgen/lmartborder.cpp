@@ -1,6 +1,6 @@
 #include "tools/artgen/lmartborder.h"
 
-#include "annotation/lmborderpattern.h"
+#include "core/lmborderpattern.h"
 #include "tools/artgen/lmartentry.h"
 #include "tools/artgen/lmartrenderer.h"
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "annotation/lmborderpattern.h"
+#include "core/lmborderpattern.h"
 
 // The border chooser's previews at the design size: a small picture framed by one of
 // the frame's patterns, drawn with the frame's own painting, not from artwork of their

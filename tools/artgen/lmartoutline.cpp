@@ -1,8 +1,8 @@
 #include "tools/artgen/lmartoutline.h"
 
-#include "guides/lmscopeoutlinereader.h"
 #include "metadata/lmexiffile.h"
 #include "metadata/lmmakernote.h"
+#include "metadata/lmscopeoutlinereader.h"
 #include "tools/artgen/lmartentry.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #ifndef LMARTOUTLINE_H
 #define LMARTOUTLINE_H
 
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QRectF>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "metadata/lmmakernote.h"
-#include "guides/lmscopeoutlinereader.h"
 #include "metadata/lmexiffile.h"
+#include "metadata/lmscopeoutlinereader.h"
 
 #include "tests/picture/exiv2testlog.h"
 #include "tests/testtime.h"

@@ -1,4 +1,4 @@
-#include "annotation/lmborderpattern.h"
+#include "core/lmborderpattern.h"
 
 #include <QPainter>
 

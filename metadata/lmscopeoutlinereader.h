@@ -1,7 +1,7 @@
 #ifndef LMSCOPEOUTLINEREADER_H
 #define LMSCOPEOUTLINEREADER_H
 
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #ifndef LMSCOPEOUTLINE_H
 #define LMSCOPEOUTLINE_H
 
-#include "guides/escopepart.h"
-#include "guides/tagspoint.h"
+#include "metadata/escopepart.h"
+#include "metadata/tagspoint.h"
 
 #include <QByteArray>
 #include <QList>

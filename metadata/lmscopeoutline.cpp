@@ -1,4 +1,4 @@
-#include "guides/lmscopeoutline.h"
+#include "metadata/lmscopeoutline.h"
 
 #include "metadata/lmbytereader.h"
 #include "metadata/lmmakernote.h"

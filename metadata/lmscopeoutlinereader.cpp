@@ -1,7 +1,7 @@
-#include "guides/lmscopeoutlinereader.h"
+#include "metadata/lmscopeoutlinereader.h"
 
-#include "metadata/lmmakernote.h"
 #include "metadata/lmexiffile.h"
+#include "metadata/lmmakernote.h"
 
 LmScopeOutline LmScopeOutlineReader::read(const QString& path)
 {
