@@ -39,14 +39,20 @@ set(SCOPORA_ARTGEN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
 # The libFuzzer programs (built in a clang build with SCOPORA_FUZZ) hang off this target.
 add_custom_target(scopora_fuzzers)
 
-# scopora_add_folder_library(<name>)
-# The static library of one folder of the program. Each folder links (PUBLIC) only the
-# libraries of the folders it includes, so a call against the layers does not link.
+# scopora_add_folder_library(<name> QT <modules...> [SOURCES <files...>])
+# The static library of one folder of the program. It links (PUBLIC) the Qt modules its
+# own code uses (Core, Gui, Widgets, Svg, PrintSupport), and the folder links only the
+# libraries of the folders it includes, so a lower folder's tests do not link a call
+# into a higher one.
 function(scopora_add_folder_library name)
-    add_library(${name} STATIC ${ARGN})
+    cmake_parse_arguments(L "" "" "QT;SOURCES" ${ARGN})
+    if(NOT L_QT OR L_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "scopora_add_folder_library(${name} QT <modules...> [SOURCES <files...>])")
+    endif()
+    add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC
-        Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::PrintSupport)
+    list(TRANSFORM L_QT PREPEND Qt5::)
+    target_link_libraries(${name} PUBLIC ${L_QT})
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
     # With Ninja, CMake 3.25 does not rescan for Q_OBJECT headers added to a target until
     # its stamp is gone; adding a file reconfigures, so dropping the stamp here is enough.
