@@ -55,6 +55,19 @@ QString nodeOf(const QString& path)
     return path.section(QLatin1Char('/'), 0, 0);
 }
 
+// The path an include line names, in quotes or in angle brackets (the source root is on
+// the include path, so <core/globals.h> reaches a project header as "core/globals.h"
+// does); empty for any other line. quoted tells which form it was.
+QString includedPath(const QString& line, bool* quoted)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*(?:\"([^\"]+)\"|<([^>]+)>)"));
+    const QRegularExpressionMatch m = include.match(line);
+    if (!m.hasMatch())
+        return QString();
+    *quoted = m.capturedStart(1) >= 0;
+    return *quoted ? m.captured(1) : m.captured(2);
+}
+
 struct Graph
 {
     // from -> to -> the first file and line that makes the edge
@@ -62,11 +75,10 @@ struct Graph
     QHash<QString, int> filesPerFolder;
 };
 
-Graph readGraph()
+Graph readGraph(const QString& rootPath = QStringLiteral(SCOPORA_SOURCE_DIR))
 {
     Graph graph;
-    const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    const QDir root(rootPath);
     for (const QString& folder : kFolders) {
         QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
@@ -81,10 +93,11 @@ Graph readGraph()
             while (!source.atEnd()) {
                 const QString line = QString::fromUtf8(source.readLine());
                 ++lineNumber;
-                const QRegularExpressionMatch m = include.match(line);
-                if (!m.hasMatch() || !kFolders.contains(m.captured(1).section(QLatin1Char('/'), 0, 0)))
+                bool quoted = false;
+                const QString target = includedPath(line, &quoted);
+                if (!kFolders.contains(nodeOf(target)))
                     continue;
-                const QString to = nodeOf(m.captured(1));
+                const QString to = nodeOf(target);
                 if (to != from && !graph.edges[from].contains(to))
                     graph.edges[from].insert(to, QStringLiteral("%1:%2").arg(file).arg(lineNumber));
             }
@@ -135,6 +148,20 @@ QString findCircle(const QHash<QString, QHash<QString, QString>>& edges)
     return QString();
 }
 
+// Every include of a folder on its own floor or a higher one, as "from -> to (file:line)".
+QStringList upwardIncludes(const Graph& graph)
+{
+    QStringList upward;
+    for (auto from = graph.edges.cbegin(); from != graph.edges.cend(); ++from) {
+        for (auto to = from.value().cbegin(); to != from.value().cend(); ++to) {
+            if (layerOf(to.key()) >= layerOf(from.key()))
+                upward.append(QStringLiteral("%1 -> %2 (%3)").arg(from.key(), to.key(), to.value()));
+        }
+    }
+    upward.sort();
+    return upward;
+}
+
 // A room is a header and its source: the path without the suffix.
 QString roomOf(const QString& file)
 {
@@ -147,7 +174,8 @@ bool isAllowedRoomEdge(const QString& from, const QString& to)
     if (from.section(QLatin1Char('/'), 0, -2) != QLatin1String("annotation"))
         return false;
     const QString name = from.section(QLatin1Char('/'), -1);
-    // The undo commands' constructors take the canvas they change, and the canvas makes them.
+    // The undo commands keep constructors that take a canvas, which only look up its
+    // document; the canvas's editor makes the commands.
     if ((name.startsWith(QLatin1String("command")) || name == QLatin1String("lmundocommand"))
         && to == QLatin1String("annotation/lmmeasurewidget"))
         return true;
@@ -161,7 +189,6 @@ QHash<QString, QHash<QString, QString>> readRooms()
 {
     QHash<QString, QHash<QString, QString>> edges;
     const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     for (const QString& folder : kFolders) {
         QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
@@ -176,11 +203,12 @@ QHash<QString, QHash<QString, QString>> readRooms()
             while (!source.atEnd()) {
                 const QString line = QString::fromUtf8(source.readLine());
                 ++lineNumber;
-                const QRegularExpressionMatch m = include.match(line);
-                if (!m.hasMatch())
+                bool quoted = false;
+                QString target = includedPath(line, &quoted);
+                if (target.isEmpty())
                     continue;
-                QString target = m.captured(1);
-                if (!kFolders.contains(target.section(QLatin1Char('/'), 0, 0)))
+                // Only the quoted form is looked for beside the including file.
+                if (quoted && !kFolders.contains(nodeOf(target)))
                     target = QDir::cleanPath(besideDir + QLatin1Char('/') + target);
                 if (target.section(QLatin1Char('/'), 0, 0) != folder || !QFile::exists(root.filePath(target)))
                     continue;
@@ -204,6 +232,7 @@ private slots:
     void noCircle();
     void noRoomCircle();
     void includesOnlyLowerLayers();
+    void bothIncludeFormsAreRead();
 };
 
 void tst_IncludeGraph::everyFolderRead()
@@ -248,16 +277,34 @@ void tst_IncludeGraph::noRoomCircle()
 
 void tst_IncludeGraph::includesOnlyLowerLayers()
 {
-    const Graph graph = readGraph();
-    QStringList upward;
-    for (auto from = graph.edges.cbegin(); from != graph.edges.cend(); ++from) {
-        for (auto to = from.value().cbegin(); to != from.value().cend(); ++to) {
-            if (layerOf(to.key()) >= layerOf(from.key()))
-                upward.append(QStringLiteral("%1 -> %2 (%3)").arg(from.key(), to.key(), to.value()));
-        }
-    }
-    upward.sort();
+    const QStringList upward = upwardIncludes(readGraph());
     QVERIFY2(upward.isEmpty(), qPrintable(upward.join(QLatin1String("; "))));
+}
+
+// A project header reached in angle brackets counts as in quotes; system headers, Qt's
+// and a commented-out include do not.
+void tst_IncludeGraph::bothIncludeFormsAreRead()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString& folder : kFolders)
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+    QFile source(dir.filePath(QStringLiteral("core/lmsample.cpp")));
+    QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Text));
+    source.write("#include \"core/lmsample.h\"\n"
+                 "\n"
+                 "#include <picture/lmpicturefolder.h>\n"
+                 "  #  include\t\"widgets/lmpanel.h\"\n"
+                 "#include <QtCore>\n"
+                 "#include <sys/stat.h>\n"
+                 "// #include <camera/lmcamera.h>\n"
+                 "#include <metadata/lmexiffile.h> // no floor is below core\n");
+    source.close();
+
+    const QStringList upward = upwardIncludes(readGraph(dir.path()));
+    QCOMPARE(upward, QStringList({QStringLiteral("core -> metadata (core/lmsample.cpp:8)"),
+                                  QStringLiteral("core -> picture (core/lmsample.cpp:3)"),
+                                  QStringLiteral("core -> widgets (core/lmsample.cpp:4)")}));
 }
 
 QTEST_MAIN(tst_IncludeGraph)
