@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <QHash>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -162,6 +163,51 @@ QStringList upwardIncludes(const Graph& graph)
     return upward;
 }
 
+// The Qt modules a folder's sources include headers of ("Core", "Gui", ...): a header
+// <QFoo> or <QtFoo/QBar> is the module's whose include folder holds it.
+QSet<QString> qtModulesIncluded(const QString& folder)
+{
+    const QDir root(QStringLiteral(SCOPORA_SOURCE_DIR));
+    const QDir qtHeaders(QLibraryInfo::location(QLibraryInfo::HeadersPath));
+    const QStringList modules = qtHeaders.entryList({QStringLiteral("Qt*")}, QDir::Dirs);
+    QSet<QString> used;
+    QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile source(it.next());
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!source.atEnd()) {
+            bool quoted = false;
+            const QString header = includedPath(QString::fromUtf8(source.readLine()), &quoted);
+            if (quoted || !header.startsWith(QLatin1Char('Q')))
+                continue;
+            for (const QString& module : modules) {
+                if (header.section(QLatin1Char('/'), 0, 0) == module || qtHeaders.exists(module + QLatin1Char('/') + header))
+                    used.insert(module.mid(2));
+            }
+        }
+    }
+    return used;
+}
+
+// The Qt modules a folder's library is declared with: scopora_add_folder_library(<name> QT ...).
+QSet<QString> qtModulesDeclared(const QString& folder, bool* found)
+{
+    QFile lists(QDir(QStringLiteral(SCOPORA_SOURCE_DIR)).filePath(folder + QStringLiteral("/CMakeLists.txt")));
+    *found = false;
+    if (!lists.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression call(
+        QStringLiteral("scopora_add_folder_library\\(\\s*\\w+\\s+QT\\s+([\\w\\s]*?)\\s*(?:\\sSOURCES\\s|\\))"));
+    const QRegularExpressionMatch m = call.match(QString::fromUtf8(lists.readAll()));
+    if (!m.hasMatch())
+        return {};
+    *found = true;
+    const QStringList names = m.captured(1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
 // A room is a header and its source: the path without the suffix.
 QString roomOf(const QString& file)
 {
@@ -233,6 +279,8 @@ private slots:
     void noRoomCircle();
     void includesOnlyLowerLayers();
     void bothIncludeFormsAreRead();
+    void linksTheQtModulesItUses_data();
+    void linksTheQtModulesItUses();
 };
 
 void tst_IncludeGraph::everyFolderRead()
@@ -305,6 +353,31 @@ void tst_IncludeGraph::bothIncludeFormsAreRead()
     QCOMPARE(upward, QStringList({QStringLiteral("core -> metadata (core/lmsample.cpp:8)"),
                                   QStringLiteral("core -> picture (core/lmsample.cpp:3)"),
                                   QStringLiteral("core -> widgets (core/lmsample.cpp:4)")}));
+}
+
+void tst_IncludeGraph::linksTheQtModulesItUses_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const QString& folder : kFolders) {
+        if (folder != QLatin1String("tools")) // the tools are programs of their own
+            QTest::newRow(qPrintable(folder)) << folder;
+    }
+}
+
+// Each folder library links the Qt modules its own code uses and no other, so a module
+// a folder gives up stops being linked into everything above it.
+void tst_IncludeGraph::linksTheQtModulesItUses()
+{
+    QFETCH(QString, folder);
+    bool found = false;
+    QStringList declared = qtModulesDeclared(folder, &found).values();
+    QVERIFY2(found, qPrintable(folder + QStringLiteral("/CMakeLists.txt names no QT modules")));
+    QStringList used = qtModulesIncluded(folder).values();
+    QVERIFY(used.contains(QStringLiteral("Core")));
+    declared.sort();
+    used.sort();
+    QVERIFY2(declared == used, qPrintable(QStringLiteral("declared %1, included %2")
+                                              .arg(declared.join(QLatin1Char(' ')), used.join(QLatin1Char(' ')))));
 }
 
 QTEST_MAIN(tst_IncludeGraph)
