@@ -1,6 +1,7 @@
 #include "canvastesthelpers.h"
 
 #include "annotation/commandsettext.h"
+#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
 #include "core/globals.h"
