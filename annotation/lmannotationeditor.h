@@ -75,8 +75,8 @@ public:
     // Ends region selection; a picture that is not null becomes a new listed shape.
     void paste(const QImage& image);
 
-    // Steps for a gesture that is ending already, so the text edit is left alone. Each refuses,
-    // giving false, what no gesture gives: then nothing changes.
+    // Steps for a gesture that is ending already, so the text edit is left alone. Each
+    // refuses, giving false, what no gesture gives: then nothing changes.
     // Lists shape, made current; it becomes the step's. Refused: null, a shape held here
     // in any way, the band or a selection, points its kind cannot have.
     bool addStep(LmShape* shape);

@@ -26,8 +26,8 @@ inline bool widgetFreeScript(const QString& script)
 {
     for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
         const QStringList t = step.simplified().split(' ');
-        if (t.at(0) == "type" || t.at(0) == "copy"
-            || (t.at(0) == "key" && !widgetFreeKeys().contains(QKeySequence::fromString(t.value(1)))))
+        const bool freeKey = widgetFreeKeys().contains(QKeySequence::fromString(t.value(1)));
+        if (t.at(0) == "type" || t.at(0) == "copy" || (t.at(0) == "key" && !freeKey))
             return false;
     }
     return true;

@@ -51,7 +51,7 @@ void tst_LmAnnotationSession::gestureEndsBeforeTextEdit()
     QObject::connect(&d.editor, &LmAnnotationEditor::gestureMustEnd, &d.session,
                      [&] { heard << "gesture"; });
     QObject::connect(&d.session, &LmAnnotationSession::textEditEnded, &d.session,
-                     [&](LmText*) { heard << (d.gesture.pressed() ? "text during the drag" : "text"); });
+                     [&](LmText*) { heard << (d.gesture.pressed() ? "text, mid-drag" : "text"); });
 
     d.run(edit);
 
