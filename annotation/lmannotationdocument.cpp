@@ -153,12 +153,6 @@ void LmAnnotationDocument::forgetCurrent()
     current = nullptr;
 }
 
-void LmAnnotationDocument::keepForHistory(LmShape* shape)
-{
-    if (namedByHistory(shape) && !keeps(shape))
-        kept.append(shape);
-}
-
 // --- Stroke and selection --------------------------------------------------------------
 
 void LmAnnotationDocument::setStroke(LmPen* newStroke)

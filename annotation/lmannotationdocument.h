@@ -73,9 +73,6 @@ public:
     bool holdsShape(const LmShape* shape) const;
     // Kept here for the steps that name it.
     bool keeps(const LmShape* shape) const;
-    // A shape that a new step is about to own, when earlier steps name it too, is kept
-    // here until the history is cleared, so those steps never point at nothing.
-    void keepForHistory(LmShape* shape);
     // Each step tells the document of the shape it names, for as long as it lives.
     void stepNames(const LmShape* shape);
     void stepForgets(const LmShape* shape);

@@ -64,16 +64,13 @@ LmAnnotationEditor::LmAnnotationEditor(LmAnnotationDocument* document, QObject* 
 
 LmAnnotationEditor::~LmAnnotationEditor() = default;
 
-void LmAnnotationEditor::endGesture()
+void LmAnnotationEditor::aboutToEdit(int ending)
 {
-    if (gestureEnd)
-        gestureEnd();
-}
-
-void LmAnnotationEditor::endTextEdit()
-{
-    if (textEditEnd)
-        textEditEnd();
+    // The gesture's own step comes first: the text edit's step, if any, follows it.
+    if (ending & EndGesture)
+        emit gestureMustEnd();
+    if (ending & EndTextEdit)
+        emit textEditMustEnd();
 }
 
 void LmAnnotationEditor::push(QUndoCommand* command)
@@ -83,8 +80,7 @@ void LmAnnotationEditor::push(QUndoCommand* command)
 
 void LmAnnotationEditor::settleForLoad()
 {
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     deselect();
 }
 
@@ -109,17 +105,14 @@ void LmAnnotationEditor::setCurShape(LmShape* shape)
     // a step may free it, and no step changes it visibly.
     if (shape && !doc->ownsShape(shape))
         return;
-    if (shape != doc->curShape())
-        endGesture();
-    endTextEdit();
+    // The same shape again cuts no drag of it.
+    aboutToEdit(shape != doc->curShape() ? EndBoth : EndTextEdit);
     makeCurrent(shape);
 }
 
 bool LmAnnotationEditor::clearFocus()
 {
-    if (doc->curShape())
-        endGesture();
-    endTextEdit();
+    aboutToEdit(doc->curShape() ? EndBoth : EndTextEdit);
     if (!doc->curShape())
         return false;
     doc->forgetCurrent();
@@ -137,7 +130,12 @@ bool LmAnnotationEditor::addStep(LmShape* shape)
         return false;
     // A drag in progress ends with its own step first (the gesture's own calls come after
     // it has let go), or its step would start from a state this one replaced.
-    endGesture();
+    aboutToEdit(EndGesture);
+    return listShape(shape);
+}
+
+bool LmAnnotationEditor::listShape(LmShape* shape)
+{
     if (doc->holdsShape(shape) || shape->shapeType == eShapeBorder
         || shape->shapeType == eShapeSelection || !LmAnnotationDocument::fitsPoints(shape, shape->pts))
         return false;
@@ -150,10 +148,9 @@ void LmAnnotationEditor::createShape(eShapeType type, ShapeProperty* prop)
     LmShape* shape = LmShapeFactory::createShape(type, prop);
     if (!shape)
         return;
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     // The factory's band or an empty stroke are no shapes to list.
-    if (!addStep(shape))
+    if (!listShape(shape))
         delete shape;
 }
 
@@ -161,9 +158,8 @@ void LmAnnotationEditor::addShape(LmShape* shape)
 {
     if (!shape || doc->holdsShape(shape))
         return;
-    endGesture();
-    endTextEdit();
-    addStep(shape);
+    aboutToEdit(EndBoth);
+    listShape(shape);
 }
 
 void LmAnnotationEditor::removeShape(LmShape* shape)
@@ -171,8 +167,7 @@ void LmAnnotationEditor::removeShape(LmShape* shape)
     // Only listed shapes: a step would otherwise end up owning a shape that is not ours.
     if (!shape || !doc->shapes().contains(shape))
         return;
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     push(new CommandRemoveShape(doc, shape, nullptr));
 }
 
@@ -200,7 +195,7 @@ bool LmAnnotationEditor::stepPts(LmShape* shape, const QList<QPointF>& pts)
     if (!shape || !doc->shapes().contains(shape))
         return false;
     // As for an addition; the drag's end frees no listed shape.
-    endGesture();
+    aboutToEdit(EndGesture);
     // Listed shapes only, with points their kind can have, from the points saved at the
     // press to different ones. The shape must stand exactly at the saved points, or the
     // step's undo would show a state the history never had.
@@ -216,7 +211,7 @@ bool LmAnnotationEditor::stepLabelOffset(LmShape* shape, const QPointF& offset)
 {
     if (!shape || !doc->shapes().contains(shape))
         return false;
-    endGesture();
+    aboutToEdit(EndGesture);
     if (!shape || !doc->shapes().contains(shape) || !finitePoint(offset)
         || !finitePoint(shape->labelOffsetBackup) || offset == shape->labelOffsetBackup
         || !samePoint(shape->labelOffset, shape->labelOffsetBackup))
@@ -239,7 +234,7 @@ void LmAnnotationEditor::setValue(eShapeValue which, const QVariant& value)
         // Not the stroke in progress: drawing changes its points outside any step.
         if (!cur || cur == doc->stroke())
             return;
-        endGesture();
+        aboutToEdit(EndGesture);
         cur = doc->curShape();
         if (!cur || cur == doc->stroke())
             return;
@@ -340,8 +335,7 @@ void LmAnnotationEditor::undo()
     QUndoStack* stack = doc->undoStack();
     if (!stack->canUndo())
         return;
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     deselect();
     stack->undo();
 }
@@ -352,10 +346,10 @@ void LmAnnotationEditor::redo()
     if (!stack->canRedo())
         return;
     // The drag's own step, if any, is a new edit: nothing is left to redo then.
-    endGesture();
+    aboutToEdit(EndGesture);
     if (!stack->canRedo())
         return;
-    endTextEdit();
+    aboutToEdit(EndTextEdit);
     deselect();
     stack->redo();
 }
@@ -364,26 +358,27 @@ void LmAnnotationEditor::setPening(bool on)
 {
     if (on == penOn)
         return;
-    endGesture();
-    penOn = on;
     if (on) {
-        endTextEdit();
+        aboutToEdit(EndBoth);
+        penOn = true;
         if (!doc->stroke())
             doc->setStroke(new LmPen);
         makeCurrent(doc->stroke());
         return;
     }
+    // A stroke that the gesture's end lists is no longer in progress: no text edit ends.
+    aboutToEdit(EndGesture);
+    penOn = false;
     if (!doc->stroke())
         return;
-    endTextEdit();
+    aboutToEdit(EndTextEdit);
     deselect();
     doc->setStroke(nullptr);
 }
 
 void LmAnnotationEditor::setSelection(bool on)
 {
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     if (on) {
         doc->setSelectionShape(true);
         makeCurrent(doc->selection());
@@ -395,8 +390,7 @@ void LmAnnotationEditor::setSelection(bool on)
 
 void LmAnnotationEditor::reset(eResetState how)
 {
-    endGesture();
-    endTextEdit();
+    aboutToEdit(EndBoth);
     deselect();
     if (how == eResetRemoveAll)
         doc->_removeAll();

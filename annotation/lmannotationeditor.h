@@ -8,8 +8,6 @@
 #include <QPointF>
 #include <QVariant>
 
-#include <functional>
-
 class LmAnnotationDocument;
 class LmShape;
 class QImage;
@@ -30,21 +28,28 @@ enum eShapeValue : int {
 };
 
 // Turns the edits of one annotation document into undo steps, without any widget: the
-// one place besides the commands themselves that makes commands. A view hands it two
-// hooks, run in this order before an edit that changes the list, the selection or the
-// history: its mouse gesture in progress ends as its release would, then its text edit
-// ends (which may step the edited text first).
+// one place that makes undo steps. Before an edit that changes the list, the selection or
+// the history it says so at one point, always in this order: gestureMustEnd (the mouse
+// gesture in progress ends as its release would), then textEditMustEnd (the text edit
+// ends, which may step the edited text first). Any number of listeners may hear each.
 class LmAnnotationEditor : public QObject
 {
     Q_OBJECT
 
 public:
+    // What must end before an edit.
+    enum Ending : int {
+        EndGesture = 0x1,
+        EndTextEdit = 0x2,
+        EndBoth = EndGesture | EndTextEdit,
+    };
+
     explicit LmAnnotationEditor(LmAnnotationDocument* document, QObject* parent = nullptr);
     ~LmAnnotationEditor() override;
 
     LmAnnotationDocument* document() const { return doc; }
-    void setGestureEnd(std::function<void()> hook) { gestureEnd = std::move(hook); }
-    void setTextEditEnd(std::function<void()> hook) { textEditEnd = std::move(hook); }
+    // The text edit ends now, as before an edit (for a gesture taking hold of a shape).
+    void endTextEdit() { aboutToEdit(EndTextEdit); }
 
     void createShape(eShapeType type, ShapeProperty* prop);
     // A shape of the caller's, taken over; shapes in use here are refused.
@@ -70,8 +75,8 @@ public:
     // Ends region selection; a picture that is not null becomes a new listed shape.
     void paste(const QImage& image);
 
-    // Steps for a gesture that is ending already, so without the hooks. Each refuses,
-    // giving false, what no gesture gives: then nothing changes.
+    // Steps for a gesture that is ending already, so the text edit is left alone. Each
+    // refuses, giving false, what no gesture gives: then nothing changes.
     // Lists shape, made current; it becomes the step's. Refused: null, a shape held here
     // in any way, the band or a selection, points its kind cannot have.
     bool addStep(LmShape* shape);
@@ -87,18 +92,22 @@ public:
     // If a shape is current: deselect it, telling the view.
     void deselect();
 
+signals:
+    void gestureMustEnd();
+    void textEditMustEnd();
+
 private:
-    void endGesture();
-    void endTextEdit();
+    // The one point where the editor announces an edit: the gesture first, then the text.
+    void aboutToEdit(int ending);
     void push(QUndoCommand* command);
+    // addStep once the gesture has ended.
+    bool listShape(LmShape* shape);
     // A value of the stroke in progress or the region selection, set without a step.
     void setUnlisted(LmShape* shape, eShapeValue which, const QVariant& value);
     // The document is about to load stored shapes.
     void settleForLoad();
 
     LmAnnotationDocument* doc;
-    std::function<void()> gestureEnd;
-    std::function<void()> textEditEnd;
     bool penOn = false;
 };
 

@@ -26,34 +26,13 @@ bool gestureButtonsDown(Qt::MouseButtons buttons)
 LmCanvasGesture::LmCanvasGesture(LmAnnotationEditor* editor, QObject* parent)
     : QObject(parent), edits(editor), doc(editor->document())
 {
-    edits->setGestureEnd([this] { end(); });
+    connect(edits, &LmAnnotationEditor::gestureMustEnd, this, &LmCanvasGesture::end);
     connect(doc, &LmAnnotationDocument::currentAboutToChange, this,
             &LmCanvasGesture::currentAboutToChange);
     connect(doc, &LmAnnotationDocument::shapeReleased, this, &LmCanvasGesture::shapeReleased);
 }
 
-LmCanvasGesture::~LmCanvasGesture()
-{
-    edits->setGestureEnd({});
-}
-
-void LmCanvasGesture::setTextEditHooks(std::function<void()> begin, std::function<void()> end)
-{
-    textEditBegin = std::move(begin);
-    textEditEnd = std::move(end);
-}
-
-void LmCanvasGesture::beginTextEdit()
-{
-    if (textEditBegin)
-        textEditBegin();
-}
-
-void LmCanvasGesture::endTextEdit()
-{
-    if (textEditEnd)
-        textEditEnd();
-}
+LmCanvasGesture::~LmCanvasGesture() = default;
 
 void LmCanvasGesture::currentAboutToChange(LmShape* next)
 {
@@ -148,7 +127,7 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
             doc->setStroke(nullptr);
         }
         if (!doc->stroke()) {
-            endTextEdit();
+            edits->endTextEdit();
             doc->beginStroke();
         }
         doc->stroke()->selected = false;
@@ -163,14 +142,14 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
         if (index != -1) {
             heldHandle = index;
             backUp(cur);
-            endTextEdit();
+            edits->endTextEdit();
             return asks;
         }
         if (cur->isLabelMoved(pt)) {
             draggingLabel = true;
             cur->labelOffsetBackup = cur->labelOffset;
             owner = cur;
-            endTextEdit();
+            edits->endTextEdit();
             return asks;
         }
     }
@@ -179,7 +158,7 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
         if (region->isMoved(pt)) {
             // An undo step may have made a listed shape current; the drag must move the
             // selection, never that shape without an undo step.
-            endTextEdit();
+            edits->endTextEdit();
             edits->makeCurrent(region);
             dragging = true;
             owner = region;
@@ -189,7 +168,7 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
 
     LmBorder* band = doc->border();
     if (band->isMoved(pt)) {
-        endTextEdit();
+        edits->endTextEdit();
         edits->makeCurrent(band);
         dragging = true;
         owner = band;
@@ -214,11 +193,11 @@ LmCanvasGesture::Asks LmCanvasGesture::press(const QPointF& pt, Qt::MouseButton 
             // release, the drag moves it as one step.
             dragging = true;
             backUp(hit);
-            beginTextEdit();
+            emit textEditRequested();
             return asks;
         }
     }
-    endTextEdit();
+    edits->endTextEdit();
     edits->makeCurrent(hit);
     dragging = true;
     backUp(hit);
@@ -301,7 +280,7 @@ LmCanvasGesture::Asks LmCanvasGesture::release(Qt::MouseButtons buttons)
         return asks;
     }
     if (!doc->selection() && !doc->stroke() && heldHandle == -1 && !dragging && !draggingLabel) {
-        endTextEdit();
+        edits->endTextEdit();
         edits->deselect();
     }
     finish(); // what it changes repaints through the document
@@ -336,7 +315,7 @@ void LmCanvasGesture::finish()
         if (stroke->pts.size() > 1) {
             doc->takeStroke();
             stroke->selected = true;
-            endTextEdit();
+            edits->endTextEdit();
             edits->addStep(stroke);
         } else {
             if (doc->curShape() == stroke)

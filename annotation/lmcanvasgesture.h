@@ -5,8 +5,6 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <functional>
-
 class LmAnnotationDocument;
 class LmAnnotationEditor;
 class LmShape;
@@ -15,6 +13,8 @@ class LmShape;
 // with the buttons held, picking, moving and resizing shapes, dragging a label, drawing a
 // stroke. It takes the backups a step needs at the press and commits the step through
 // the editor at the release; the editor ends the gesture before any step of its own.
+// The text edit it opens and ends is the session's: it asks for one by a signal and ends
+// it through the editor.
 class LmCanvasGesture : public QObject
 {
     Q_OBJECT
@@ -30,10 +30,6 @@ public:
 
     explicit LmCanvasGesture(LmAnnotationEditor* editor, QObject* parent = nullptr);
     ~LmCanvasGesture() override;
-
-    // The view's in-place text editor: opened on the current text shape, and closed
-    // (stepping what it holds).
-    void setTextEditHooks(std::function<void()> begin, std::function<void()> end);
 
     Asks press(const QPointF& pt, Qt::MouseButton button, Qt::MouseButtons buttons);
     Asks move(const QPointF& pt, Qt::MouseButtons buttons);
@@ -56,6 +52,10 @@ public:
     // closely enough to repaint only there (the band, a shown label).
     static QRectF paintedRect(LmShape* shape, const LmShape* band);
 
+signals:
+    // The current text shape was pressed where its text lies: edit it in place.
+    void textEditRequested();
+
 private:
     // A change of the current shape cuts a drag of another shape.
     void currentAboutToChange(LmShape* next);
@@ -68,14 +68,10 @@ private:
     void clear();
     // The press takes hold of shape, saving its points and label offset for the step.
     void backUp(LmShape* shape);
-    void beginTextEdit();
-    void endTextEdit();
     QRectF painted(LmShape* shape) const;
 
     LmAnnotationEditor* edits;
     LmAnnotationDocument* doc;
-    std::function<void()> textEditBegin;
-    std::function<void()> textEditEnd;
 
     bool down = false;            // a button other than the right one is down
     int heldHandle = -1;          // the current shape's handle being dragged, -1 for none

@@ -2,6 +2,7 @@
 
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmannotationeditor.h"
+#include "annotation/lmannotationsession.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcanvasgesture.h"
 #include "annotation/lmmeasurebuffer.h"
@@ -32,19 +33,21 @@ constexpr int kMaxFontPixels = 4096;  // the text shape's own clamp
 
 LmMeasureWidget::LmMeasureWidget(QWidget* parent)
     : QWidget(parent),
-      doc(new LmAnnotationDocument(this)),
-      edits(new LmAnnotationEditor(doc, this)),
-      gesture(new LmCanvasGesture(edits, this))
+      annotations(new LmAnnotationSession(this)),
+      doc(annotations->document()),
+      edits(annotations->editor()),
+      gesture(annotations->gesture())
 {
-    edits->setTextEditEnd([this] { editText(false); });
-    gesture->setTextEditHooks([this] { editText(true); }, [this] { editText(false); });
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
 
     connect(doc->undoStack(), &QUndoStack::canUndoChanged, this, &LmMeasureWidget::canUndoChanged);
     connect(doc->undoStack(), &QUndoStack::canRedoChanged, this, &LmMeasureWidget::canRedoChanged);
     connect(doc, &LmAnnotationDocument::currentChanged, this, &LmMeasureWidget::shapeSelected);
-    connect(doc, &LmAnnotationDocument::listAboutToChange, this, &LmMeasureWidget::closeEditor);
+    connect(annotations, &LmAnnotationSession::textEditBegun, this, &LmMeasureWidget::openEditor);
+    connect(annotations, &LmAnnotationSession::textEditEnded, this, &LmMeasureWidget::commitEditor);
+    connect(annotations, &LmAnnotationSession::textEditAbandoned, this,
+            &LmMeasureWidget::closeEditor);
     connect(doc, &LmAnnotationDocument::changed, this, QOverload<>::of(&QWidget::update));
     // An open editor shows the colour and font the shape now has.
     connect(doc, &LmAnnotationDocument::colorChanged, this, [this](LmShape* shape) {
@@ -74,16 +77,16 @@ LmMeasureWidget::~LmMeasureWidget()
     // Nobody listens any more: tearing down must not tell the view anything.
     doc->undoStack()->disconnect(this);
     doc->disconnect(this);
+    annotations->disconnect(this);
     if (editor) {
         editor->close();
         editor = nullptr;
     }
-    delete gesture;
     gesture = nullptr;
-    delete edits;
     edits = nullptr;
-    delete doc;
     doc = nullptr;
+    delete annotations;
+    annotations = nullptr;
 }
 
 // --- Document --------------------------------------------------------------------------
@@ -95,10 +98,12 @@ LmBorder* LmMeasureWidget::border() const { return doc->border(); }
 LmSelection* LmMeasureWidget::selection() const { return doc->selection(); }
 QUndoStack* LmMeasureWidget::undoStack() const { return doc->undoStack(); }
 
+double LmMeasureWidget::scale() const { return annotations->scale(); }
+const QRectF& LmMeasureWidget::displayRect() const { return annotations->displayRect(); }
+
 void LmMeasureWidget::setPictureGeometry(double scale, const QRectF& displayRect)
 {
-    pictureScale = scale;
-    pictureRect = displayRect;
+    annotations->setPictureGeometry(scale, displayRect);
 }
 
 // --- Edits -----------------------------------------------------------------------------
@@ -211,25 +216,29 @@ int LmMeasureWidget::editorPixelSize(int family, int size) const
     const double s2i = LmMeasureBuffer::instance().screen2img;
     const int px = qBound(1, LmShape::toInt(size / s2i), kMaxFontPixels);
     const int painted = qMax(1, int(double(float(px) * g_windowRatio) + 0.5));
-    const double s = hasPicture() ? pictureScale : 1.0;
+    const double s = hasPicture() ? scale() : 1.0;
     return qMax(1, LmShape::toInt(painted * s + 0.5));
 }
 
 void LmMeasureWidget::editText(const bool& on)
 {
-    if (!curShape() || curShape()->shapeType != eShapeText)
-        return;
-    LmText* text = static_cast<LmText*>(curShape());
-    if (!on) {
-        text->editing = false;
-        update();
-        if (editor)
-            setText(editor->toPlainText());
-        return;
-    }
+    if (on)
+        annotations->beginTextEdit();
+    else
+        annotations->endTextEdit();
+}
+
+void LmMeasureWidget::commitEditor()
+{
+    update();
+    if (editor)
+        setText(editor->toPlainText());
+}
+
+void LmMeasureWidget::openEditor(LmText* text)
+{
     if (editor)
         return;
-    text->editing = true;
     editor = new LmTextEditPanel(text->text, this);
     editor->setColor(text->color);
     editor->setFont(LmTextEditPanel::shapeFont(text->fontFamily,
@@ -237,8 +246,8 @@ void LmMeasureWidget::editText(const bool& on)
                                                                   text->fontSize)));
     // On the area the shape paints its text in, so the text stays put when the edit ends.
     const QRectF r = text->textArea();
-    const double s = hasPicture() ? pictureScale : 0.0;
-    const QRectF placed(r.x() * s + pictureRect.x(), r.y() * s + pictureRect.y(),
+    const double s = hasPicture() ? scale() : 0.0;
+    const QRectF placed(r.x() * s + displayRect().x(), r.y() * s + displayRect().y(),
                         qMax(0.0, r.width() * s), qMax(0.0, r.height() * s));
     const QRect box = placed.toRect();
     editor->setFixedSize(box.size());
@@ -263,21 +272,9 @@ void LmMeasureWidget::closeEditor()
 
 // --- Mapping ---------------------------------------------------------------------------
 
-bool LmMeasureWidget::hasPicture() const
-{
-    return pictureScale > 0.0 && std::isfinite(pictureScale);
-}
+bool LmMeasureWidget::hasPicture() const { return annotations->hasPicture(); }
 
-void LmMeasureWidget::screenMapToImage(QPointF& pt)
-{
-    if (!hasPicture()) {
-        pt = QPointF(0, 0); // no picture yet: nothing to map onto
-        return;
-    }
-    const double x = qBound(0.0, pt.x() - pictureRect.x(), qMax(0.0, pictureRect.width()));
-    const double y = qBound(0.0, pt.y() - pictureRect.y(), qMax(0.0, pictureRect.height()));
-    pt = QPointF(x / pictureScale, y / pictureScale);
-}
+void LmMeasureWidget::screenMapToImage(QPointF& pt) { pt = annotations->toPicture(pt); }
 
 QPointF LmMeasureWidget::adjustedOffset(const QPointF& d, const QRectF& r)
 {
@@ -296,10 +293,7 @@ void LmMeasureWidget::repaintFor(const LmCanvasGesture::Asks& asks)
 
 void LmMeasureWidget::updatePictureRect(const QRectF& r)
 {
-    const QRectF shown(pictureRect.x() + r.x() * pictureScale,
-                       pictureRect.y() + r.y() * pictureScale,
-                       r.width() * pictureScale, r.height() * pictureScale);
-    update(shown.toAlignedRect().adjusted(-1, -1, 1, 1));
+    update(annotations->toView(r).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 // --- Events ----------------------------------------------------------------------------
@@ -309,6 +303,8 @@ void LmMeasureWidget::paintEvent(QPaintEvent* event)
     event->accept();
     if (!hasPicture())
         return;
+    const double pictureScale = scale();
+    const QRectF& pictureRect = displayRect();
     QPainter painter(this);
     painter.setClipRect(pictureRect, Qt::ReplaceClip);
     painter.setRenderHint(QPainter::Antialiasing, true);

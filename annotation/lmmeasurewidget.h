@@ -16,22 +16,26 @@
 
 class LmAnnotationDocument;
 class LmAnnotationEditor;
+class LmAnnotationSession;
 class LmBorder;
 class LmPen;
 class LmSelection;
+class LmText;
 class LmTextEditPanel;
 class QMenu;
 class QUndoStack;
 struct ShapeProperty;
 
-// The drawing layer laid over a picture: the view and mouse controller of one
-// picture's annotations, held in picture pixels by its document. It paints them, lets the
-// mouse select, move and resize them, and turns every edit into a step on the document's
-// undo stack.
+// The drawing layer laid over a picture: the view of one picture's annotation session
+// (LmAnnotationSession), whose document holds the annotations in picture pixels. It
+// paints them, hands the mouse and keys to the session's gesture and editor, and lays the
+// in-place text editor over the text being edited. It makes no undo step itself: every
+// edit goes to the session's editor, the one maker of steps.
 //
-// Ownership: the document (a child of the canvas) owns the listed shapes, the frame band,
-// the stroke in progress and the region selection; a step that took a shape off the list
-// owns it (see LmAnnotationDocument). The canvas owns its menu and the text editor.
+// Ownership: the canvas owns the session (which owns the document, the editor and the
+// gesture), its menu and the text editor. The document owns the listed shapes, the frame
+// band, the stroke in progress and the region selection; a step that took a shape off the
+// list owns it (see LmAnnotationDocument).
 class LmMeasureWidget : public QWidget
 {
     Q_OBJECT
@@ -50,7 +54,7 @@ public:
     // Takes ownership of shapes.
     void addExifShapes(QList<LmShape*> shapes);
 
-    // Property setters: each pushes a command only when the value changes.
+    // Property setters, forwarded to the editor: a step only when the value changes.
     void setColor(const QColor& color);
     void setLineStyle(const eLineStyle& style);
     void setLineWidth(const int& width);
@@ -68,7 +72,7 @@ public:
     void reset(const eResetState& how);
     void editText(const bool& on);
 
-    // Undo-side setters of the document, called by the commands and the canvas itself.
+    // The document's undo-side setters, forwarded; the commands call the document's own.
     void _addShape(LmShape* shape);
     // Puts shape back at index of the list (on top when index is out of range).
     void _insertShape(LmShape* shape, int index);
@@ -91,6 +95,7 @@ public:
     // shows the text exactly as large as the shape paints it at this canvas's scale.
     int editorPixelSize(int family, int size) const;
 
+    LmAnnotationSession* session() const { return annotations; }
     LmAnnotationDocument* document() const { return doc; }
     LmAnnotationEditor* annotationEditor() const { return edits; }
     LmCanvasGesture* canvasGesture() const { return gesture; }
@@ -111,8 +116,8 @@ public:
     LmTextEditPanel* editPanel() const { return editor; }
     QMenu* menu() const { return contextMenu; }
     bool penMode() const;
-    double scale() const { return pictureScale; }
-    const QRectF& displayRect() const { return pictureRect; }
+    double scale() const;
+    const QRectF& displayRect() const;
     // Where the picture lies in the canvas (widget pixels) and at what scale (widget
     // pixels per picture pixel); the picture widget sets it after each fit.
     void setPictureGeometry(double scale, const QRectF& displayRect);
@@ -136,6 +141,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The editor opens over text, which the session now edits.
+    void openEditor(LmText* text);
+    // The session's edit of text ends: what the editor holds becomes the text's.
+    void commitEditor();
     // Closes the editor without committing what it holds.
     void closeEditor();
     bool hasPicture() const;
@@ -145,11 +154,11 @@ private:
     // Asks for the repaint of picture rect r, in picture pixels.
     void updatePictureRect(const QRectF& r);
 
+    LmAnnotationSession* annotations = nullptr;
+    // The session's, kept at hand.
     LmAnnotationDocument* doc = nullptr;
     LmAnnotationEditor* edits = nullptr;
     LmCanvasGesture* gesture = nullptr;
-    double pictureScale = 1.0; // widget pixels per picture pixel
-    QRectF pictureRect;        // where the picture lies in the canvas, widget pixels
     LmTextEditPanel* editor = nullptr;
     QMenu* contextMenu = nullptr;
 };

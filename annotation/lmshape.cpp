@@ -164,22 +164,46 @@ void LmShape::paintShapeMark(QPainter& painter)
     paintHandles(painter, pts);
 }
 
+QFont LmShape::labelFont()
+{
+    QFont font;
+    font.setPixelSize(qMax(1, toInt(kLabelFontSize / screen2img())));
+    return font;
+}
+
+void LmShape::placeLabelLines(int n, const QFontMetrics& metrics)
+{
+    const double pitch = kLabelLinePitch * metrics.height();
+    const QPointF root = labelRoot() + labelOffset;
+    const int w = toInt(kLabelWidth / screen2img());
+    labelRect = QRectF(toInt(root.x() - w / 2), toInt(root.y() - n * pitch - tolerance()), w,
+                       toInt(n * pitch));
+}
+
+bool LmShape::placeLabel()
+{
+    if (!selected || !showLabel)
+        return false;
+    const QStringList lines = labelStringList();
+    if (lines.isEmpty())
+        return false;
+    placeLabelLines(lines.size(), QFontMetrics(labelFont()));
+    return true;
+}
+
 void LmShape::paintShapeLabel(QPainter& painter)
 {
     const QStringList lines = labelStringList();
     if (lines.isEmpty())
         return;
 
-    QFont font;
-    font.setPixelSize(qMax(1, toInt(kLabelFontSize / screen2img())));
+    const QFont font = labelFont();
     const QFontMetrics metrics(font);
+    const int n = lines.size();
+    placeLabelLines(n, metrics);
     const double pitch = kLabelLinePitch * metrics.height();
     const QPointF root = labelRoot() + labelOffset;
-    const int n = lines.size();
-    const int w = toInt(kLabelWidth / screen2img());
     const double t = tolerance();
-    labelRect = QRectF(toInt(root.x() - w / 2), toInt(root.y() - n * pitch - t), w,
-                       toInt(n * pitch));
 
     painter.save();
     painter.setPen(Qt::transparent);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
+class QFontMetrics;
 class QPainter;
 class QPainterPath;
 
@@ -40,6 +42,9 @@ public:
 
     // The one painting entry of the canvas and the burner.
     void paintShape(QPainter& painter);
+    // Where a shown measurement label lies (labelRect), as painting it places it; false,
+    // leaving labelRect alone, when the shape shows no label now.
+    bool placeLabel();
     void backupPts();
     void setPts(const QList<QPointF>& pts);
     QPointF getPt(int index) const;
@@ -95,6 +100,10 @@ protected:
     static double screen2img();
 
 private:
+    static QFont labelFont();
+    // labelRect for a label of n lines.
+    void placeLabelLines(int n, const QFontMetrics& metrics);
+
     LmShape(const LmShape&) = delete;
     LmShape& operator=(const LmShape&) = delete;
 };

@@ -7,12 +7,11 @@ class LmAnnotationDocument;
 class LmMeasureWidget;
 class LmShape;
 
-// Base of the canvas's undo commands: each changes one shape of a document through the
-// document's undo-side setters.
+// Base of the annotation undo commands: each changes one shape of a document through the
+// document's undo-side setters. Only LmAnnotationEditor makes them.
 //
-// Where these differ from commands that call the canvas and own nothing: they act on the
-// canvas's document, not on the widget (the constructors that take a canvas only look its
-// document up), so the model can be edited and tested without a widget; and the steps
+// They act on a document, not on a widget (the constructors that take a canvas only look
+// its document up), so the model can be edited and tested without a widget; and the steps
 // that take a shape off the list own it (a done CommandRemoveShape, an undone
 // CommandAddShape) and delete it with themselves, so a shape is freed exactly once, by
 // whoever holds it last.

@@ -1,6 +1,6 @@
 #include "picture/lmmimagewidget.h"
 
-#include "annotation/lmmeasurebuffer.h"
+#include "annotation/lmannotationsession.h"
 #include "annotation/lmmeasurewidget.h"
 #include "picture/lmimagewriter.h"
 
@@ -169,10 +169,7 @@ void LmMImageWidget::setInitSize()
         return;
     measureWidget->setPictureGeometry(
         scale, QRectF(offsetX, offsetY, drawSize.width(), drawSize.height()));
-    LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-    buffer.imgW = image.width();
-    buffer.imgH = image.height();
-    buffer.setScreen2img(scale);
+    measureWidget->session()->setPicture(image.size(), scale);
 }
 
 bool LmMImageWidget::saveCurrentImage(const QString& path)

@@ -220,8 +220,8 @@ bool isAllowedRoomEdge(const QString& from, const QString& to)
     if (from.section(QLatin1Char('/'), 0, -2) != QLatin1String("annotation"))
         return false;
     const QString name = from.section(QLatin1Char('/'), -1);
-    // The undo commands keep constructors that take a canvas, which only look up its
-    // document; the canvas's editor makes the commands.
+    // The undo commands' constructors that take a canvas only look its document up; the
+    // canvas reaches the commands through its editor, the one that makes them.
     if ((name.startsWith(QLatin1String("command")) || name == QLatin1String("lmundocommand"))
         && to == QLatin1String("annotation/lmmeasurewidget"))
         return true;

@@ -3,23 +3,23 @@
 
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmannotationeditor.h"
+#include "annotation/lmannotationsession.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcanvasgesture.h"
-#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmtext.h"
+#include "scripttesthelpers.h"
 
-#include <QImage>
-#include <QPainter>
+#include <QSize>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <functional>
 
-// A document edited without any widget, through the editor and the gesture the canvas
-// uses; the named operations are those of the canvas, so one check runs on either. The
-// mouse acts on the same picture as CanvasWindow's, at the same whole widget pixels.
+// The canvas's annotation session alone, without any widget; the named operations are
+// those of the canvas, so one check runs on either. The mouse acts on the same picture as
+// CanvasWindow's, at the same whole widget pixels.
 struct DocumentEditor
 {
     static constexpr int kPictureW = 1600;
@@ -28,16 +28,8 @@ struct DocumentEditor
 
     DocumentEditor()
     {
-        LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-        buffer.imgW = kPictureW;
-        buffer.imgH = kPictureH;
-        buffer.setScreen2img(kScale);
-        // What the canvas's text editor does to the shape; without a widget nothing is
-        // typed, so closing it steps nothing.
-        gesture.setTextEditHooks([this] { textEdit(true); }, [this] { textEdit(false); });
-        editor.setTextEditEnd([this] { textEdit(false); });
-        QObject::connect(&doc, &LmAnnotationDocument::listAboutToChange, &doc,
-                         [this] { textEdit(false); });
+        session.setPicture(QSize(kPictureW, kPictureH), kScale);
+        session.setPictureGeometry(kScale, QRectF(100, 50, kPictureW * kScale, kPictureH * kScale));
     }
 
     DocumentEditor& target() { return *this; }
@@ -67,54 +59,40 @@ struct DocumentEditor
     void setPening(bool on) { editor.setPening(on); }
     void setSelection(bool on) { editor.setSelection(on); }
 
-    void textEdit(bool on)
-    {
-        LmShape* s = curShape();
-        if (s && s->shapeType == eShapeText)
-            static_cast<LmText*>(s)->editing = on;
-    }
-
     // Where the canvas's mouse acts for picture point p: at the whole widget pixel nearest
     // to it, mapped back.
-    static QPointF onPicture(const QPointF& p)
+    QPointF onPicture(const QPointF& p) const
     {
-        const QPoint at = (QPointF(100, 50) + p * kScale).toPoint();
-        const double x = qBound(0.0, at.x() - 100.0, kPictureW * kScale);
-        const double y = qBound(0.0, at.y() - 50.0, kPictureH * kScale);
-        return QPointF(x / kScale, y / kScale);
+        return session.toPicture((session.displayRect().topLeft() + p * session.scale()).toPoint());
     }
-    // As the canvas repaints after each event: painting places the measurement labels.
-    void paint()
-    {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        if (pen())
-            pen()->paintShape(painter);
-        for (LmShape* shape : shapes())
-            shape->paintShape(painter);
-        border()->paintShape(painter);
-        if (selection())
-            selection()->paintShape(painter);
-    }
+    // As the canvas repaints after each event, which places the measurement labels.
     void press(const QPointF& p, Qt::MouseButton b = Qt::LeftButton)
     {
         held |= b;
         gesture.press(onPicture(p), b, held);
-        paint();
+        session.placeLabels();
     }
     void move(const QPointF& p)
     {
         gesture.move(onPicture(p), held);
-        paint();
+        session.placeLabels();
     }
     void release(const QPointF&, Qt::MouseButton b = Qt::LeftButton)
     {
         held &= ~Qt::MouseButtons(b);
         gesture.release(held);
-        paint();
+        session.placeLabels();
+    }
+    void click(const QPointF& p)
+    {
+        press(p);
+        release(p);
     }
     // The release went to someone else.
-    void loseRelease(Qt::MouseButton b = Qt::LeftButton) { held &= ~Qt::MouseButtons(b); }
+    void loseRelease(const QPointF&, Qt::MouseButton b = Qt::LeftButton)
+    {
+        held &= ~Qt::MouseButtons(b);
+    }
     void drag(const QPointF& from, const QPointF& to, int steps = 4)
     {
         press(from);
@@ -122,101 +100,33 @@ struct DocumentEditor
             move(from + (to - from) * (double(i) / steps));
         release(to);
     }
-
-    // The steps of CanvasWindow::run that need no widget: all but typing into the text
-    // editor, copying, and keys other than Backspace, undo and redo.
-    static bool canRun(const QString& script)
+    void key(const QKeySequence& seq)
     {
-        static const QStringList widgetOnly = {"type", "copy"};
-        static const QStringList keys = {"Backspace", "Ctrl+Z", "Ctrl+Shift+Z"};
-        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
-            const QStringList t = step.simplified().split(' ');
-            if (widgetOnly.contains(t.at(0)) || (t.at(0) == "key" && !keys.contains(t.value(1))))
-                return false;
-        }
-        return true;
+        const QList<QKeySequence>& keys = widgetFreeKeys();
+        if (seq == keys.at(0))
+            editor.removeCurrent();
+        else if (seq == keys.at(1))
+            undo();
+        else if (seq == keys.at(2))
+            redo();
+        else
+            QFAIL(qPrintable("not a key for the session alone: " + seq.toString()));
     }
+    void type(const QString&) { QFAIL("no text editor without a widget"); }
+    void copy() { QFAIL("no clipboard copy without a widget"); }
+    void paste(const QImage& image) { editor.paste(image); }
+    void placeLabels() { session.placeLabels(); }
+    void endTextEdit() { session.endTextEdit(); }
 
     void run(const QString& script, const std::function<void()>& afterStep = {})
     {
-        static const QHash<QString, eShapeType> kinds = {
-            {"line", eShapeLine},       {"arrow", eShapeArrow},   {"circle", eShapeCircle},
-            {"square", eShapeSquare},   {"rect", eShapeRect},     {"triangle", eShapeTriangle},
-            {"pentagon", eShapePentagon}, {"star", eShapeStar},   {"ellipse", eShapeEllipse},
-            {"roundrect", eShapeRoundRect}, {"text", eShapeText}, {"stamp", eShapeStamp}};
-        for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
-            const QStringList t = step.simplified().split(' ');
-            const QString& op = t.at(0);
-            auto num = [&t](int i) { return t.value(i).toDouble(); };
-            const QPointF at(num(1), num(2));
-            const Qt::MouseButton button = t.value(3) == "middle" ? Qt::MiddleButton
-                                           : t.value(3) == "right" ? Qt::RightButton
-                                                                   : Qt::LeftButton;
-            if (op == "new") {
-                QVERIFY2(kinds.contains(t.value(1)), qPrintable(step));
-                createShape(kinds.value(t.value(1)), nullptr);
-            } else if (op == "pen") {
-                setPening(t.value(1) == "on");
-            } else if (op == "sel") {
-                setSelection(t.value(1) == "on");
-            } else if (op == "cur") {
-                setCurShape(shapes().at(t.value(1).toInt()));
-            } else if (op == "none") {
-                setCurShape(nullptr);
-            } else if (op == "click") {
-                press(at);
-                release(at);
-            } else if (op == "press") {
-                press(at, button);
-            } else if (op == "move") {
-                move(at);
-            } else if (op == "release") {
-                release(at, button);
-            } else if (op == "lose") {
-                loseRelease(button);
-            } else if (op == "drag") {
-                drag(at, {num(3), num(4)});
-            } else if (op == "bs" || (op == "key" && t.value(1) == "Backspace")) {
-                editor.removeCurrent();
-            } else if (op == "undo" || (op == "key" && t.value(1) == "Ctrl+Z")) {
-                undo();
-            } else if (op == "redo" || (op == "key" && t.value(1) == "Ctrl+Shift+Z")) {
-                redo();
-            } else if (op == "color") {
-                setColor(QColor(t.value(1)));
-            } else if (op == "style") {
-                setLineStyle(t.value(1).toInt());
-            } else if (op == "width") {
-                setLineWidth(t.value(1).toInt());
-            } else if (op == "family") {
-                setFontFamily(t.value(1).toInt());
-            } else if (op == "size") {
-                setFontSize(t.value(1).toInt());
-            } else if (op == "border") {
-                setBorder(t.value(1).toInt());
-            } else if (op == "label") {
-                setLabelOffset(at);
-            } else if (op == "paste") {
-                QImage image(t.value(1).toInt(), t.value(2).toInt(), QImage::Format_RGB32);
-                image.fill(QColor(20, 120, 220));
-                editor.paste(image);
-            } else if (op == "show") {
-                QVERIFY2(curShape(), qPrintable(step));
-                curShape()->showLabel = true;
-                paint();
-            } else if (op == "edit" && t.value(1) == "off") {
-                textEdit(false);
-            } else {
-                QFAIL(qPrintable("not a step for the model alone: " + step));
-            }
-            if (afterStep)
-                afterStep();
-        }
+        runScript(*this, script, afterStep);
     }
 
-    LmAnnotationDocument doc;
-    LmAnnotationEditor editor{&doc};
-    LmCanvasGesture gesture{&editor};
+    LmAnnotationSession session;
+    LmAnnotationDocument& doc = *session.document();
+    LmAnnotationEditor& editor = *session.editor();
+    LmCanvasGesture& gesture = *session.gesture();
     Qt::MouseButtons held;
 };
 

@@ -75,7 +75,7 @@ void tst_LmCanvasGesture::sameHistoryBothWays()
         if (!labelDrag.isNull()) {
             // At a whole widget pixel inside the label.
             const QPointF grip =
-                DocumentEditor::onPicture(annotations.target().curShape()->labelRect.center());
+                annotations.onPicture(annotations.target().curShape()->labelRect.center());
             annotations.run(QStringLiteral("drag %1 %2 %3 %4")
                                 .arg(grip.x()).arg(grip.y())
                                 .arg(grip.x() + labelDrag.x()).arg(grip.y() + labelDrag.y()));

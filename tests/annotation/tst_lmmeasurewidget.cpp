@@ -7,6 +7,7 @@
 #include "annotation/lmcircle.h"
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmimagerect.h"
+#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmrect.h"
 #include "annotation/lmselection.h"

@@ -1,6 +1,8 @@
 #include "canvastesthelpers.h"
 
 #include "annotation/commandsettext.h"
+#include "annotation/lmmeasurebuffer.h"
+#include "annotation/lmshapefactory.h"
 #include "annotation/lmtext.h"
 #include "annotation/lmtexteditpanel.h"
 #include "core/globals.h"
@@ -115,6 +117,7 @@ private slots:
     void typeThenClickOutside();
     void clickOutsideWithoutTyping();
     void emptyTextGivesEmptyEditor();
+    void listChangeClosesWithoutStep();
     void markupStaysAsTyped_data();
     void markupStaysAsTyped();
     void undoWhileEditing();
@@ -191,6 +194,22 @@ void tst_LmTextEditPanel::emptyTextGivesEmptyEditor()
     w.click({800, 600});
     QVERIFY(w.canvas.editPanel());
     QVERIFY(w.canvas.editPanel()->toPlainText().isEmpty());
+}
+
+// A shape listed outside the editor (as a step's redo does) closes the editor; what it
+// held is no step.
+void tst_LmTextEditPanel::listChangeClosesWithoutStep()
+{
+    CanvasWindow w;
+    w.canvas.createShape(eShapeText, nullptr);
+    w.run(QStringLiteral("click 800 600; type typed"));
+    QVERIFY(w.canvas.editPanel());
+    auto* text = static_cast<LmText*>(w.canvas.curShape());
+    w.canvas._addShape(LmShapeFactory::createShape(eShapeCircle, nullptr));
+    QVERIFY(!w.canvas.editPanel());
+    QVERIFY(!text->editing);
+    QVERIFY(text->text.isEmpty());
+    QCOMPARE(w.canvas.undoStack()->count(), 1);
 }
 
 void tst_LmTextEditPanel::markupStaysAsTyped_data()

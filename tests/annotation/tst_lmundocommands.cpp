@@ -128,7 +128,7 @@ void tst_LmUndoCommands::history_data()
     // Every row runs on the canvas; those that need no mouse and no keys on the model too.
     const auto row = [](const char* name, const QString& script, int kinds) {
         QTest::newRow(name) << false << script << kinds;
-        if (DocumentEditor::canRun(script))
+        if (widgetFreeScript(script))
             QTest::newRow(qPrintable(QStringLiteral("model: ") + name)) << true << script << kinds;
     };
     row("every command kind",

@@ -9,15 +9,14 @@
 #include "annotation/commandaddshape.h"
 #include "annotation/lmannotationdocument.h"
 #include "annotation/lmannotationeditor.h"
+#include "annotation/lmannotationsession.h"
 #include "annotation/lmborder.h"
 #include "annotation/lmcanvasgesture.h"
 #include "annotation/lmimagerect.h"
-#include "annotation/lmmeasurebuffer.h"
 #include "annotation/lmpen.h"
 #include "annotation/lmselection.h"
 #include "annotation/lmshape.h"
 #include "annotation/lmshapefactory.h"
-#include "annotation/lmtext.h"
 #include "annotation/lmundocommand.h"
 #include "core/lmfont.h"
 
@@ -25,7 +24,7 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <QSize>
 #include <QUndoStack>
 
 #include <cmath>
@@ -97,34 +96,7 @@ QByteArray snapshot(const LmAnnotationDocument& doc)
 
 struct Session
 {
-    Session()
-    {
-        gesture.setTextEditHooks([this] { textEdit(true); }, [this] { textEdit(false); });
-        editor.setTextEditEnd([this] { textEdit(false); });
-        QObject::connect(&doc, &LmAnnotationDocument::listAboutToChange, &doc,
-                         [this] { textEdit(false); });
-    }
-
-    void textEdit(bool on)
-    {
-        LmShape* s = doc.curShape();
-        if (s && s->shapeType == eShapeText)
-            static_cast<LmText*>(s)->editing = on;
-    }
-
-    // Painting places the measurement labels, as the canvas's repaint does.
-    void paint()
-    {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        if (doc.stroke())
-            doc.stroke()->paintShape(painter);
-        for (LmShape* shape : doc.shapes())
-            shape->paintShape(painter);
-        doc.border()->paintShape(painter);
-        if (doc.selection())
-            doc.selection()->paintShape(painter);
-    }
+    Session() { annotations.setPicture(QSize(kPictureW, kPictureH), 0.5); }
 
     // Every shape alive now that a stray call may name: owned here, named by a step, or
     // a stranger of the fuzzer's.
@@ -180,9 +152,11 @@ struct Session
     void checkInvariants() const;
     void checkHistory();
 
-    LmAnnotationDocument doc;
-    LmAnnotationEditor editor{&doc};
-    LmCanvasGesture gesture{&editor};
+    // The canvas's session; placing its labels after each event stands for the repaint.
+    LmAnnotationSession annotations;
+    LmAnnotationDocument& doc = *annotations.document();
+    LmAnnotationEditor& editor = *annotations.editor();
+    LmCanvasGesture& gesture = *annotations.gesture();
     Qt::MouseButtons held;
     std::vector<std::unique_ptr<LmShape>> strangers;
 };
@@ -268,7 +242,7 @@ void Session::pageOp(Bytes& in)
         editor.clearFocus();
         break;
     case 17:
-        textEdit(false);
+        annotations.endTextEdit();
         break;
     case 18:
         if (LmShape* cur = doc.curShape()) {
@@ -401,10 +375,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     LmFont::instance().initFonts();
-    LmMeasureBuffer& buffer = LmMeasureBuffer::instance();
-    buffer.imgW = kPictureW;
-    buffer.imgH = kPictureH;
-    buffer.setScreen2img(0.5);
     return 0;
 }
 
@@ -418,7 +388,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             session.strayOp(in);
         else
             session.pageOp(in);
-        session.paint();
+        session.annotations.placeLabels();
         session.checkInvariants();
     }
     session.checkHistory();
