@@ -3,6 +3,8 @@
 
 #include "annotation/lmshapetypes.h"
 #include "picture/lmdisplaychoosers.h"
+#include "picture/lmdisplaysavesession.h"
+#include "picture/lmdisplaytoolcontroller.h"
 #include "picture/taglm_finfo.h"
 
 #include <QDateTime>
@@ -32,9 +34,10 @@ class QVBoxLayout;
 // The picture view: one picture (live camera frames, or one saved picture) with the
 // annotation canvas over it, the tool bar above, the side column with the adjustment
 // and tool panels, and SAVE and CANCEL below. The view is frozen exactly while SAVE is
-// shown; a frozen live view drops the camera's frames. The choosers live in
-// LmDisplayChoosers, saving, printing and copying in LmPictureExport; the view lays them
-// out and dispatches the tool bar's acts.
+// shown; a frozen live view drops the camera's frames. The view lays out and wires the
+// parts that do the work: the tools in LmDisplayToolController, the choosers in
+// LmDisplayChoosers, the frozen state and the save in LmDisplaySaveSession, printing and
+// copying in LmPictureExport.
 class LmDisplayWidget : public QWidget
 {
     Q_OBJECT
@@ -58,7 +61,7 @@ public:
     void setBtnsEnable(const bool& on);
     bool isFrozen() const;
     // When the shown picture was frozen; invalid while live. A saved picture was taken then.
-    QDateTime frozenAt() const { return frozenTime; }
+    QDateTime frozenAt() const { return saving->frozenAt(); }
     void setCurActiveWidget(QWidget* w);
     void printImage();
     QPushButton* toolBtn(const QString& icon, const QString& text);
@@ -118,11 +121,6 @@ public slots:
 public:
     bool live = false;
     QLabel* captionLabel = nullptr;
-    // A failed save shows in the caption, with its reason, until the next action; the
-    // page's caption then comes back.
-    bool saveFailureShown = false;
-    QString captionBeforeFailure;
-    QString saveFailureText;
     LmMImageWidget* imageWidget = nullptr;
     QString imagePath;
     LmMeasureBar* measureBar = nullptr;
@@ -151,25 +149,27 @@ public:
     // The comparison column inside imageLayout; null while no comparison is shown.
     QVBoxLayout* compareLayout() const { return chooserSet->compareLayout(); }
 
-private:
-    QDateTime frozenTime;
+    // What the tool bar, the selection and the property panel do, and the save.
+    LmDisplayToolController& tools() const { return *toolController; }
+    LmDisplaySaveSession& saveSession() const { return *saving; }
 
-    void freeze();
-    void unfreeze();
+private:
+    void buildLayout(PanelBuilder buildAdjustPanel);
+    void wireTools();
     void removeActiveWidget();
-    // Puts a chooser into the tool panel under the title of titleId.
-    void showChooser(QWidget* chooser, const char* titleId);
-    // Shows the property panel with the sub-panels that apply.
-    void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
-    // What the choosers ask for: a new shape with the property panel's values, a new
-    // sticker, a frame pattern.
+    // Puts a chooser into the tool panel under its title.
+    void showChooser(LmDisplayToolController::Chooser which);
+    // Primes the property panel and shows it with the sub-panels that apply.
+    void showProperties(const LmDisplayToolController::Properties& shown);
     void addChosenShape(eShapeType kind);
-    void addChosenStamp(const QString& path);
-    void setChosenBorder(int pattern);
-    void showSaveFailure(const char* textId);
-    void clearSaveFailure();
+    // The chooser thumbnail that sent the press being handled.
+    LmThumbImage* clickedThumb() const;
+    // The next action ends a failed save's caption.
+    void endSaveFailure();
 
     std::unique_ptr<LmDisplayChoosers> chooserSet;
+    std::unique_ptr<LmDisplayToolController> toolController;
+    std::unique_ptr<LmDisplaySaveSession> saving;
 };
 
 #endif
