@@ -29,6 +29,15 @@ namespace {
 
 constexpr int kSideWidth = 330;
 
+// A box layout without margins whose items stand spacing apart.
+template <class Box>
+Box* tightBox(Box* box, int spacing)
+{
+    box->setSpacing(spacing);
+    box->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
 } // namespace
 
 LmDisplayWidget::LmDisplayWidget(bool live, QWidget* parent, PanelBuilder buildAdjustPanel)
@@ -68,15 +77,11 @@ void LmDisplayWidget::buildLayout(PanelBuilder buildAdjustPanel)
     captionLabel->setFixedHeight(lmScaled(30));
     captionLabel->setFont(LmFont::instance().getFont(eFontQuicksandSemiBold, eFontLeval1, 0));
 
-    auto* mainColumn = new QVBoxLayout;
-    mainColumn->setSpacing(0);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
+    auto* mainColumn = tightBox(new QVBoxLayout, 0);
     mainColumn->addWidget(imageWidget);
     mainColumn->addWidget(captionLabel, 0, Qt::AlignHCenter);
 
-    imageLayout = new QHBoxLayout;
-    imageLayout->setSpacing(lmScaled(10));
-    imageLayout->setContentsMargins(0, 0, 0, 0);
+    imageLayout = tightBox(new QHBoxLayout, lmScaled(10));
     imageLayout->addLayout(mainColumn, 1);
 
     const MapLoader& texts = MapLoader::instance();
@@ -87,17 +92,13 @@ void LmDisplayWidget::buildLayout(PanelBuilder buildAdjustPanel)
 
     auto* buttonRow = new QWidget(this);
     buttonRow->setFixedHeight(lmScaled(45));
-    auto* buttonLayout = new QHBoxLayout(buttonRow);
-    buttonLayout->setSpacing(lmScaled(10));
-    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    auto* buttonLayout = tightBox(new QHBoxLayout(buttonRow), lmScaled(10));
     buttonLayout->addStretch(1);
     buttonLayout->addWidget(cancelBtn);
     buttonLayout->addWidget(saveBtn);
     buttonLayout->addStretch(1);
 
-    auto* centreColumn = new QVBoxLayout;
-    centreColumn->setSpacing(lmScaled(10));
-    centreColumn->setContentsMargins(0, 0, 0, 0);
+    auto* centreColumn = tightBox(new QVBoxLayout, lmScaled(10));
     centreColumn->addWidget(measureBar);
     centreColumn->addLayout(imageLayout);
     centreColumn->addWidget(buttonRow);
@@ -322,23 +323,6 @@ void LmDisplayWidget::onCanUndoChanged(bool canUndo)
 
 void LmDisplayWidget::onCanRedoChanged(bool canRedo) { measureBar->setCanRedo(canRedo); }
 QImage LmDisplayWidget::annotatedImage() const { return LmPictureExport::annotated(*imageWidget); }
-QString LmDisplayWidget::pictureFolder() { return LmPictureExport::pictureFolder(); }
-QString LmDisplayWidget::suggestedName() { return LmPictureExport::suggestedName(); }
-
-QString LmDisplayWidget::withDefaultSuffix(const QString& name)
-{
-    return LmPictureExport::withDefaultSuffix(name);
-}
-
-QRectF LmDisplayWidget::printRect(const QSizeF& page, const QSizeF& picture)
-{
-    return LmPictureExport::printRect(page, picture);
-}
-
-void LmDisplayWidget::paintPage(QPrinter* printer, const QImage& picture)
-{
-    LmPictureExport::paintPage(printer, picture);
-}
 
 void LmDisplayWidget::endSaveFailure() { saving->endFailure(captionLabel->text()); }
 

@@ -5,6 +5,7 @@
 #include "picture/lmdisplaychoosers.h"
 #include "picture/lmdisplaysavesession.h"
 #include "picture/lmdisplaytoolcontroller.h"
+#include "picture/lmpictureexport.h"
 #include "picture/taglm_finfo.h"
 
 #include <QDateTime>
@@ -82,15 +83,18 @@ public:
     // The picture with the annotations burned in, as it is saved, printed and copied.
     QImage annotatedImage() const;
     // The folder and the name the live save proposes.
-    static QString pictureFolder();
-    static QString suggestedName();
+    static QString pictureFolder() { return LmPictureExport::pictureFolder(); }
+    static QString suggestedName() { return LmPictureExport::suggestedName(); }
     // A name from the save dialog: one without a suffix is a JPEG.
-    static QString withDefaultSuffix(const QString& name);
+    static QString withDefaultSuffix(const QString& name) { return LmPictureExport::withDefaultSuffix(name); }
     // Where a picture of size picture lies on a page of size page: as large as fits,
     // centred, aspect kept.
-    static QRectF printRect(const QSizeF& page, const QSizeF& picture);
+    static QRectF printRect(const QSizeF& page, const QSizeF& picture)
+    {
+        return LmPictureExport::printRect(page, picture);
+    }
     // Paints picture onto one page of printer.
-    static void paintPage(QPrinter* printer, const QImage& picture);
+    static void paintPage(QPrinter* printer, const QImage& picture) { LmPictureExport::paintPage(printer, picture); }
 
     // Asks for the live save's file name; empty means cancelled. Tests replace it; by
     // default it is the save dialog.

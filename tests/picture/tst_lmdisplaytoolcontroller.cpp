@@ -94,16 +94,21 @@ void tst_LmDisplayToolController::acts_data()
     QTest::addColumn<QStringList>("heard");
     const QString freeze = QStringLiteral("freeze");
     const QStringList shapeTool{freeze, "chooser Shape", "properties CSW-"};
-    QTest::newRow("line") << 0 << true << int(eShapeLine) << QStringList{freeze, "check -1", "no chooser 'LINE'", "properties CSW-"};
-    QTest::newRow("arrow") << 1 << false << int(eShapeArrow) << QStringList{freeze, "check -1", "no chooser 'ARROW'", "properties CSW-"};
+    QTest::newRow("line") << 0 << true << int(eShapeLine)
+        << QStringList{freeze, "check -1", "no chooser 'LINE'", "properties CSW-"};
+    QTest::newRow("arrow") << 1 << false << int(eShapeArrow)
+        << QStringList{freeze, "check -1", "no chooser 'ARROW'", "properties CSW-"};
     QTest::newRow("shape on") << 2 << true << -1 << shapeTool;
     QTest::newRow("shape off") << 2 << false << -1 << QStringList{freeze};
-    QTest::newRow("text") << 3 << true << int(eShapeText) << QStringList{freeze, "check -1", "no chooser 'TEXT'", "properties C--F"};
-    QTest::newRow("pen on") << 4 << true << int(eShapePen) << QStringList{freeze, "no chooser 'PEN'", "properties CSW-"};
+    QTest::newRow("text") << 3 << true << int(eShapeText)
+        << QStringList{freeze, "check -1", "no chooser 'TEXT'", "properties C--F"};
+    QTest::newRow("pen on") << 4 << true << int(eShapePen)
+        << QStringList{freeze, "no chooser 'PEN'", "properties CSW-"};
     QTest::newRow("pen off") << 4 << false << -1 << QStringList{freeze};
     QTest::newRow("sticker on") << 5 << true << -1 << QStringList{freeze, "no properties", "chooser Stamp"};
     QTest::newRow("sticker off") << 5 << false << -1 << QStringList{freeze};
-    QTest::newRow("border on") << 6 << true << int(eShapeBorder) << QStringList{freeze, "check 6", "chooser Border", "properties C-W-"};
+    QTest::newRow("border on") << 6 << true << int(eShapeBorder)
+        << QStringList{freeze, "check 6", "chooser Border", "properties C-W-"};
     QTest::newRow("border off") << 6 << false << -1 << QStringList{freeze};
     QTest::newRow("select on") << 7 << true << int(eShapeSelection) << QStringList{freeze, "check 7"};
     QTest::newRow("select off") << 7 << false << -1 << QStringList{freeze};
@@ -155,12 +160,17 @@ void tst_LmDisplayToolController::selection_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("heard");
-    QTest::newRow("circle") << int(eShapeCircle) << QStringList{"check 2", "chooser Shape", "properties CSW-"};
-    QTest::newRow("round rect") << int(eShapeRoundRect) << QStringList{"check 2", "chooser Shape", "properties CSW-"};
+    QTest::newRow("circle") << int(eShapeCircle)
+        << QStringList{"check 2", "chooser Shape", "properties CSW-"};
+    QTest::newRow("round rect") << int(eShapeRoundRect)
+        << QStringList{"check 2", "chooser Shape", "properties CSW-"};
     QTest::newRow("sticker") << int(eShapeStamp) << QStringList{"check 5", "no properties", "chooser Stamp"};
-    QTest::newRow("line") << int(eShapeLine) << QStringList{"check -1", "no chooser 'LINE'", "properties CSW-"};
-    QTest::newRow("text") << int(eShapeText) << QStringList{"check -1", "no chooser 'TEXT'", "properties C--F"};
-    QTest::newRow("frame") << int(eShapeBorder) << QStringList{"check 6", "chooser Border", "properties C-W-"};
+    QTest::newRow("line") << int(eShapeLine)
+        << QStringList{"check -1", "no chooser 'LINE'", "properties CSW-"};
+    QTest::newRow("text") << int(eShapeText)
+        << QStringList{"check -1", "no chooser 'TEXT'", "properties C--F"};
+    QTest::newRow("frame") << int(eShapeBorder)
+        << QStringList{"check 6", "chooser Border", "properties C-W-"};
     QTest::newRow("region") << int(eShapeSelection) << QStringList{"check 7"};
     QTest::newRow("none") << -1 << QStringList{"no properties", "check -1", "no chooser ''"};
 }
