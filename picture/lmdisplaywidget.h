@@ -153,9 +153,8 @@ public:
     // The comparison column inside imageLayout; null while no comparison is shown.
     QVBoxLayout* compareLayout() const { return chooserSet->compareLayout(); }
 
-    // What the tool bar, the selection and the property panel do, and the save.
+    // What the tool bar, the selection and the property panel do.
     LmDisplayToolController& tools() const { return *toolController; }
-    LmDisplaySaveSession& saveSession() const { return *saving; }
 
 private:
     void buildLayout(PanelBuilder buildAdjustPanel);
