@@ -4,6 +4,9 @@
 #include "annotation/lmshapetypes.h"
 #include "core/taglm_finfo.h"
 #include "picture/lmdisplaychoosers.h"
+#include "picture/lmdisplaysavesession.h"
+#include "picture/lmdisplaytoolcontroller.h"
+#include "picture/lmpictureexport.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -32,9 +35,10 @@ class QVBoxLayout;
 // The picture view: one picture (live camera frames, or one saved picture) with the
 // annotation canvas over it, the tool bar above, the side column with the adjustment
 // and tool panels, and SAVE and CANCEL below. The view is frozen exactly while SAVE is
-// shown; a frozen live view drops the camera's frames. The choosers live in
-// LmDisplayChoosers, saving, printing and copying in LmPictureExport; the view lays them
-// out and dispatches the tool bar's acts.
+// shown; a frozen live view drops the camera's frames. The view lays out and wires the
+// parts that do the work: the tools in LmDisplayToolController, the choosers in
+// LmDisplayChoosers, the frozen state and the save in LmDisplaySaveSession, printing and
+// copying in LmPictureExport.
 class LmDisplayWidget : public QWidget
 {
     Q_OBJECT
@@ -58,7 +62,7 @@ public:
     void setBtnsEnable(const bool& on);
     bool isFrozen() const;
     // When the shown picture was frozen; invalid while live. A saved picture was taken then.
-    QDateTime frozenAt() const { return frozenTime; }
+    QDateTime frozenAt() const { return saving->frozenAt(); }
     void setCurActiveWidget(QWidget* w);
     void printImage();
     QPushButton* toolBtn(const QString& icon, const QString& text);
@@ -79,15 +83,18 @@ public:
     // The picture with the annotations burned in, as it is saved, printed and copied.
     QImage annotatedImage() const;
     // The folder and the name the live save proposes.
-    static QString pictureFolder();
-    static QString suggestedName();
+    static QString pictureFolder() { return LmPictureExport::pictureFolder(); }
+    static QString suggestedName() { return LmPictureExport::suggestedName(); }
     // A name from the save dialog: one without a suffix is a JPEG.
-    static QString withDefaultSuffix(const QString& name);
+    static QString withDefaultSuffix(const QString& name) { return LmPictureExport::withDefaultSuffix(name); }
     // Where a picture of size picture lies on a page of size page: as large as fits,
     // centred, aspect kept.
-    static QRectF printRect(const QSizeF& page, const QSizeF& picture);
+    static QRectF printRect(const QSizeF& page, const QSizeF& picture)
+    {
+        return LmPictureExport::printRect(page, picture);
+    }
     // Paints picture onto one page of printer.
-    static void paintPage(QPrinter* printer, const QImage& picture);
+    static void paintPage(QPrinter* printer, const QImage& picture) { LmPictureExport::paintPage(printer, picture); }
 
     // Asks for the live save's file name; empty means cancelled. Tests replace it; by
     // default it is the save dialog.
@@ -118,11 +125,6 @@ public slots:
 public:
     bool live = false;
     QLabel* captionLabel = nullptr;
-    // A failed save shows in the caption, with its reason, until the next action; the
-    // page's caption then comes back.
-    bool saveFailureShown = false;
-    QString captionBeforeFailure;
-    QString saveFailureText;
     LmMImageWidget* imageWidget = nullptr;
     QString imagePath;
     LmMeasureBar* measureBar = nullptr;
@@ -151,25 +153,26 @@ public:
     // The comparison column inside imageLayout; null while no comparison is shown.
     QVBoxLayout* compareLayout() const { return chooserSet->compareLayout(); }
 
-private:
-    QDateTime frozenTime;
+    // What the tool bar, the selection and the property panel do.
+    LmDisplayToolController& tools() const { return *toolController; }
 
-    void freeze();
-    void unfreeze();
+private:
+    void buildLayout(PanelBuilder buildAdjustPanel);
+    void wireTools();
     void removeActiveWidget();
-    // Puts a chooser into the tool panel under the title of titleId.
-    void showChooser(QWidget* chooser, const char* titleId);
-    // Shows the property panel with the sub-panels that apply.
-    void showProperties(bool color, bool lineStyle, bool lineWidth, bool font);
-    // What the choosers ask for: a new shape with the property panel's values, a new
-    // sticker, a frame pattern.
+    // Puts a chooser into the tool panel under its title.
+    void showChooser(LmDisplayToolController::Chooser which);
+    // Primes the property panel and shows it with the sub-panels that apply.
+    void showProperties(const LmDisplayToolController::Properties& shown);
     void addChosenShape(eShapeType kind);
-    void addChosenStamp(const QString& path);
-    void setChosenBorder(int pattern);
-    void showSaveFailure(const char* textId);
-    void clearSaveFailure();
+    // The chooser thumbnail that sent the press being handled.
+    LmThumbImage* clickedThumb() const;
+    // The next action ends a failed save's caption.
+    void endSaveFailure();
 
     std::unique_ptr<LmDisplayChoosers> chooserSet;
+    std::unique_ptr<LmDisplayToolController> toolController;
+    std::unique_ptr<LmDisplaySaveSession> saving;
 };
 
 #endif

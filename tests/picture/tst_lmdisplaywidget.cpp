@@ -3,6 +3,7 @@
 #include "annotation/lmmeasurebar.h"
 #include "annotation/lmmeasurefontwidget.h"
 #include "annotation/lmmeasurelinestylewidget.h"
+#include "annotation/lmmeasurelinewidthwidget.h"
 #include "annotation/lmtoolbutton.h"
 #include "annotation/lmmeasurepropwidget.h"
 #include "annotation/lmmeasurewidget.h"
@@ -186,6 +187,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void checkedToolDropsSelectionSilently();
+    void borderToolShowsItselfOnce();
     void save_data();
     void save();
     void cancelledSaveKeepsEverything();
@@ -509,6 +511,36 @@ void tst_LmDisplayWidget::checkedToolDropsSelectionSilently()
     QVERIFY(!arrow->selected);
     QCOMPARE(selected.count(), 0);
     QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.stampWidget()));
+}
+
+// One press of the border tool selects the frame, and the view follows that selection
+// once: it never selects the frame again from there, which would show the tool twice.
+void tst_LmDisplayWidget::borderToolShowsItselfOnce()
+{
+    qRegisterMetaType<LmDisplayToolController::Properties>();
+    qRegisterMetaType<LmDisplayToolController::Chooser>();
+    LiveView v;
+    v.view.measureBar->enableMeasureBar(true);
+    LmMeasureWidget* canvas = v.canvas();
+    QSignalSpy selected(canvas, &LmMeasureWidget::shapeSelected);
+    QSignalSpy chooser(&v.view.tools(), &LmDisplayToolController::chooserShown);
+    QSignalSpy properties(&v.view.tools(), &LmDisplayToolController::propertiesShown);
+    for (int press = 1; press <= 2; ++press) {
+        QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActBorder), Qt::LeftButton);
+        QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::eActBorder));
+        QCOMPARE(canvas->curShape(), static_cast<LmShape*>(canvas->border()));
+        QCOMPARE(v.view.curActiveWidget, static_cast<QWidget*>(v.view.borderWidget()));
+        QVERIFY(v.view.propWidget->lineWidthWidget->isVisibleTo(&v.view));
+        QVERIFY(!v.view.propWidget->lineStyleWidget->isVisibleTo(&v.view));
+        QCOMPARE(selected.count(), press);
+        QCOMPARE(chooser.count(), press);
+        QCOMPARE(chooser.last().at(0).value<LmDisplayToolController::Chooser>(),
+                 LmDisplayToolController::Chooser::Border);
+        QCOMPARE(properties.count(), press);
+        // Off again: the chooser stays, the next press selects the frame anew.
+        QTest::mouseClick(v.view.measureBar->buttons.value(LmMeasureBar::eActBorder), Qt::LeftButton);
+        QCOMPARE(v.view.measureBar->curAct, int(LmMeasureBar::kNoAct));
+    }
 }
 
 void tst_LmDisplayWidget::save_data()
