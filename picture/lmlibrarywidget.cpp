@@ -7,6 +7,7 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpicturelister.h"
 #include "picture/lmpictureopener.h"
 #include "picture/lmthumbwidget.h"
 
@@ -22,10 +23,12 @@ LmLibraryWidget::LmLibraryWidget(QWidget* parent)
 {
     opener = new LmPictureOpener(this);
     connect(opener, &LmPictureOpener::opened, this, &LmLibraryWidget::showOpened);
-    const QString folder = LmPictureFolder::libraryPath();
-    if (LmPictureFolder::ensureFolder(folder))
-        fileList = LmPictureFolder::listPictures(folder);
+    lister = new LmPictureLister(this);
+    connect(lister, &LmPictureLister::listed, this, &LmLibraryWidget::showListed);
     initWidget();
+    // A folder of tens of thousands takes a while to list: the page paints first.
+    lister->list(LmPictureFolder::libraryPath(), LmPictureLister::Pictures);
+    thumbWidget->setItemsComing(true);
 }
 
 LmLibraryWidget::~LmLibraryWidget()
@@ -48,9 +51,6 @@ void LmLibraryWidget::initWidget()
     thumbWidget->setPageSize(2, 4);
     thumbWidget->hSpacing = 20;
     thumbWidget->vSpacing = 20;
-    for (const tagLM_FInfo& info : qAsConst(fileList))
-        thumbWidget->addItem(info);
-    thumbWidget->setPageIndex(0);
     // The file goes first: a picture that cannot be deleted stays in the grid.
     thumbWidget->acceptRemoval = [this](int index) { return removeFile(index); };
 
@@ -59,6 +59,21 @@ void LmLibraryWidget::initWidget()
     connect(thumbWidget, &LmThumbWidget::thumbRenamed, this, &LmLibraryWidget::onLibraryItemRenamed);
     stackWidget->addWidget(thumbWidget);
     stackWidget->setCurrentWidget(thumbWidget);
+}
+
+bool LmLibraryWidget::isListing() const
+{
+    return lister->isBusy();
+}
+
+void LmLibraryWidget::showListed(const QList<tagLM_FInfo>& files)
+{
+    fileList = files;
+    for (const tagLM_FInfo& info : qAsConst(fileList))
+        thumbWidget->addItem(info);
+    thumbWidget->setItemsComing(false);
+    thumbWidget->setPageIndex(0);
+    emit pictureListShown();
 }
 
 void LmLibraryWidget::onLibraryItemClicked(const int& index)

@@ -227,7 +227,7 @@ void LmThumbWidget::releasePage(int page)
 
 bool LmThumbWidget::thumbnailsPending() const
 {
-    return loader->pendingCount() > 0;
+    return itemsComing || loader->pendingCount() > 0;
 }
 
 void LmThumbWidget::reloadItem(const int& index)
