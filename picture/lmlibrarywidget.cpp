@@ -16,7 +16,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The first records of a list each make a tile and a side row, widgets that take a while
+// to make: a few of them per turn of the event loop, so the window keeps answering.
+// Beyond the first page and the side column's first rows a record makes nothing.
+constexpr int kItemsPerTurn = 2;
+constexpr int kItemsWithWidgets = 16;
+} // namespace
 
 LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     : LmContentWidget(eWidgetLibrary, kLmOrange, parent)
@@ -25,6 +34,12 @@ LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     connect(opener, &LmPictureOpener::opened, this, &LmLibraryWidget::showOpened);
     lister = new LmPictureLister(this);
     connect(lister, &LmPictureLister::listed, this, &LmLibraryWidget::showListed);
+    // A timer, not a posted call: posted calls would run back to back, ahead of the
+    // window's other timers.
+    fillTimer = new QTimer(this);
+    fillTimer->setSingleShot(true);
+    fillTimer->setInterval(0);
+    connect(fillTimer, &QTimer::timeout, this, &LmLibraryWidget::fillGrid);
     initWidget();
     // A folder of tens of thousands takes a while to list: the page paints first.
     lister->list(LmPictureFolder::libraryPath(), LmPictureLister::Pictures);
@@ -61,18 +76,28 @@ void LmLibraryWidget::initWidget()
     stackWidget->setCurrentWidget(thumbWidget);
 }
 
-bool LmLibraryWidget::isListing() const
-{
-    return lister->isBusy();
-}
-
 void LmLibraryWidget::showListed(const QList<tagLM_FInfo>& files)
 {
     fileList = files;
-    for (const tagLM_FInfo& info : qAsConst(fileList))
-        thumbWidget->addItem(info);
+    fillGrid();
+}
+
+void LmLibraryWidget::fillGrid()
+{
+    // From the grid's count, not a kept index: a picture removed or renamed meanwhile
+    // has changed both lists alike.
+    const int from = thumbWidget->itemCount;
+    const int end = from < kItemsWithWidgets ? qMin(fileList.size(), from + kItemsPerTurn) : fileList.size();
+    for (int i = from; i < end; ++i)
+        thumbWidget->addItem(fileList.at(i));
+    if (from == 0)
+        thumbWidget->setPageIndex(0);
+    if (end < fileList.size()) {
+        fillTimer->start();
+        return;
+    }
+    listing = false;
     thumbWidget->setItemsComing(false);
-    thumbWidget->setPageIndex(0);
     emit pictureListShown();
 }
 

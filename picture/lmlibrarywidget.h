@@ -12,6 +12,7 @@ class LmPictureLister;
 class LmPictureOpener;
 class LmThumbWidget;
 class QStackedWidget;
+class QTimer;
 
 // "MY LIBRARY": the pictures saved in the picture folder, newest first, in an editable
 // grid; a click opens one in the picture view, "BACK" returns to the grid. The folder is
@@ -35,11 +36,11 @@ public:
     QList<tagLM_FInfo> fileList;
     // Reads the opened picture off the window's thread; busy while the view waits for it.
     LmPictureOpener* opener = nullptr;
-    // Lists the picture folder off the window's thread; busy until the grid is filled.
+    // Lists the picture folder off the window's thread.
     LmPictureLister* lister = nullptr;
 
-    // The folder is still being listed: the grid and fileList are empty meanwhile.
-    bool isListing() const;
+    // The folder is still being listed, or its list still going into the grid.
+    bool isListing() const { return listing; }
 
 signals:
     // The grid holds the listed pictures (none for an empty or missing folder).
@@ -57,9 +58,14 @@ private:
     void showOpened(const QString& path, const QImage& picture);
     // The folder's list is there: into the grid, first page shown.
     void showListed(const QList<tagLM_FInfo>& files);
+    // Puts the next records of fileList into the grid, the rest in later turns.
+    void fillGrid();
 
     // The item open in the picture view, -1 while the grid shows.
     int openIndex = -1;
+    bool listing = true;
+    // Runs fillGrid again in a later turn of the event loop.
+    QTimer* fillTimer = nullptr;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpicturelister.h"
 #include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
@@ -98,6 +99,7 @@ private slots:
     void listing();
     void listedAfterShown();
     void leavePageWhileListing();
+    void removeWhileFilling();
     void openAndBack();
     void openAnotherWhileReading();
     void leavePageWhileReading();
@@ -214,6 +216,37 @@ void tst_LmLibraryWidget::leavePageWhileListing()
     QVERIFY(listed(page));
     QCOMPARE(page.fileList.size(), 300);
     QCOMPARE(page.thumbWidget->itemCount, 300);
+}
+
+// The grid fills over a few turns of the event loop; a picture removed from its first
+// tiles meanwhile leaves the grid and the list agreeing, no picture skipped or doubled.
+void tst_LmLibraryWidget::removeWhileFilling()
+{
+    const QByteArray picture = jpeg(Qt::red);
+    for (int i = 0; i < 40; ++i) {
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), picture);
+        setAge(folder() + QString("/IMG_%1.jpg").arg(i), 100 - i);
+    }
+    LmLibraryWidget page(nullptr);
+    QSignalSpy shown(&page, &LmLibraryWidget::pictureListShown);
+    // Right after the page's own handling of the list: its first tiles are in the grid.
+    QString removed;
+    connect(page.lister, &LmPictureLister::listed, this, [&] {
+        QVERIFY(page.thumbWidget->itemCount > 0);
+        QVERIFY(page.thumbWidget->itemCount < 40);
+        removed = page.fileList.first().path;
+        itemAt(page, 0)->thumbImage->removeBtn->click();
+    });
+    QVERIFY(listed(page));
+    QVERIFY(!removed.isEmpty());
+    QVERIFY(!QFileInfo::exists(removed));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(page.fileList.size(), 39);
+    QCOMPARE(page.thumbWidget->itemCount, 39);
+    for (int i = 0; i < 39; ++i)
+        QCOMPARE(page.thumbWidget->itemInfos.at(i).path, page.fileList.at(i).path);
+    QCOMPARE(page.fileList.first().name, QString("IMG_38"));
+    QCOMPARE(page.fileList.last().name, QString("IMG_0"));
 }
 
 void tst_LmLibraryWidget::openAndBack()
