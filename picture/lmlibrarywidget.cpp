@@ -42,7 +42,7 @@ LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     connect(fillTimer, &QTimer::timeout, this, &LmLibraryWidget::fillGrid);
     initWidget();
     // A folder of tens of thousands takes a while to list: the page paints first.
-    lister->list(LmPictureFolder::libraryPath(), LmPictureLister::Pictures);
+    lister->list(LmPictureFolder::libraryPath(), LmPictureLister::SavedPictures);
     thumbWidget->setItemsComing(true);
 }
 

@@ -43,7 +43,7 @@ void LmPictureLister::list(const QString& dir, Kind kind)
         QList<tagLM_FInfo> files;
         if (kind == Samples)
             files = LmPictureFolder::listSamples(dir);
-        else if (LmPictureFolder::ensureFolder(dir))
+        else if (kind == Pictures || LmPictureFolder::ensureFolder(dir))
             files = LmPictureFolder::listPictures(dir);
         QMutexLocker lock(&back->mutex);
         if (LmPictureLister* receiver = back->receiver) {

@@ -17,11 +17,14 @@ class LmPictureLister : public QObject
     Q_OBJECT
 public:
     enum Kind {
-        // LmPictureFolder::listPictures, the folder made first where it is missing
-        // (LmPictureFolder::ensureFolder): a missing or refused folder lists empty.
+        // LmPictureFolder::listPictures.
         Pictures,
         // LmPictureFolder::listSamples.
-        Samples
+        Samples,
+        // The picture folder the program saves into: made first where it is missing
+        // (LmPictureFolder::ensureFolder), then listed as Pictures; a folder that cannot
+        // be made lists empty.
+        SavedPictures
     };
 
     explicit LmPictureLister(QObject* parent);

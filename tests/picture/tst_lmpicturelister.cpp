@@ -130,21 +130,26 @@ void tst_LmPictureLister::goneBeforeItsList()
 }
 
 // The picture folder is made where it is missing, inside the home only; a folder that
-// cannot be made lists empty.
+// cannot be made lists empty. Other folders are only listed.
 void tst_LmPictureLister::missingFolder()
 {
     LmPictureLister lister(nullptr);
     Delivered listed(&lister);
-    lister.list(folder("new/Scopora"), LmPictureLister::Pictures);
+    lister.list(folder("new/Scopora"), LmPictureLister::SavedPictures);
     QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, LmTestTime::ms(10000));
     QVERIFY(listed.lists.at(0).isEmpty());
     QVERIFY(QFileInfo(folder("new/Scopora")).isDir());
 
     QTemporaryDir outside;
-    lister.list(outside.path() + "/Scopora", LmPictureLister::Pictures);
+    lister.list(outside.path() + "/Scopora", LmPictureLister::SavedPictures);
     QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 2, LmTestTime::ms(10000));
     QVERIFY(listed.lists.at(1).isEmpty());
     QVERIFY(!QFileInfo::exists(outside.path() + "/Scopora"));
+
+    lister.list(folder("other/Scopora"), LmPictureLister::Pictures);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 3, LmTestTime::ms(10000));
+    QVERIFY(listed.lists.at(2).isEmpty());
+    QVERIFY(!QFileInfo::exists(folder("other")));
 }
 
 QTEST_MAIN(tst_LmPictureLister)
