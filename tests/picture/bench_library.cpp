@@ -509,29 +509,32 @@ QList<QByteArray> runChild(const QString& self, const QStringList& args)
     return child.readAllStandardOutput().trimmed().split(' ');
 }
 
-struct Result
+// What filling a first page should take: one thumbnail read alone times the page's
+// tiles, spread over the loader's workers.
+struct Reads
 {
-    double first = 0;
-    double turn = 0;
-    double peakMb = 0;
-    int items = 0;
-    // One thumbnail read alone, the first page's tiles, the loader's workers.
     double read = 0;
     int tiles = 0;
     int workers = 1;
     double expected() const { return read * tiles / workers; }
 };
 
-// A folder without thumbnails: filled, stall, one decode, workers, tiles, items.
+struct Result
+{
+    double first = 0;
+    double turn = 0;
+    double peakMb = 0;
+    int items = 0;
+    Reads reads;
+};
+
+// A folder without thumbnails: filled, stall, its reads, items.
 struct Decoded
 {
     double filled = 0;
     double stall = 0;
-    double read = 0;
-    int workers = 1;
-    int tiles = 0;
+    Reads reads;
     int items = 0;
-    double expected() const { return read * tiles / workers; }
 };
 
 bool runDecoded(const QString& self, const QString& home, Decoded* d)
@@ -539,8 +542,9 @@ bool runDecoded(const QString& self, const QString& home, Decoded* d)
     const QList<QByteArray> f = runChild(self, {QStringLiteral("--measure-decoded"), home});
     if (f.size() != 6)
         return false;
-    *d = Decoded{f.at(0).toDouble(), f.at(1).toDouble(), f.at(2).toDouble(), f.at(3).toInt(), f.at(4).toInt(), f.at(5).toInt()};
-    return d->workers > 0;
+    *d = Decoded{f.at(0).toDouble(), f.at(1).toDouble(), Reads{f.at(2).toDouble(), f.at(4).toInt(), f.at(3).toInt()},
+                 f.at(5).toInt()};
+    return d->reads.workers > 0;
 }
 
 bool run(const QString& self, int n, Result* r)
@@ -556,10 +560,8 @@ bool run(const QString& self, int n, Result* r)
     r->turn = fields.at(2).toDouble();
     r->peakMb = fields.at(3).toDouble() / 1024.0;
     r->items = fields.at(4).toInt();
-    r->read = fields.at(5).toDouble();
-    r->tiles = fields.at(6).toInt();
-    r->workers = fields.at(7).toInt();
-    return true;
+    r->reads = Reads{fields.at(5).toDouble(), fields.at(6).toInt(), fields.at(7).toInt()};
+    return r->reads.workers > 0;
 }
 
 } // namespace
@@ -615,7 +617,7 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("library first page filled, %5d pictures: %8.1f ms (%d stored thumbnails read, %.2f ms each / %d workers: %8.1f ms) ratio %.2f\n",
-                    n, r.first, r.tiles, r.read, r.workers, r.expected(), r.first / r.expected());
+                    n, r.first, r.reads.tiles, r.reads.read, r.reads.workers, r.reads.expected(), r.first / r.reads.expected());
         std::printf("library peak memory,      %5d pictures: %8.1f MB (10 pictures: %8.1f MB) ratio %.2f\n",
                     n, r.peakMb, base.peakMb, r.peakMb / base.peakMb);
         std::printf("library one page turn,    %5d pictures: %8.1f ms (10 pictures: %8.1f ms) ratio %.2f\n",
@@ -633,7 +635,8 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("library first page filled, %d %s without thumbnails: %8.1f ms (%d decodes, %.1f ms each / %d workers: %8.1f ms) ratio %.2f\n",
-                    kPngCount, folder.first, d.filled, d.tiles, d.read, d.workers, d.expected(), d.filled / d.expected());
+                    kPngCount, folder.first, d.filled, d.reads.tiles, d.reads.read, d.reads.workers, d.reads.expected(),
+                    d.filled / d.reads.expected());
         std::printf("library longest GUI stall while filling, %d %s: %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
                     kPngCount, folder.first, d.stall, kStallGoalMs, d.stall / kStallGoalMs);
     }

@@ -67,14 +67,6 @@ LmThumbItem* itemAt(LmLibraryWidget& page, int index)
     return static_cast<LmThumbItem*>(page.thumbWidget->thumbItems.value(index));
 }
 
-QStringList names(const QList<tagLM_FInfo>& list)
-{
-    QStringList out;
-    for (const tagLM_FInfo& info : list)
-        out << info.name;
-    return out;
-}
-
 void renameByKeyboard(LmThumbItem* item, const QString& name)
 {
     QTest::mouseDClick(item->thumbLabel, Qt::LeftButton);

@@ -12,14 +12,6 @@
 
 namespace {
 
-QStringList names(const QList<tagLM_FInfo>& list)
-{
-    QStringList out;
-    for (const tagLM_FInfo& info : list)
-        out << info.name;
-    return out;
-}
-
 // The lists a lister delivered, in order.
 struct Delivered
 {
