@@ -121,19 +121,26 @@ bool linkAll(const QString& master, const QString& folder, int n, const char* pa
     return true;
 }
 
-// One 4000 x 3000 PNG without any Exif data, then 200 names for it.
-bool makePngFolder()
+// One picture without any Exif data, saved as master beside the folders, then count
+// names for it in folder.
+bool makeBareFolder(const QString& folder, int count, const QString& master, const QSize& size, const char* format,
+                    int quality, const char* pattern)
 {
-    const QString folder = pngFolder();
-    if (QDir(folder).entryList(QDir::Files).size() == kPngCount)
+    if (QDir(folder).entryList(QDir::Files).size() == count)
         return true;
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString master = dataRoot() + QStringLiteral("/master.png");
-    if (!QFileInfo::exists(master) && !slidePicture(kPngSize).save(master, "PNG"))
+    const QString path = dataRoot() + QLatin1Char('/') + master;
+    if (!QFileInfo::exists(path) && !slidePicture(size).save(path, format, quality))
         return false;
-    return linkAll(master, folder, kPngCount, "IMG_%1.png");
+    return linkAll(path, folder, count, pattern);
+}
+
+// 200 names for one 4000 x 3000 PNG.
+bool makePngFolder()
+{
+    return makeBareFolder(pngFolder(), kPngCount, QStringLiteral("master.png"), kPngSize, "PNG", -1, "IMG_%1.png");
 }
 
 QString jpegHome()
@@ -141,19 +148,11 @@ QString jpegHome()
     return homeFor(QStringLiteral("jpeg%1").arg(kJpegCount));
 }
 
-// One 5 MP JPEG without Exif data, then 200 names for it.
+// 200 names for one 5 MP JPEG.
 bool makeJpegFolder()
 {
-    const QString folder = jpegHome() + QStringLiteral("/Documents/Scopora");
-    if (QDir(folder).entryList(QDir::Files).size() == kJpegCount)
-        return true;
-    QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString master = dataRoot() + QStringLiteral("/bare.jpg");
-    if (!QFileInfo::exists(master) && !slidePicture(QSize(2592, 1944)).save(master, "JPG", 92))
-        return false;
-    return linkAll(master, folder, kJpegCount, "IMG_%1.jpg");
+    return makeBareFolder(jpegHome() + QStringLiteral("/Documents/Scopora"), kJpegCount, QStringLiteral("bare.jpg"),
+                          QSize(2592, 1944), "JPG", 92, "IMG_%1.jpg");
 }
 
 QString mixedFolder(bool damaged)
