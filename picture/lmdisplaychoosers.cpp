@@ -5,6 +5,7 @@
 #include "core/lmfont.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpicturelister.h"
 #include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbloader.h"
@@ -207,14 +208,35 @@ QWidget* LmDisplayChoosers::compareChooser()
 {
     if (compareParts)
         return compareParts;
-    // Listed once: pictures saved later appear in a view made later.
-    samples = LmPictureFolder::listSamples(samplesFrom);
-    library = LmPictureFolder::listPictures(libraryFrom);
-    cellsToMake = samples.size() + library.size();
     compareParts = new QWidget(host);
     auto* parts = new QVBoxLayout(compareParts);
     parts->setSpacing(lmScaled(10));
     parts->setContentsMargins(0, 0, 0, 0);
+    // Listed once: pictures saved later appear in a view made later. A folder of tens of
+    // thousands takes a while: the chooser shows meanwhile.
+    sampleLister = new LmPictureLister(this);
+    libraryLister = new LmPictureLister(this);
+    connect(sampleLister, &LmPictureLister::listed, this, [this](const QList<tagLM_FInfo>& files) {
+        samples = files;
+        samplesListed = true;
+        fillCompareChooser();
+    });
+    connect(libraryLister, &LmPictureLister::listed, this, [this](const QList<tagLM_FInfo>& files) {
+        library = files;
+        libraryListed = true;
+        fillCompareChooser();
+    });
+    sampleLister->list(samplesFrom, LmPictureLister::Samples);
+    libraryLister->list(libraryFrom, LmPictureLister::Pictures);
+    return compareParts;
+}
+
+void LmDisplayChoosers::fillCompareChooser()
+{
+    if (!samplesListed || !libraryListed)
+        return;
+    cellsToMake = samples.size() + library.size();
+    auto* parts = static_cast<QVBoxLayout*>(compareParts->layout());
     // An empty list leaves its part out, caption and all.
     if (!samples.isEmpty()) {
         LmTableWidget* table = newTable(kRowSpacing);
@@ -227,7 +249,6 @@ QWidget* LmDisplayChoosers::compareChooser()
         parts->addLayout(comparePart("id_library", table, library, &LmDisplayChoosers::libraryClicked));
     }
     parts->addStretch(1);
-    return compareParts;
 }
 
 QVBoxLayout* LmDisplayChoosers::showComparison(const tagLM_FInfo& info)

@@ -13,6 +13,7 @@
 #include <memory>
 
 class LmImageWidget;
+class LmPictureLister;
 class LmPictureOpener;
 class LmTableWidget;
 class LmThumbImage;
@@ -45,7 +46,8 @@ public:
     LmThumbLoader* thumbLoader();
 
     // The choosers, each built on its first call. The comparison chooser lists the
-    // samples and the saved pictures then, once.
+    // samples and the saved pictures then, once, off the window's thread: it comes
+    // empty and its parts follow when both lists are there.
     LmTableWidget* shapeChooser();
     LmTableWidget* stampChooser();
     LmTableWidget* borderChooser();
@@ -83,9 +85,11 @@ public:
     const QList<tagLM_FInfo>& stampList() const { return stamps; }
     const QList<tagLM_FInfo>& sampleList() const { return samples; }
     const QList<tagLM_FInfo>& libraryList() const { return library; }
-    // Comparison thumbnails still to be made: the first rows are made with the chooser,
-    // the others in the next turns of the event loop.
+    // Comparison thumbnails still to be made: the first rows are made once the folders
+    // are listed, the others in the next turns of the event loop.
     int compareCellsToMake() const { return cellsToMake; }
+    // The comparison chooser is built and its folders are still being listed.
+    bool compareListing() const { return compareParts && (!samplesListed || !libraryListed); }
     QVBoxLayout* compareLayout() const { return column; }
     LmImageWidget* compareImageWidget() const { return columnPicture; }
     QLabel* compareLabel() const { return columnCaption; }
@@ -115,6 +119,8 @@ private:
     // Makes the thumbnails of list from index from on, a batch now and the rest later.
     void addCompareThumbs(LmTableWidget* table, const QList<tagLM_FInfo>* list, ClickHandler clicked, int from);
     void compareClicked(LmThumbImage* thumb, const QList<tagLM_FInfo>& list);
+    // Both folders are listed: the comparison chooser's parts go in.
+    void fillCompareChooser();
     void showCompared(const QString& path, const QImage& picture);
 
     QWidget* host;
@@ -133,6 +139,10 @@ private:
     LmImageWidget* columnPicture = nullptr;
     QLabel* columnCaption = nullptr;
     LmPictureOpener* opener = nullptr;
+    LmPictureLister* sampleLister = nullptr;
+    LmPictureLister* libraryLister = nullptr;
+    bool samplesListed = false;
+    bool libraryListed = false;
     QPointer<LmThumbLoader> loader;
     // The comparison thumbnails still read for, dropped when the choosers go.
     QSet<LmThumbImage*> compareThumbs;

@@ -7,6 +7,7 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpicturelister.h"
 #include "picture/lmpictureopener.h"
 #include "picture/lmthumbwidget.h"
 
@@ -15,17 +16,34 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The first records of a list each make a tile and a side row, widgets that take a while
+// to make: a few of them per turn of the event loop, so the window keeps answering.
+// Beyond the first page and the side column's first rows a record makes nothing.
+constexpr int kItemsPerTurn = 2;
+constexpr int kItemsWithWidgets = 16;
+} // namespace
 
 LmLibraryWidget::LmLibraryWidget(QWidget* parent)
     : LmContentWidget(eWidgetLibrary, kLmOrange, parent)
 {
     opener = new LmPictureOpener(this);
     connect(opener, &LmPictureOpener::opened, this, &LmLibraryWidget::showOpened);
-    const QString folder = LmPictureFolder::libraryPath();
-    if (LmPictureFolder::ensureFolder(folder))
-        fileList = LmPictureFolder::listPictures(folder);
+    lister = new LmPictureLister(this);
+    connect(lister, &LmPictureLister::listed, this, &LmLibraryWidget::showListed);
+    // A timer, not a posted call: posted calls would run back to back, ahead of the
+    // window's other timers.
+    fillTimer = new QTimer(this);
+    fillTimer->setSingleShot(true);
+    fillTimer->setInterval(0);
+    connect(fillTimer, &QTimer::timeout, this, &LmLibraryWidget::fillGrid);
     initWidget();
+    // A folder of tens of thousands takes a while to list: the page paints first.
+    lister->list(LmPictureFolder::libraryPath(), LmPictureLister::SavedPictures);
+    thumbWidget->setItemsComing(true);
 }
 
 LmLibraryWidget::~LmLibraryWidget()
@@ -48,9 +66,6 @@ void LmLibraryWidget::initWidget()
     thumbWidget->setPageSize(2, 4);
     thumbWidget->hSpacing = 20;
     thumbWidget->vSpacing = 20;
-    for (const tagLM_FInfo& info : qAsConst(fileList))
-        thumbWidget->addItem(info);
-    thumbWidget->setPageIndex(0);
     // The file goes first: a picture that cannot be deleted stays in the grid.
     thumbWidget->acceptRemoval = [this](int index) { return removeFile(index); };
 
@@ -59,6 +74,31 @@ void LmLibraryWidget::initWidget()
     connect(thumbWidget, &LmThumbWidget::thumbRenamed, this, &LmLibraryWidget::onLibraryItemRenamed);
     stackWidget->addWidget(thumbWidget);
     stackWidget->setCurrentWidget(thumbWidget);
+}
+
+void LmLibraryWidget::showListed(const QList<tagLM_FInfo>& files)
+{
+    fileList = files;
+    fillGrid();
+}
+
+void LmLibraryWidget::fillGrid()
+{
+    // From the grid's count, not a kept index: a picture removed or renamed meanwhile
+    // has changed both lists alike.
+    const int from = thumbWidget->itemCount;
+    const int end = from < kItemsWithWidgets ? qMin(fileList.size(), from + kItemsPerTurn) : fileList.size();
+    for (int i = from; i < end; ++i)
+        thumbWidget->addItem(fileList.at(i));
+    if (from == 0)
+        thumbWidget->setPageIndex(0);
+    if (end < fileList.size()) {
+        fillTimer->start();
+        return;
+    }
+    listing = false;
+    thumbWidget->setItemsComing(false);
+    emit pictureListShown();
 }
 
 void LmLibraryWidget::onLibraryItemClicked(const int& index)

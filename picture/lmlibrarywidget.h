@@ -8,12 +8,16 @@
 #include <QList>
 
 class LmDisplayWidget;
+class LmPictureLister;
 class LmPictureOpener;
 class LmThumbWidget;
 class QStackedWidget;
+class QTimer;
 
 // "MY LIBRARY": the pictures saved in the picture folder, newest first, in an editable
-// grid; a click opens one in the picture view, "BACK" returns to the grid.
+// grid; a click opens one in the picture view, "BACK" returns to the grid. The folder is
+// listed off the window's thread: the page shows at once and its grid fills when the
+// list is there.
 class LmLibraryWidget : public LmContentWidget
 {
     Q_OBJECT
@@ -32,6 +36,15 @@ public:
     QList<tagLM_FInfo> fileList;
     // Reads the opened picture off the window's thread; busy while the view waits for it.
     LmPictureOpener* opener = nullptr;
+    // Lists the picture folder off the window's thread.
+    LmPictureLister* lister = nullptr;
+
+    // The folder is still being listed, or its list still going into the grid.
+    bool isListing() const { return listing; }
+
+signals:
+    // The grid holds the listed pictures (none for an empty or missing folder).
+    void pictureListShown();
 
 public slots:
     void onRightBtnClicked() override;
@@ -43,9 +56,16 @@ private:
     bool removeFile(int index);
     // The picture of the open view has been read (null when refused).
     void showOpened(const QString& path, const QImage& picture);
+    // The folder's list is there: into the grid, first page shown.
+    void showListed(const QList<tagLM_FInfo>& files);
+    // Puts the next records of fileList into the grid, the rest in later turns.
+    void fillGrid();
 
     // The item open in the picture view, -1 while the grid shows.
     int openIndex = -1;
+    bool listing = true;
+    // Runs fillGrid again in a later turn of the event loop.
+    QTimer* fillTimer = nullptr;
 };
 
 #endif

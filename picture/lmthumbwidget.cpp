@@ -134,8 +134,11 @@ void LmThumbWidget::addItem(const tagLM_FInfo& info)
     // A page already on show takes its new item at once; others wait to be shown.
     if (LmListWidget* built = pages.at(page))
         built->addWidget(makeItem(index));
-    if (current >= 0)
+    if (current >= 0) {
         ensureSideRows(qMax(kSideBatch, sideRows));
+        // It may have opened a page after the shown one.
+        updateButtons();
+    }
 }
 
 QWidget* LmThumbWidget::makeItem(int index)
@@ -227,7 +230,7 @@ void LmThumbWidget::releasePage(int page)
 
 bool LmThumbWidget::thumbnailsPending() const
 {
-    return loader->pendingCount() > 0;
+    return itemsComing || loader->pendingCount() > 0;
 }
 
 void LmThumbWidget::reloadItem(const int& index)

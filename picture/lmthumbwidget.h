@@ -50,8 +50,10 @@ public:
     void showPageNotice(const QString& text);
     // Reads the thumbnail of item index again, for a file saved over.
     void reloadItem(const int& index);
-    // Whether thumbnails are still being read.
+    // Whether thumbnails are still being read, or the items are still to come (the
+    // owner is still listing them).
     bool thumbnailsPending() const;
+    void setItemsComing(bool coming) { itemsComing = coming; }
 
     bool editable;
     int itemCount = 0;
@@ -114,6 +116,7 @@ private:
 
     int current = -1;
     int sideRows = 0;
+    bool itemsComing = false;
     // The last removal by a remove mark. The tile that slides into its place under the
     // pointer shows its own mark, which must not take the rest of the same click
     // sequence: its mark is dead for a double-click interval and until the pointer has

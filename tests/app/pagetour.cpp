@@ -328,7 +328,7 @@ void annotate(Tour& tour, LmDisplayWidget* view, const QString& prefix)
 
     tour.click(tool(view, LmMeasureBar::eActCompare));
     // Its thumbnails and the compared picture are read off the window's thread.
-    if (!waitFor([&] { return view->choosers().thumbLoader()->pendingCount() == 0; }, 60000))
+    if (!waitFor([&] { return !view->choosers().compareListing() && view->choosers().thumbLoader()->pendingCount() == 0; }, 60000))
         tour.fail(QStringLiteral("the comparison thumbnails were not read"));
     tour.rest();
     tour.shoot(prefix + QStringLiteral("-compare-chooser"));

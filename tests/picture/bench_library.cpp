@@ -1,16 +1,22 @@
 // Builds the "MY LIBRARY" page over folders of 10, 1000 and 10000 saved pictures
-// (5 MP JPEGs with their 216-pixel Exif thumbnails) and reports the time until the
-// first page is shown, the peak memory and one page turn, each beside the figure for
-// 10 pictures; the peak memory after 400 page turns in the 10000 folder beside the
-// peak after its first page; and, over a folder of 200 PNGs of 4000 x 3000 without
-// thumbnails, the time to the first page painted, the time until its tiles are filled
-// and the longest stall of the event loop meanwhile (a 10 ms timer's largest gap); and
-// the time until the valid tiles of a first page are filled when damaged PNGs (a text
-// chunk declaring 1 GiB) lie among them, beside the same valid pictures alone.
-// Each folder is measured in a process of its own, so peaks do not mix. The folders
-// are made once (hard links to one picture) and kept beside the program. Reported,
-// not judged.
+// (5 MP JPEGs with their 216-pixel Exif thumbnails) and reports the time until its first
+// page is filled (every tile shows its thumbnail) beside what reading those thumbnails
+// takes on the loader's workers, the peak memory and one page turn beside the figure for
+// 10 pictures; the peak memory after 400 page turns in the 10000 folder beside the peak
+// after its first page; over folders of 200 PNGs of 4000 x 3000 and of 200 5 MP JPEGs,
+// both without thumbnails, the time until the first page is filled beside its decodes
+// spread over the workers, and the longest stall of the event loop meanwhile (a 10 ms
+// timer's largest gap); the time until the valid tiles of a first page are filled when
+// damaged PNGs (a text chunk declaring 1 GiB) lie among them, beside the same valid
+// pictures alone; and, in the program's own window, from the click on MY LIBRARY in the
+// menu until the page has settled, the longest stall after the page's first paint at
+// 10, 10000 and 50000 pictures and with 200 JPEGs filling, beside the 50 ms a child does
+// not notice. Each folder is measured in a process of its own, so peaks do not mix. The
+// folders are made once (hard links to one picture) and kept beside the program.
+// Reported, not judged.
 
+#include "app/lmstartup.h"
+#include "app/mainwindow.h"
 #include "core/globals.h"
 #include "picture/lmlibrarywidget.h"
 #include "picture/lmthumbmanager.h"
@@ -19,6 +25,10 @@
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/benchcores.h"
+#include "widgets/lmmenuitem.h"
+#include "widgets/lmmenuwidget.h"
+#include "widgets/lmlaunchwidget.h"
+#include "widgets/lmtabwidget.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -30,9 +40,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include <sys/resource.h>
@@ -49,6 +64,12 @@ constexpr int kPageTurns = 400;
 constexpr int kMixedValid = 4;
 constexpr int kMixedDamaged = 4;
 constexpr double kStallGoalMs = 50;
+// The folder of camera JPEGs without thumbnails, each tile a scaled decode.
+constexpr int kJpegCount = 200;
+// The folders opened in the program's window.
+const int kWindowCounts[] = {10, 10000, 50000};
+// How long the page must stay quiet once filled to count as settled.
+constexpr int kSettleMs = 300;
 
 QString dataRoot()
 {
@@ -100,19 +121,38 @@ bool linkAll(const QString& master, const QString& folder, int n, const char* pa
     return true;
 }
 
-// One 4000 x 3000 PNG without any Exif data, then 200 names for it.
-bool makePngFolder()
+// One picture without any Exif data, saved as master beside the folders, then count
+// names for it in folder.
+bool makeBareFolder(const QString& folder, int count, const QString& master, const QSize& size, const char* format,
+                    int quality, const char* pattern)
 {
-    const QString folder = pngFolder();
-    if (QDir(folder).entryList(QDir::Files).size() == kPngCount)
+    if (QDir(folder).entryList(QDir::Files).size() == count)
         return true;
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))
         return false;
-    const QString master = dataRoot() + QStringLiteral("/master.png");
-    if (!QFileInfo::exists(master) && !slidePicture(kPngSize).save(master, "PNG"))
+    const QString path = dataRoot() + QLatin1Char('/') + master;
+    if (!QFileInfo::exists(path) && !slidePicture(size).save(path, format, quality))
         return false;
-    return linkAll(master, folder, kPngCount, "IMG_%1.png");
+    return linkAll(path, folder, count, pattern);
+}
+
+// 200 names for one 4000 x 3000 PNG.
+bool makePngFolder()
+{
+    return makeBareFolder(pngFolder(), kPngCount, QStringLiteral("master.png"), kPngSize, "PNG", -1, "IMG_%1.png");
+}
+
+QString jpegHome()
+{
+    return homeFor(QStringLiteral("jpeg%1").arg(kJpegCount));
+}
+
+// 200 names for one 5 MP JPEG.
+bool makeJpegFolder()
+{
+    return makeBareFolder(jpegHome() + QStringLiteral("/Documents/Scopora"), kJpegCount, QStringLiteral("bare.jpg"),
+                          QSize(2592, 1944), "JPG", 92, "IMG_%1.jpg");
 }
 
 QString mixedFolder(bool damaged)
@@ -193,25 +233,53 @@ std::unique_ptr<LmLibraryWidget> showLibrary(const QString& home, double* firstM
     return page;
 }
 
+double fillShownPage(LmLibraryWidget& page, double* stallMs);
+
+// What one thumbnail read of a page's picture takes alone, the median of three reads of
+// pictures at the end of the list.
+double oneRead(const LmLibraryWidget& page)
+{
+    QList<double> times;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        LmThumbManager::instance().getThumbnail(page.fileList.value(page.fileList.size() - 1 - i).path);
+        times.append(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(1);
+}
+
+// The tiles of the first page: the reads it waits for.
+int firstPageTiles(const LmLibraryWidget& page)
+{
+    return qMin(page.thumbWidget->itemCount, page.thumbWidget->pageCapacity);
+}
+
 // The child: one folder, one page.
 int measure(int n)
 {
     double first = 0;
     const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QString::number(n)), &first);
     LmLibraryWidget& page = *shown;
+    const double filled = first + fillShownPage(page, nullptr);
+    const double read = oneRead(page);
     QElapsedTimer clock;
     clock.start();
     page.thumbWidget->nextPageBtn->click();
     QCoreApplication::processEvents();
     page.repaint();
     const double turn = clock.nsecsElapsed() / 1e6;
-    std::printf("%d %.3f %.3f %ld %d\n", n, first, turn, peakKilobytes(), page.thumbWidget->itemCount);
+    std::printf("%d %.3f %.3f %ld %d %.3f %d %d\n", n, filled, turn, peakKilobytes(), page.thumbWidget->itemCount,
+                read, firstPageTiles(page), LmThumbLoader::workerCount());
     return 0;
 }
 
 bool shownPageFilled(LmLibraryWidget& page)
 {
     LmThumbWidget* grid = page.thumbWidget;
+    if (page.isListing())
+        return false;
     const int first = grid->currentPage() * grid->pageCapacity;
     const int end = qMin(grid->itemCount, first + grid->pageCapacity);
     for (int i = first; i < end; ++i) {
@@ -254,21 +322,129 @@ double fillShownPage(LmLibraryWidget& page, double* stallMs)
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The child for the folder of large pictures: first page painted, filled, longest
-// stall, and what reading one of its thumbnails costs alone.
-int measurePng()
+// The child for a folder of large pictures without thumbnails: first page filled,
+// longest stall, and what reading one of its thumbnails costs alone.
+int measureDecoded(const QString& home)
 {
     double first = 0;
-    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(homeFor(QStringLiteral("png%1").arg(kPngCount)), &first);
+    const std::unique_ptr<LmLibraryWidget> shown = showLibrary(home, &first);
     LmLibraryWidget& page = *shown;
     double stall = 0;
     const double filled = first + fillShownPage(page, &stall);
-    QElapsedTimer one;
-    one.start();
-    const QImage thumb = LmThumbManager::instance().getThumbnail(page.fileList.value(0).path);
-    const double decode = one.nsecsElapsed() / 1e6;
-    std::printf("%.3f %.3f %.3f %.3f %d %d\n", first, filled, stall, decode, LmThumbLoader::workerCount(),
-                thumb.isNull() ? 0 : page.thumbWidget->itemCount);
+    const bool read = !LmThumbManager::instance().getThumbnail(page.fileList.value(0).path).isNull();
+    std::printf("%.3f %.3f %.3f %d %d %d\n", filled, stall, oneRead(page), LmThumbLoader::workerCount(),
+                firstPageTiles(page), read ? page.thumbWidget->itemCount : 0);
+    return 0;
+}
+
+// The processor time the calling thread has used.
+double threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Notes the time of the first paint of the library page, wherever the window paints it.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QElapsedTimer& clock) : clock(clock) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (atMs < 0 && event->type() == QEvent::Paint && qobject_cast<LmLibraryWidget*>(watched)) {
+            atMs = clock.nsecsElapsed() / 1e6;
+            cpuMs = threadCpuMs();
+        }
+        return false;
+    }
+    const QElapsedTimer& clock;
+    double atMs = -1;
+    double cpuMs = 0;
+};
+
+// The child for the program's window: launch screen, menu, the click on MY LIBRARY,
+// then the event loop until the page has settled (listed, first page filled, no reads
+// left, and quiet for a while). Prints the first paint after the click, the time filled,
+// the longest gap of a 10 ms timer after the first paint, the window thread's own
+// processor time in that gap and the most it used in any gap.
+int measureWindow(const QString& home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    LmStartup startup;
+    MainWindow window(1.0f, nullptr);
+    window.setFixedSize(1920, 1080);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    QPushButton* start = window.launchPage->startButton;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, start->mapTo(&window, start->rect().center()));
+    QWidget* tile = window.menuPage ? window.menuPage->findChildren<LmMenuItem*>().value(eWidgetLibrary) : nullptr;
+    if (!tile || !QTest::qWaitFor([tile] { return tile->isVisible(); }, 10000))
+        return 1;
+    // The menu as the child sees it before the click.
+    QTest::qWait(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    // Each tick's time, and the window thread's own processor time then: on a loaded
+    // machine a gap is also the time the thread waited for a core.
+    struct Tick
+    {
+        double at;
+        double cpu;
+    };
+    QVector<Tick> ticks;
+    ticks.reserve(100000);
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] { ticks.append(Tick{clock.nsecsElapsed() / 1e6, threadCpuMs()}); });
+    probe.start(10);
+    FirstPaint painted(clock);
+    qApp->installEventFilter(&painted);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
+    auto* page = qobject_cast<LmLibraryWidget*>(window.tabPage ? window.tabPage->pageStack->currentWidget() : nullptr);
+    if (!page)
+        return 1;
+    double filledMs = -1;
+    double quietSince = -1;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        const bool settled = painted.atMs >= 0 && shownPageFilled(*page) && !page->thumbWidget->thumbnailsPending();
+        if (settled && filledMs < 0)
+            filledMs = now;
+        if (!settled)
+            quietSince = -1;
+        else if (quietSince < 0)
+            quietSince = now;
+        if ((quietSince >= 0 && now - quietSince > kSettleMs) || now > 120000)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    qApp->removeEventFilter(&painted);
+    const double end = clock.nsecsElapsed() / 1e6;
+    // Every gap that ends after the first paint, counted from the paint at the earliest;
+    // the longest, the thread's own time in it, and the most own time in any gap.
+    double longest = 0;
+    double longestCpu = 0;
+    double mostCpu = 0;
+    Tick last{painted.atMs, painted.cpuMs};
+    ticks.append(Tick{end, threadCpuMs()});
+    for (const Tick& t : qAsConst(ticks)) {
+        if (t.at <= painted.atMs)
+            continue;
+        if (t.at - last.at > longest) {
+            longest = t.at - last.at;
+            longestCpu = t.cpu - last.cpu;
+        }
+        mostCpu = qMax(mostCpu, t.cpu - last.cpu);
+        last = t;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f %d\n", painted.atMs, filledMs, longest, longestCpu, mostCpu,
+                page->thumbWidget->itemCount);
     return 0;
 }
 
@@ -332,13 +508,43 @@ QList<QByteArray> runChild(const QString& self, const QStringList& args)
     return child.readAllStandardOutput().trimmed().split(' ');
 }
 
+// What filling a first page should take: one thumbnail read alone times the page's
+// tiles, spread over the loader's workers.
+struct Reads
+{
+    double read = 0;
+    int tiles = 0;
+    int workers = 1;
+    double expected() const { return read * tiles / workers; }
+};
+
 struct Result
 {
     double first = 0;
     double turn = 0;
     double peakMb = 0;
     int items = 0;
+    Reads reads;
 };
+
+// A folder without thumbnails: filled, stall, its reads, items.
+struct Decoded
+{
+    double filled = 0;
+    double stall = 0;
+    Reads reads;
+    int items = 0;
+};
+
+bool runDecoded(const QString& self, const QString& home, Decoded* d)
+{
+    const QList<QByteArray> f = runChild(self, {QStringLiteral("--measure-decoded"), home});
+    if (f.size() != 6)
+        return false;
+    *d = Decoded{f.at(0).toDouble(), f.at(1).toDouble(), Reads{f.at(2).toDouble(), f.at(4).toInt(), f.at(3).toInt()},
+                 f.at(5).toInt()};
+    return d->reads.workers > 0;
+}
 
 bool run(const QString& self, int n, Result* r)
 {
@@ -347,13 +553,14 @@ bool run(const QString& self, int n, Result* r)
     if (!child.waitForFinished(600000) || child.exitCode() != 0)
         return false;
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 5)
+    if (fields.size() != 8)
         return false;
     r->first = fields.at(1).toDouble();
     r->turn = fields.at(2).toDouble();
     r->peakMb = fields.at(3).toDouble() / 1024.0;
     r->items = fields.at(4).toInt();
-    return true;
+    r->reads = Reads{fields.at(5).toDouble(), fields.at(6).toInt(), fields.at(7).toInt()};
+    return r->reads.workers > 0;
 }
 
 } // namespace
@@ -363,11 +570,17 @@ int main(int argc, char** argv)
     const int both = benchcores::runOnAllAndTwoCores(argv);
     if (both >= 0)
         return both;
+    if (argc == 3 && QByteArray(argv[1]) == "--measure-window") {
+        // As the program starts.
+        LmStartup::prepareApplication();
+        QApplication app(argc, argv);
+        return measureWindow(QFile::decodeName(argv[2]));
+    }
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--measure")
         return measure(QByteArray(argv[2]).toInt());
-    if (argc == 2 && QByteArray(argv[1]) == "--measure-png")
-        return measurePng();
+    if (argc == 3 && QByteArray(argv[1]) == "--measure-decoded")
+        return measureDecoded(QFile::decodeName(argv[2]));
     if (argc == 3 && QByteArray(argv[1]) == "--measure-mixed")
         return measureMixed(QByteArray(argv[2]) == "damaged");
     if (argc == 3 && QByteArray(argv[1]) == "--measure-turns")
@@ -379,8 +592,14 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!makePngFolder()) {
-        std::printf("could not make the folder of %d PNG pictures\n", kPngCount);
+    for (int n : kWindowCounts) {
+        if (!makeFolder(n)) {
+            std::printf("could not make the folder of %d pictures\n", n);
+            return 1;
+        }
+    }
+    if (!makePngFolder() || !makeJpegFolder()) {
+        std::printf("could not make the folders of %d pictures without thumbnails\n", kPngCount);
         return 1;
     }
     const QString self = QCoreApplication::applicationFilePath();
@@ -396,31 +615,30 @@ int main(int argc, char** argv)
             std::printf("the page of %d pictures could not be measured\n", n);
             return 1;
         }
-        std::printf("library first page shown, %5d pictures: %8.1f ms (10 pictures: %8.1f ms) ratio %.2f\n",
-                    n, r.first, base.first, r.first / base.first);
+        std::printf("library first page filled, %5d pictures: %8.1f ms (%d stored thumbnails read, %.2f ms each / %d workers: %8.1f ms) ratio %.2f\n",
+                    n, r.first, r.reads.tiles, r.reads.read, r.reads.workers, r.reads.expected(), r.first / r.reads.expected());
         std::printf("library peak memory,      %5d pictures: %8.1f MB (10 pictures: %8.1f MB) ratio %.2f\n",
                     n, r.peakMb, base.peakMb, r.peakMb / base.peakMb);
         std::printf("library one page turn,    %5d pictures: %8.1f ms (10 pictures: %8.1f ms) ratio %.2f\n",
                     n, r.turn, base.turn, r.turn / base.turn);
     }
 
-    const QList<QByteArray> png = runChild(self, {QStringLiteral("--measure-png")});
-    if (png.size() != 6 || png.at(5).toInt() != kPngCount) {
-        std::printf("the folder of %d PNG pictures could not be measured\n", kPngCount);
-        return 1;
+    const QList<std::pair<const char*, QString>> decodedFolders = {
+        {"PNGs of 4000 x 3000", homeFor(QStringLiteral("png%1").arg(kPngCount))},
+        {"JPEGs of 5 MP", jpegHome()},
+    };
+    for (const auto& folder : decodedFolders) {
+        Decoded d;
+        if (!runDecoded(self, folder.second, &d) || d.items != kPngCount) {
+            std::printf("the folder of %d %s could not be measured\n", kPngCount, folder.first);
+            return 1;
+        }
+        std::printf("library first page filled, %d %s without thumbnails: %8.1f ms (%d decodes, %.1f ms each / %d workers: %8.1f ms) ratio %.2f\n",
+                    kPngCount, folder.first, d.filled, d.reads.tiles, d.reads.read, d.reads.workers, d.reads.expected(),
+                    d.filled / d.reads.expected());
+        std::printf("library longest GUI stall while filling, %d %s: %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
+                    kPngCount, folder.first, d.stall, kStallGoalMs, d.stall / kStallGoalMs);
     }
-    const double pngFirst = png.at(0).toDouble();
-    const double pngFilled = png.at(1).toDouble();
-    const double pngStall = png.at(2).toDouble();
-    const double decode = png.at(3).toDouble();
-    const int workers = png.at(4).toInt();
-    const double expected = decode * 8 / workers;
-    std::printf("library first page painted, %d PNGs without thumbnails: %8.1f ms (10 pictures with: %8.1f ms) ratio %.2f\n",
-                kPngCount, pngFirst, base.first, pngFirst / base.first);
-    std::printf("library first page filled,  %d PNGs without thumbnails: %8.1f ms (one read %.1f ms x 8 tiles / %d workers: %8.1f ms) ratio %.2f\n",
-                kPngCount, pngFilled, decode, workers, expected, pngFilled / expected);
-    std::printf("library longest GUI stall while filling, %d PNGs:        %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
-                kPngCount, pngStall, kStallGoalMs, pngStall / kStallGoalMs);
 
     if (!makeMixedFolder(false) || !makeMixedFolder(true)) {
         std::printf("could not make the folders of valid and damaged pictures\n");
@@ -447,5 +665,23 @@ int main(int argc, char** argv)
     const double turnsMb = turns.at(1).toDouble() / 1024.0;
     std::printf("library peak memory after %d page turns, %5d pictures: %8.1f MB (after the first page: %8.1f MB) ratio %.2f\n",
                 kPageTurns, big, turnsMb, firstMb, turnsMb / firstMb);
+
+    QList<std::pair<QString, QString>> windowFolders;
+    for (int n : kWindowCounts)
+        windowFolders.append({QStringLiteral("%1 pictures").arg(n), homeFor(QString::number(n))});
+    windowFolders.append({QStringLiteral("%1 JPEGs filling").arg(kJpegCount), jpegHome()});
+    for (const auto& folder : windowFolders) {
+        const QList<QByteArray> w = runChild(self, {QStringLiteral("--measure-window"), folder.second});
+        if (w.size() != 6 || w.at(5).toInt() <= 0) {
+            std::printf("the window over %s could not be measured\n", qPrintable(folder.first));
+            return 1;
+        }
+        const double stall = w.at(2).toDouble();
+        std::printf("library window, longest stall after first paint, %s: %8.1f ms (goal: %8.1f ms) ratio %.2f\n",
+                    qPrintable(folder.first), stall, kStallGoalMs, stall / kStallGoalMs);
+        // What the window's own work was, apart from waiting for a core on a loaded machine.
+        std::printf("library window, %s: first paint %.0f ms after the click, filled at %.0f ms; the window thread's own time in the longest stall %.1f ms, in any %.1f ms\n",
+                    qPrintable(folder.first), w.at(0).toDouble(), w.at(1).toDouble(), w.at(3).toDouble(), w.at(4).toDouble());
+    }
     return 0;
 }

@@ -1,10 +1,14 @@
 #ifndef FILETESTHELPERS_H
 #define FILETESTHELPERS_H
 
+#include "picture/taglm_finfo.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 // Fixtures the picture-folder tests write for themselves.
@@ -23,6 +27,15 @@ inline void setAge(const QString& path, int secondsAgo)
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
                              QFileDevice::FileModificationTime));
+}
+
+// The names a listing shows, in its order.
+inline QStringList names(const QList<tagLM_FInfo>& list)
+{
+    QStringList out;
+    for (const tagLM_FInfo& info : list)
+        out << info.name;
+    return out;
 }
 
 #endif

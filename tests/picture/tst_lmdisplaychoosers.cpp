@@ -69,6 +69,12 @@ struct Host {
         chooser->show();
         return chooser;
     }
+    // The comparison chooser, once its folders are listed (off the window's thread).
+    QWidget* listedCompareChooser()
+    {
+        QWidget* chooser = choosers.compareChooser();
+        return QTest::qWaitFor([this] { return !choosers.compareListing(); }, LmTestTime::ms(10000)) ? chooser : nullptr;
+    }
     QWidget widget;
     LmDisplayChoosers choosers;
 };
@@ -207,6 +213,9 @@ void tst_LmDisplayChoosers::comparisonSaysItsPicture()
     host.choosers.setFolders(samples, library);
     Spies spies(&host.choosers);
     QWidget* chooser = host.shown(host.choosers.compareChooser());
+    QVERIFY(host.choosers.compareListing());
+    QVERIFY(chooser->findChildren<LmThumbImage*>().isEmpty());
+    QVERIFY(host.listedCompareChooser());
     QCOMPARE(host.choosers.sampleList().size(), 2);
     QCOMPARE(host.choosers.libraryList().size(), 1);
     const QList<LmThumbImage*> thumbs = chooser->findChildren<LmThumbImage*>();
@@ -265,7 +274,9 @@ void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
     {
         Host host;
         host.choosers.setFolders(noSamples, library);
-        QWidget* chooser = host.shown(host.choosers.compareChooser());
+        QWidget* chooser = host.listedCompareChooser();
+        QVERIFY(chooser);
+        host.shown(chooser);
         const QList<LmThumbImage*> first = thumbsOf(chooser);
         QVERIFY(!first.isEmpty());
         QCOMPARE(first.size() + host.choosers.compareCellsToMake(), kPictures);
@@ -305,7 +316,9 @@ void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
         Host host;
         host.choosers.setFolders(noSamples, page);
         host.choosers.setThumbLoader(&shared);
-        const QList<LmThumbImage*> thumbs = thumbsOf(host.shown(host.choosers.compareChooser()));
+        QWidget* chooser = host.listedCompareChooser();
+        QVERIFY(chooser);
+        const QList<LmThumbImage*> thumbs = thumbsOf(host.shown(chooser));
         QCOMPARE(thumbs.size(), kPage);
         QCOMPARE(shared.readCount(), reads);
         for (int i = 0; i < kPage; ++i)
@@ -322,7 +335,7 @@ void tst_LmDisplayChoosers::comparisonThumbnailsInBackground()
         Host host;
         host.choosers.setFolders(noSamples, page);
         host.choosers.setThumbLoader(&shared);
-        host.choosers.compareChooser();
+        QVERIFY(host.listedCompareChooser());
         QVERIFY(shared.pendingCount() > 0);
     }
     QCOMPARE(shared.pendingCount(), 0);

@@ -61,7 +61,12 @@ struct View {
         view.measureBar->enableMeasureBar(true);
     }
     LmMeasureWidget* canvas() const { return view.imageWidget->measureWidget; }
-    void clickTool(int act) { QTest::mouseClick(view.measureBar->buttons.value(act), Qt::LeftButton); }
+    void clickTool(int act)
+    {
+        QTest::mouseClick(view.measureBar->buttons.value(act), Qt::LeftButton);
+        // The comparison chooser lists its folders off the window's thread.
+        QTRY_VERIFY_WITH_TIMEOUT(!view.choosers().compareListing(), LmTestTime::ms(10000));
+    }
     LmDisplayWidget view;
 };
 

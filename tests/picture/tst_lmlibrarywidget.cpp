@@ -7,6 +7,7 @@
 #include "picture/lmdisplaywidget.h"
 #include "picture/lmmimagewidget.h"
 #include "picture/lmpicturefolder.h"
+#include "picture/lmpicturelister.h"
 #include "picture/lmpictureopener.h"
 #include "picture/lmthumbimage.h"
 #include "picture/lmthumbitem.h"
@@ -55,17 +56,15 @@ QMap<QString, QByteArray> snapshot(const QString& dir)
     return out;
 }
 
+// The folder is listed off the window's thread: the grid fills a little after the page is made.
+bool listed(LmLibraryWidget& page)
+{
+    return QTest::qWaitFor([&page] { return !page.isListing(); }, LmTestTime::ms(10000));
+}
+
 LmThumbItem* itemAt(LmLibraryWidget& page, int index)
 {
     return static_cast<LmThumbItem*>(page.thumbWidget->thumbItems.value(index));
-}
-
-QStringList names(const QList<tagLM_FInfo>& list)
-{
-    QStringList out;
-    for (const tagLM_FInfo& info : list)
-        out << info.name;
-    return out;
 }
 
 void renameByKeyboard(LmThumbItem* item, const QString& name)
@@ -90,6 +89,9 @@ private slots:
     void cleanup();
     void newFolder();
     void listing();
+    void listedAfterShown();
+    void leavePageWhileListing();
+    void removeWhileFilling();
     void openAndBack();
     void openAnotherWhileReading();
     void leavePageWhileReading();
@@ -137,6 +139,7 @@ void tst_LmLibraryWidget::newFolder()
 {
     QDir(m_home.path() + "/Documents").removeRecursively();
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     QVERIFY(QFileInfo(folder()).isDir());
     QCOMPARE(page.thumbWidget->itemCount, 0);
     QVERIFY(page.fileList.isEmpty());
@@ -155,16 +158,94 @@ void tst_LmLibraryWidget::listing()
     QVERIFY(QDir(folder()).mkdir("IMG_7.jpg"));
     QVERIFY(QFile::link(folder() + "/IMG_1.JPG", folder() + "/IMG_8.jpg"));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     QCOMPARE(names(page.fileList), QStringList({"IMG_6", "IMG_2", "IMG_1"}));
     QCOMPARE(page.thumbWidget->itemCount, 3);
     QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_6"));
     QVERIFY(itemAt(page, 0)->thumbImage->removable);
 }
 
+// The page shows before its folder is listed; the grid fills once the list is there.
+void tst_LmLibraryWidget::listedAfterShown()
+{
+    for (int i = 0; i < 12; ++i) {
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), jpeg(Qt::red));
+        setAge(folder() + QString("/IMG_%1.jpg").arg(i), 100 - i);
+    }
+    LmLibraryWidget page(nullptr);
+    QSignalSpy shown(&page, &LmLibraryWidget::pictureListShown);
+    QVERIFY(page.isListing());
+    QCOMPARE(page.thumbWidget->itemCount, 0);
+    // Whoever waits for the grid's pictures waits for the list as well.
+    QVERIFY(page.thumbWidget->thumbnailsPending());
+    page.resize(1800, 945);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, LmTestTime::ms(10000));
+    QVERIFY(!page.isListing());
+    QCOMPARE(page.fileList.size(), 12);
+    QCOMPARE(page.fileList.first().name, QString("IMG_11"));
+    QCOMPARE(page.thumbWidget->itemCount, 12);
+    QCOMPARE(page.thumbWidget->pageCount(), 2);
+    QCOMPARE(page.thumbWidget->currentPage(), 0);
+    QCOMPARE(itemAt(page, 0)->thumbLabel->label->text(), QString("IMG_11"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.thumbWidget->thumbnailsPending(), LmTestTime::ms(60000));
+    QVERIFY(!itemAt(page, 0)->thumbImage->image.isNull());
+}
+
+// The child leaves the tab while the folder is listed: the list goes nowhere, and the
+// next page lists as ever.
+void tst_LmLibraryWidget::leavePageWhileListing()
+{
+    const QByteArray picture = jpeg(Qt::red);
+    for (int i = 0; i < 300; ++i)
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), picture);
+    for (int i = 0; i < 10; ++i) {
+        auto page = std::make_unique<LmLibraryWidget>(nullptr);
+        QVERIFY(page->isListing());
+    }
+    LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
+    QCOMPARE(page.fileList.size(), 300);
+    QCOMPARE(page.thumbWidget->itemCount, 300);
+}
+
+// The grid fills over a few turns of the event loop; a picture removed from its first
+// tiles meanwhile leaves the grid and the list agreeing, no picture skipped or doubled.
+void tst_LmLibraryWidget::removeWhileFilling()
+{
+    const QByteArray picture = jpeg(Qt::red);
+    for (int i = 0; i < 40; ++i) {
+        writeFile(folder() + QString("/IMG_%1.jpg").arg(i), picture);
+        setAge(folder() + QString("/IMG_%1.jpg").arg(i), 100 - i);
+    }
+    LmLibraryWidget page(nullptr);
+    QSignalSpy shown(&page, &LmLibraryWidget::pictureListShown);
+    // Right after the page's own handling of the list: its first tiles are in the grid.
+    QString removed;
+    connect(page.lister, &LmPictureLister::listed, this, [&] {
+        QVERIFY(page.thumbWidget->itemCount > 0);
+        QVERIFY(page.thumbWidget->itemCount < 40);
+        removed = page.fileList.first().path;
+        itemAt(page, 0)->thumbImage->removeBtn->click();
+    });
+    QVERIFY(listed(page));
+    QVERIFY(!removed.isEmpty());
+    QVERIFY(!QFileInfo::exists(removed));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(page.fileList.size(), 39);
+    QCOMPARE(page.thumbWidget->itemCount, 39);
+    for (int i = 0; i < 39; ++i)
+        QCOMPARE(page.thumbWidget->itemInfos.at(i).path, page.fileList.at(i).path);
+    QCOMPARE(page.fileList.first().name, QString("IMG_38"));
+    QCOMPARE(page.fileList.last().name, QString("IMG_0"));
+}
+
 void tst_LmLibraryWidget::openAndBack()
 {
     writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -204,6 +285,7 @@ void tst_LmLibraryWidget::openAnotherWhileReading()
     writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue, QSize(4000, 3000)));
     writeFile(folder() + "/IMG_2.jpg", jpeg(Qt::green, QSize(300, 200)));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -230,11 +312,13 @@ void tst_LmLibraryWidget::leavePageWhileReading()
     writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::blue, QSize(4000, 3000)));
     for (int i = 0; i < 2; ++i) {
         auto page = std::make_unique<LmLibraryWidget>(nullptr);
+        QVERIFY(listed(*page));
         page->onLibraryItemClicked(0);
         QVERIFY(page->displayWidget);
         QVERIFY(page->opener->isBusy());
     }
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.onLibraryItemClicked(0);
     QTRY_VERIFY_WITH_TIMEOUT(!page.opener->isBusy(), LmTestTime::ms(30000));
     QCOMPARE(page.displayWidget->imageWidget->image.size(), QSize(4000, 3000));
@@ -246,6 +330,7 @@ void tst_LmLibraryWidget::refreshAfterOverwrite()
     const QString path = folder() + "/IMG_1.jpg";
     writeFile(path, jpeg(Qt::blue));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -272,6 +357,7 @@ void tst_LmLibraryWidget::deleteFirst()
         setAge(folder() + QString("/IMG_%1.jpg").arg(i), 1000 - i * 10);
     }
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     QCOMPARE(page.fileList.first().name, QString("IMG_9"));
     itemAt(page, 0)->thumbImage->removeBtn->click();
     QVERIFY(!QFileInfo::exists(folder() + "/IMG_9.jpg"));
@@ -294,6 +380,7 @@ void tst_LmLibraryWidget::deleteKept()
     writeFile(folder() + "/IMG_1.jpg", jpeg(Qt::red));
     writeFile(folder() + "/IMG_2.jpg", jpeg(Qt::green));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     // Replaced behind the page's back by something a delete cannot take.
     const QString first = page.fileList.first().path;
     QVERIFY(QFile::remove(first));
@@ -348,6 +435,7 @@ void tst_LmLibraryWidget::removalOutcomeShown()
         writeFile(info, "not a folder");
     }
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -383,6 +471,7 @@ void tst_LmLibraryWidget::renameToLeaf()
 {
     writeFile(folder() + "/IMG_20240101120000.JPG", jpeg(Qt::green));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     renameByKeyboard(itemAt(page, 0), "leaf");
@@ -401,6 +490,7 @@ void tst_LmLibraryWidget::renameWithDots()
 {
     writeFile(folder() + "/IMG_20240101120000.JPG", jpeg(Qt::green));
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     renameByKeyboard(itemAt(page, 0), "leaf.v2");
@@ -437,6 +527,7 @@ void tst_LmLibraryWidget::refusedRename()
     const auto before = snapshot(folder());
     const auto documents = snapshot(m_home.path() + "/Documents");
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.fileList.first().name, QString("IMG_1"));
@@ -496,6 +587,7 @@ void tst_LmLibraryWidget::hostileFolder()
     QElapsedTimer timer;
     timer.start();
     LmLibraryWidget page(nullptr);
+    QVERIFY(listed(page));
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -252,6 +252,8 @@ void tst_LmLibraryWidgetUpright::uprightEverywhere()
     page.resize(1800, 945);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // Listed off the window's thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.isListing(), LmTestTime::ms(10000));
     QCOMPARE(page.fileList.size(), 8);
     const int index = 8 - orientation; // newest first
     QCOMPARE(page.fileList.at(index).path, path);

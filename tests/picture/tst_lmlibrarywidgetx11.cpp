@@ -133,6 +133,8 @@ void tst_LmLibraryWidgetX11::openLibrary(MainWindow& window, LmLibraryWidget** p
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, tile->mapTo(&window, tile->rect().center()));
     QTRY_VERIFY((*page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())));
     QTRY_VERIFY((*page)->thumbWidget->isVisible());
+    // The folder is listed off the window's thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!(*page)->isListing(), LmTestTime::ms(10000));
 }
 
 void tst_LmLibraryWidgetX11::settle()
@@ -264,6 +266,7 @@ void tst_LmLibraryWidgetX11::heldDeleteRemovesOne()
     LmLibraryWidget* page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<LmLibraryWidget*>(window.tabPage->pageStack->currentWidget())), LmTestTime::ms(5000));
     QTRY_VERIFY_WITH_TIMEOUT(page->thumbWidget->isVisible(), LmTestTime::ms(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isListing(), LmTestTime::ms(10000));
     QCOMPARE(page->fileList.size(), 17);
 
     auto* item = static_cast<LmThumbItem*>(page->thumbWidget->thumbItems.value(2));

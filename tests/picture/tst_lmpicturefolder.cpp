@@ -14,14 +14,6 @@
 
 namespace {
 
-QStringList names(const QList<tagLM_FInfo>& list)
-{
-    QStringList out;
-    for (const tagLM_FInfo& info : list)
-        out << info.name;
-    return out;
-}
-
 // Every entry of dir with its bytes, so a refused rename can be seen to change nothing.
 QMap<QString, QByteArray> snapshot(const QString& dir)
 {

@@ -72,6 +72,7 @@ private slots:
     void removeOutsideIgnored_data();
     void removeOutsideIgnored();
     void reflowIntoBuiltPage();
+    void itemsAfterShown();
     void eachPictureReadOnce();
     void farPagesLetGo();
     void workWhileReading();
@@ -485,6 +486,28 @@ void tst_LmThumbWidget::reflowIntoBuiltPage()
     QCOMPARE(captions(grid, 1), picNames(9, 17));
     QCOMPARE(grid.currentPage(), 0);
     QVERIFY(!grid.prevPageBtn->isEnabled());
+    QVERIFY(grid.nextPageBtn->isEnabled());
+}
+
+// An owner that fills the grid over several turns: items added after the first page is
+// shown land where a grid filled at once has them, and the page buttons follow.
+void tst_LmThumbWidget::itemsAfterShown()
+{
+    LmThumbWidget grid(true, "MY LIBRARY", nullptr);
+    fill(grid, 4);
+    QCOMPARE(grid.pageCount(), 1);
+    QVERIFY(!grid.nextPageBtn->isEnabled());
+    for (int i = 4; i < 18; ++i)
+        grid.addItem(tagLM_FInfo{m_files.at(i), QString("pic%1").arg(i)});
+    QCOMPARE(grid.pageCount(), 3);
+    QCOMPARE(grid.currentPage(), 0);
+    QVERIFY(!grid.prevPageBtn->isEnabled());
+    QVERIFY(grid.nextPageBtn->isEnabled());
+    QCOMPARE(captions(grid, 0), picNames(0, 8));
+    QCOMPARE(grid.sideStrip->rowCount(), 16);
+    grid.nextPageBtn->click();
+    QCOMPARE(captions(grid, 1), picNames(8, 16));
+    QVERIFY(grid.prevPageBtn->isEnabled());
     QVERIFY(grid.nextPageBtn->isEnabled());
 }
 
