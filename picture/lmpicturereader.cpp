@@ -2,6 +2,7 @@
 
 #include "metadata/lmexiffile.h"
 #include "metadata/lmpngchunks.h"
+#include "picture/lmjpegdecoder.h"
 #include "picture/lmpngdecoder.h"
 
 #include <QDebug>
@@ -237,6 +238,18 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
     if (!sizeFor) {
         if (pixels > maxPixels)
             return QImage();
+        if (reader.format() == "jpeg") {
+            const QImage fast = readJpeg();
+            if (!fast.isNull())
+                return turned(fast, t);
+            // Left to the toolkit, from the start.
+            if (!device->seek(start))
+                return QImage();
+            QImageReader whole(device);
+            whole.setDecideFormatFromContent(true);
+            whole.setAutoTransform(false);
+            return turned(whole.read(), t);
+        }
         return turned(reader.read(), t);
     }
 
@@ -259,6 +272,16 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
     if (picture.isNull())
         return QImage();
     return turned(picture.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), t);
+}
+
+QImage LmPictureReader::readJpeg()
+{
+    if (!device->seek(start))
+        return QImage();
+    const QByteArray bytes = device->read(LmExifFile::kMaxFileSize + 1);
+    if (bytes.size() > LmExifFile::kMaxFileSize)
+        return QImage();
+    return LmJpegDecoder::decode(bytes);
 }
 
 QImage LmPictureReader::turned(const QImage& image, QImageIOHandler::Transformations t)

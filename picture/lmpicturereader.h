@@ -56,6 +56,8 @@ private:
     void check();
     QImage decode(const std::function<QSize(const QSize&)>* sizeFor, qint64 maxPixels, Turn turn);
     void refuse(const QString& why);
+    // The whole JPEG by libjpeg-turbo's own interface; null where the toolkit must read it.
+    QImage readJpeg();
 
     QIODevice* device;
     QString name;

@@ -1,0 +1,131 @@
+#include "picture/lmjpegdecoder.h"
+
+#include <QColorSpace>
+#include <QDebug>
+#include <QString>
+#include <QStringList>
+
+#include <turbojpeg.h>
+
+#include <memory>
+
+namespace {
+
+// What the toolkit's reader takes from the segments before the first scan.
+struct Header
+{
+    int densityUnit = 0;
+    int densityX = 0;
+    int densityY = 0;
+    QByteArray iccProfile;
+    QStringList texts; // key, value, key, value...
+};
+
+int u16(const QByteArray& bytes, int at)
+{
+    return (uchar(bytes[at]) << 8) | uchar(bytes[at + 1]);
+}
+
+// A comment "Key: value" is a text under Key; any other is a description.
+void addComment(Header* header, const QByteArray& body)
+{
+    const QString s = QString::fromUtf8(body);
+    const int colon = s.indexOf(QLatin1String(": "));
+    if (colon == -1 || s.indexOf(QLatin1Char(' ')) < colon) {
+        header->texts << QStringLiteral("Description") << s;
+    } else {
+        header->texts << s.left(colon) << s.mid(colon + 2);
+    }
+}
+
+// The segments are walked as the library reads them; false when they do not hold
+// together, which leaves the picture to the toolkit.
+bool readHeader(const QByteArray& jpeg, Header* header)
+{
+    static const char kIccTag[] = "ICC_PROFILE";
+    constexpr int kIccHead = 14; // the tag, its zero, sequence number and count
+    bool sawJfif = false;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size()) {
+        if (uchar(jpeg[pos]) != 0xff)
+            return false;
+        const uchar marker = uchar(jpeg[pos + 1]);
+        if (marker == 0xff) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xda)
+            return true;
+        const int length = u16(jpeg, pos + 2);
+        if (length < 2 || pos + 2 + length > jpeg.size())
+            return false;
+        const QByteArray body = jpeg.mid(pos + 4, length - 2);
+        if (marker == 0xe0 && !sawJfif && body.size() >= 12 && body.startsWith(QByteArray("JFIF", 5))) {
+            sawJfif = true;
+            header->densityUnit = uchar(body[7]);
+            header->densityX = u16(body, 8);
+            header->densityY = u16(body, 10);
+        } else if (marker == 0xe2 && body.size() > kIccHead && body.startsWith(QByteArray(kIccTag, sizeof kIccTag))) {
+            header->iccProfile += body.mid(kIccHead);
+        } else if (marker == 0xfe) {
+            addComment(header, body);
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
+struct TjFree
+{
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+
+} // namespace
+
+QImage LmJpegDecoder::decode(const QByteArray& jpeg)
+{
+    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xff || uchar(jpeg[1]) != 0xd8)
+        return QImage();
+    Header header;
+    if (!readHeader(jpeg, &header))
+        return QImage();
+
+    const std::unique_ptr<void, TjFree> handle(tjInitDecompress());
+    if (!handle)
+        return QImage();
+    auto* const source = reinterpret_cast<const unsigned char*>(jpeg.constData());
+    const unsigned long size = static_cast<unsigned long>(jpeg.size());
+    int width = 0;
+    int height = 0;
+    int subsampling = 0;
+    int colourSpace = 0;
+    if (tjDecompressHeader3(handle.get(), source, size, &width, &height, &subsampling, &colourSpace) != 0)
+        return QImage();
+    // The library gives no RGB from CMYK; the toolkit converts those itself.
+    if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK || width <= 0 || height <= 0)
+        return QImage();
+    const bool grey = colourSpace == TJCS_GRAY;
+    QImage picture(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (picture.isNull())
+        return QImage();
+    // The toolkit's settings: accurate DCT and smooth upsampling (no flags). A warning
+    // (data cut short, bytes out of place) stops the decode too: the toolkit then gives
+    // its own outcome for the damaged picture.
+    if (tjDecompress2(handle.get(), source, size, picture.bits(), width, int(picture.bytesPerLine()), height,
+                      grey ? TJPF_GRAY : TJPF_BGRX, TJFLAG_STOPONWARNING) != 0) {
+        qDebug().noquote() << "JPEG left to the toolkit:" << tjGetErrorStr2(handle.get());
+        return QImage();
+    }
+    if (header.densityUnit == 1) {
+        picture.setDotsPerMeterX(int(100.0 * header.densityX / 2.54));
+        picture.setDotsPerMeterY(int(100.0 * header.densityY / 2.54));
+    } else if (header.densityUnit == 2) {
+        picture.setDotsPerMeterX(int(100.0 * header.densityX));
+        picture.setDotsPerMeterY(int(100.0 * header.densityY));
+    }
+    for (int i = 0; i + 1 < header.texts.size(); i += 2)
+        picture.setText(header.texts.at(i), header.texts.at(i + 1));
+    if (!header.iccProfile.isEmpty())
+        picture.setColorSpace(QColorSpace::fromIccProfile(header.iccProfile));
+    return picture;
+}
