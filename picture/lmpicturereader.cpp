@@ -276,10 +276,12 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
 
 QImage LmPictureReader::readJpeg()
 {
-    if (!device->seek(start))
+    // Read at its own size: a read of the largest size allowed would reserve all of it.
+    const qint64 size = device->size() - start;
+    if (size <= 0 || size > LmExifFile::kMaxFileSize || !device->seek(start))
         return QImage();
-    const QByteArray bytes = device->read(LmExifFile::kMaxFileSize + 1);
-    if (bytes.size() > LmExifFile::kMaxFileSize)
+    const QByteArray bytes = device->read(size);
+    if (bytes.size() != size)
         return QImage();
     return LmJpegDecoder::decode(bytes);
 }
