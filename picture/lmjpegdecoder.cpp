@@ -82,7 +82,7 @@ struct TjFree
 
 } // namespace
 
-QImage LmJpegDecoder::decode(const QByteArray& jpeg)
+QImage LmJpegDecoder::decode(const QByteArray& jpeg, qint64 maxPixels)
 {
     if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xff || uchar(jpeg[1]) != 0xd8)
         return QImage();
@@ -104,6 +104,10 @@ QImage LmJpegDecoder::decode(const QByteArray& jpeg)
     // The library gives no RGB from CMYK; the toolkit converts those itself.
     if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK || width <= 0 || height <= 0)
         return QImage();
+    if (qint64(width) * height > maxPixels) {
+        qDebug().noquote() << "JPEG left to the toolkit: larger than" << maxPixels << "pixels";
+        return QImage();
+    }
     const bool grey = colourSpace == TJCS_GRAY;
     QImage picture(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (picture.isNull())

@@ -13,8 +13,8 @@
 class LmJpegDecoder
 {
 public:
-    // The picture as stored, not turned by its orientation.
-    static QImage decode(const QByteArray& jpeg);
+    // The picture as stored, not turned by its orientation; null beyond maxPixels.
+    static QImage decode(const QByteArray& jpeg, qint64 maxPixels);
 };
 
 #endif

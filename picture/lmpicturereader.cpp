@@ -239,7 +239,7 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
         if (pixels > maxPixels)
             return QImage();
         if (reader.format() == "jpeg") {
-            const QImage fast = readJpeg();
+            const QImage fast = readJpeg(maxPixels);
             if (!fast.isNull())
                 return turned(fast, t);
             // Left to the toolkit, from the start.
@@ -274,7 +274,7 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
     return turned(picture.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), t);
 }
 
-QImage LmPictureReader::readJpeg()
+QImage LmPictureReader::readJpeg(qint64 maxPixels)
 {
     // Read at its own size: a read of the largest size allowed would reserve all of it.
     const qint64 size = device->size() - start;
@@ -283,7 +283,7 @@ QImage LmPictureReader::readJpeg()
     const QByteArray bytes = device->read(size);
     if (bytes.size() != size)
         return QImage();
-    return LmJpegDecoder::decode(bytes);
+    return LmJpegDecoder::decode(bytes, maxPixels);
 }
 
 QImage LmPictureReader::turned(const QImage& image, QImageIOHandler::Transformations t)

@@ -23,6 +23,7 @@
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/camera/cameratestsettings.h"
+#include "tests/testtime.h"
 #include "widgets/lmcontentwidget.h"
 #include "widgets/lmlaunchwidget.h"
 #include "widgets/lmmenuitem.h"
@@ -50,7 +51,8 @@ namespace {
 constexpr int kRounds = 5;
 constexpr int kDrawings = 20;
 constexpr int kLibraryPages = 50;
-constexpr int kWaitMs = 120000;
+// A limit for a step that never comes, not a time anything is expected to take.
+const int kWaitMs = LmTestTime::ms(120000);
 
 [[noreturn]] void fail(const QString& why)
 {
@@ -191,8 +193,8 @@ void libraryPart(MainWindow& window)
     click(window.tabPage->menuButton);
 }
 
-// One run in this process: prints the resident memory after each round and each
-// round's peak, in MB.
+// One run in this process: prints, after each round, the resident memory, the round's
+// peak, what the heap holds and what the allocator keeps freed, in MB.
 int runRounds(int argc, char** argv, bool prepared)
 {
     QTemporaryDir home;
@@ -220,7 +222,9 @@ int runRounds(int argc, char** argv, bool prepared)
         resetPeak();
         cameraPart(window, round);
         libraryPart(window);
-        QTest::qWait(200);
+        // Pages left are deleted later: gone before measuring.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // What the program holds, and what it freed that the allocator keeps.
         const struct mallinfo2 heap = mallinfo2();
         std::printf("%.1f %.1f %.1f %.1f\n", statusMb("VmRSS"), statusMb("VmHWM"),

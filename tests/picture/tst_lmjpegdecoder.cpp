@@ -224,7 +224,8 @@ void tst_LmJpegDecoder::sameAsToolkit()
     QFETCH(QSize, size);
     QFETCH(QByteArray, jpeg);
     QFETCH(bool, ownDecode);
-    QCOMPARE(!LmJpegDecoder::decode(jpeg).isNull(), ownDecode);
+    QCOMPARE(!LmJpegDecoder::decode(jpeg, qint64(size.width()) * size.height()).isNull(), ownDecode);
+    QVERIFY(LmJpegDecoder::decode(jpeg, qint64(size.width()) * size.height() - 1).isNull());
     const QImage own = ownRead(jpeg);
     const QImage toolkit = toolkitRead(jpeg);
     QVERIFY(!toolkit.isNull());
