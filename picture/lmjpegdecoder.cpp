@@ -7,7 +7,10 @@
 
 #include <turbojpeg.h>
 
+#include <climits>
 #include <memory>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -80,6 +83,47 @@ struct TjFree
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 
+// The rows of a large picture are mapped on their own, in huge pages where the system
+// allows: the first touch of 96 MB in pages of 4 KiB costs about a third of the decode.
+constexpr quintptr kHugePage = 2 * 1024 * 1024;
+
+struct Mapping
+{
+    void* base;
+    size_t size;
+};
+
+void unmap(void* info)
+{
+    auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->base, mapping->size);
+    delete mapping;
+}
+
+QImage newPicture(int width, int height, QImage::Format format, int bytesPerPixel)
+{
+    const qint64 bytesPerLine = (qint64(width) * bytesPerPixel + 3) / 4 * 4;
+    const qint64 bytes = bytesPerLine * height;
+    if (bytes < qint64(2 * kHugePage) || bytesPerLine > INT_MAX)
+        return QImage(width, height, format);
+    // A huge page more, so that the rows start on a boundary of one.
+    const size_t mapped = size_t(bytes) + kHugePage;
+    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return QImage(width, height, format);
+    auto* rows = reinterpret_cast<uchar*>((reinterpret_cast<quintptr>(base) + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE
+    madvise(rows, size_t(bytes), MADV_HUGEPAGE);
+#endif
+    auto* mapping = new Mapping{base, mapped};
+    QImage picture(rows, width, height, int(bytesPerLine), format, unmap, mapping);
+    if (picture.isNull()) {
+        unmap(mapping);
+        return QImage(width, height, format);
+    }
+    return picture;
+}
+
 } // namespace
 
 QImage LmJpegDecoder::decode(const QByteArray& jpeg, qint64 maxPixels)
@@ -109,7 +153,8 @@ QImage LmJpegDecoder::decode(const QByteArray& jpeg, qint64 maxPixels)
         return QImage();
     }
     const bool grey = colourSpace == TJCS_GRAY;
-    QImage picture(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    QImage picture = grey ? newPicture(width, height, QImage::Format_Grayscale8, 1)
+                          : newPicture(width, height, QImage::Format_RGB32, 4);
     if (picture.isNull())
         return QImage();
     // The toolkit's settings: accurate DCT and smooth upsampling (no flags). A warning

@@ -200,6 +200,11 @@ void tst_LmJpegDecoder::sameAsToolkit_data()
     Encoding grey;
     grey.space = JCS_GRAYSCALE;
     QTest::newRow("greyscale") << odd << encode(scene(odd), grey) << true;
+    // Large enough for rows mapped on their own.
+    const QSize large(1283, 961);
+    QTest::newRow("camera: 1283 x 961") << large << encode(scene(large), camera) << true;
+    const QSize largeGrey(2403, 1801);
+    QTest::newRow("greyscale 2403 x 1801") << largeGrey << encode(scene(largeGrey), grey) << true;
     Encoding progressive;
     progressive.progressive = true;
     QTest::newRow("progressive") << odd << encode(scene(odd), progressive) << true;
