@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -169,6 +171,7 @@ private slots:
     void sameAsToolkit();
     void damagedSameAsToolkit_data();
     void damagedSameAsToolkit();
+    void largePictureOutlivesItsUses();
 };
 
 void tst_LmJpegDecoder::sameAsToolkit_data()
@@ -275,6 +278,29 @@ void tst_LmJpegDecoder::damagedSameAsToolkit()
     QFETCH(QByteArray, jpeg);
     const QString why = difference(ownRead(jpeg), toolkitRead(jpeg));
     QVERIFY2(why.isEmpty(), qPrintable(why));
+}
+
+// A large picture's rows are its own mapping: they last while any copy shares them, and
+// a change made to one use leaves the others alone.
+void tst_LmJpegDecoder::largePictureOutlivesItsUses()
+{
+    const QSize size(1600, 1200);
+    const QByteArray jpeg = encode(scene(size), Encoding());
+    QImage picture = LmJpegDecoder::decode(jpeg, qint64(size.width()) * size.height());
+    QCOMPARE(picture.size(), size);
+    const QRgb stored = picture.pixel(5, 5);
+    const QImage shared = picture;
+    const QPixmap shown = QPixmap::fromImage(picture);
+    QImage drawn = picture;
+    {
+        QPainter painter(&drawn);
+        painter.fillRect(0, 0, 10, 10, Qt::red);
+    }
+    picture = QImage();
+    QCOMPARE(drawn.pixel(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(shared.pixel(5, 5), stored);
+    QCOMPARE(shown.toImage().pixel(5, 5), stored);
+    QCOMPARE(shared.pixel(size.width() - 1, size.height() - 1), toolkitRead(jpeg).pixel(size.width() - 1, size.height() - 1));
 }
 
 QTEST_MAIN(tst_LmJpegDecoder)
