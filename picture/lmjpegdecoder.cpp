@@ -41,28 +41,16 @@ void addComment(Header* header, const QByteArray& body)
     }
 }
 
-// The segments are walked as the library reads them; false when they do not hold
-// together, which leaves the picture to the toolkit.
+// False when the segments do not hold together, which leaves the picture to the toolkit.
 bool readHeader(const QByteArray& jpeg, Header* header)
 {
     static const char kIccTag[] = "ICC_PROFILE";
     constexpr int kIccHead = 14; // the tag, its zero, sequence number and count
     bool sawJfif = false;
-    int pos = 2;
-    while (pos + 4 <= jpeg.size()) {
-        if (uchar(jpeg[pos]) != 0xff)
+    return LmJpegDecoder::walkSegments(jpeg, [&](uchar marker, int at, int size) {
+        if (size > jpeg.size() - at)
             return false;
-        const uchar marker = uchar(jpeg[pos + 1]);
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0xda)
-            return true;
-        const int length = u16(jpeg, pos + 2);
-        if (length < 2 || pos + 2 + length > jpeg.size())
-            return false;
-        const QByteArray body = jpeg.mid(pos + 4, length - 2);
+        const QByteArray body = jpeg.mid(at, size);
         if (marker == 0xe0 && !sawJfif && body.size() >= 12 && body.startsWith(QByteArray("JFIF", 5))) {
             sawJfif = true;
             header->densityUnit = uchar(body[7]);
@@ -73,9 +61,8 @@ bool readHeader(const QByteArray& jpeg, Header* header)
         } else if (marker == 0xfe) {
             addComment(header, body);
         }
-        pos += 2 + length;
-    }
-    return false;
+        return true;
+    });
 }
 
 struct TjFree
@@ -125,6 +112,32 @@ QImage newPicture(int width, int height, QImage::Format format, int bytesPerPixe
 }
 
 } // namespace
+
+bool LmJpegDecoder::walkSegments(const QByteArray& jpeg, const SegmentVisit& visit)
+{
+    constexpr uchar kScan = 0xda;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size()) {
+        if (uchar(jpeg[pos]) != 0xff)
+            return false;
+        const uchar marker = uchar(jpeg[pos + 1]);
+        if (marker == 0xff) { // fill
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) { // no length
+            pos += 2;
+            continue;
+        }
+        const int length = u16(jpeg, pos + 2);
+        if (length < 2 || !visit(marker, pos + 4, length - 2))
+            return false;
+        if (marker == kScan)
+            return true;
+        pos += 2 + length;
+    }
+    return false;
+}
 
 QImage LmJpegDecoder::decode(const QByteArray& jpeg, qint64 maxPixels)
 {

@@ -35,36 +35,19 @@ bool jpegDecodesWhole(const QByteArray& head)
 {
     int components = -1;
     bool progressive = false;
-    int pos = 2;
-    while (pos + 4 <= head.size()) {
-        if (uchar(head[pos]) != 0xff)
-            return true;
-        const uchar marker = uchar(head[pos + 1]);
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
-            pos += 2;
-            continue;
-        }
-        const int length = (uchar(head[pos + 2]) << 8) | uchar(head[pos + 3]);
-        const int body = pos + 4;
-        if (length < 2)
-            return true;
+    bool whole = true;
+    LmJpegDecoder::walkSegments(head, [&](uchar marker, int body, int size) {
         if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
-            if (length < 8 || body + 6 > head.size())
-                return true;
+            if (size < 6 || body + 6 > head.size())
+                return false;
             progressive = (marker & 0x03) == 0x02;
             components = uchar(head[body + 5]);
-        } else if (marker == 0xda) {
-            if (components < 0 || body >= head.size())
-                return true;
-            return progressive || uchar(head[body]) < components;
+        } else if (marker == 0xda && components >= 0 && body < head.size()) {
+            whole = progressive || uchar(head[body]) < components;
         }
-        pos += 2 + length;
-    }
-    return true;
+        return true;
+    });
+    return whole;
 }
 
 // A BMP's pixel rows are allocated from its header: uncompressed rows must be in the
