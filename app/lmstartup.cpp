@@ -1,6 +1,7 @@
 #include "app/lmstartup.h"
 
 #include "app/lmbuildinfo.h"
+#include "app/lmmemorypolicy.h"
 #include "app/mainwindow.h"
 #include "core/lmfont.h"
 #include "core/maploader.h"
@@ -24,6 +25,7 @@ constexpr int kPixmapCacheKb = 64 * 1024;
 
 void LmStartup::prepareApplication()
 {
+    LmMemoryPolicy::apply();
     // Without a usable HOME every folder the toolkit names (documents, settings, trash)
     // would lie at the file-system root.
     const QByteArray home = qgetenv("HOME");

@@ -16,8 +16,9 @@ public:
     // launch screen is polished.
     LmStartup();
 
-    // What has to be settled before the application object is made: its attributes, the
-    // names it carries, and HOME (from the password database when unset or not absolute).
+    // What has to be settled before the application object is made: how the heap returns
+    // memory, its attributes, the names it carries, and HOME (from the password database
+    // when unset or not absolute).
     static void prepareApplication();
 
     const LmWindowGeometry& geometry() const { return windowGeometry; }

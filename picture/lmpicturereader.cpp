@@ -2,6 +2,7 @@
 
 #include "metadata/lmexiffile.h"
 #include "metadata/lmpngchunks.h"
+#include "picture/lmjpegdecoder.h"
 #include "picture/lmpngdecoder.h"
 
 #include <QDebug>
@@ -34,36 +35,19 @@ bool jpegDecodesWhole(const QByteArray& head)
 {
     int components = -1;
     bool progressive = false;
-    int pos = 2;
-    while (pos + 4 <= head.size()) {
-        if (uchar(head[pos]) != 0xff)
-            return true;
-        const uchar marker = uchar(head[pos + 1]);
-        if (marker == 0xff) {
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
-            pos += 2;
-            continue;
-        }
-        const int length = (uchar(head[pos + 2]) << 8) | uchar(head[pos + 3]);
-        const int body = pos + 4;
-        if (length < 2)
-            return true;
+    bool whole = true;
+    LmJpegDecoder::walkSegments(head, [&](uchar marker, int body, int size) {
         if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
-            if (length < 8 || body + 6 > head.size())
-                return true;
+            if (size < 6 || body + 6 > head.size())
+                return false;
             progressive = (marker & 0x03) == 0x02;
             components = uchar(head[body + 5]);
-        } else if (marker == 0xda) {
-            if (components < 0 || body >= head.size())
-                return true;
-            return progressive || uchar(head[body]) < components;
+        } else if (marker == 0xda && components >= 0 && body < head.size()) {
+            whole = progressive || uchar(head[body]) < components;
         }
-        pos += 2 + length;
-    }
-    return true;
+        return true;
+    });
+    return whole;
 }
 
 // A BMP's pixel rows are allocated from its header: uncompressed rows must be in the
@@ -237,6 +221,18 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
     if (!sizeFor) {
         if (pixels > maxPixels)
             return QImage();
+        if (reader.format() == "jpeg") {
+            const QImage fast = readJpeg(maxPixels);
+            if (!fast.isNull())
+                return turned(fast, t);
+            // Left to the toolkit, from the start.
+            if (!device->seek(start))
+                return QImage();
+            QImageReader whole(device);
+            whole.setDecideFormatFromContent(true);
+            whole.setAutoTransform(false);
+            return turned(whole.read(), t);
+        }
         return turned(reader.read(), t);
     }
 
@@ -259,6 +255,18 @@ QImage LmPictureReader::decode(const std::function<QSize(const QSize&)>* sizeFor
     if (picture.isNull())
         return QImage();
     return turned(picture.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), t);
+}
+
+QImage LmPictureReader::readJpeg(qint64 maxPixels)
+{
+    // Read at its own size: a read of the largest size allowed would reserve all of it.
+    const qint64 size = device->size() - start;
+    if (size <= 0 || size > LmExifFile::kMaxFileSize || !device->seek(start))
+        return QImage();
+    const QByteArray bytes = device->read(size);
+    if (bytes.size() != size)
+        return QImage();
+    return LmJpegDecoder::decode(bytes, maxPixels);
 }
 
 QImage LmPictureReader::turned(const QImage& image, QImageIOHandler::Transformations t)

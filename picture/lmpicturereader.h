@@ -38,6 +38,7 @@ public:
     QImageIOHandler::Transformations transformation();
 
     // The whole picture, upright; null when refused, unreadable or larger than maxPixels.
+    // A JPEG decodes through LmJpegDecoder where it can, else through the toolkit.
     QImage read(qint64 maxPixels);
 
     enum class Turn { Upright, AsStored };
@@ -56,6 +57,8 @@ private:
     void check();
     QImage decode(const std::function<QSize(const QSize&)>* sizeFor, qint64 maxPixels, Turn turn);
     void refuse(const QString& why);
+    // The whole JPEG by libjpeg-turbo's own interface; null where the toolkit must read it.
+    QImage readJpeg(qint64 maxPixels);
 
     QIODevice* device;
     QString name;

@@ -4,7 +4,9 @@
 // that inflate to 7 MB each (zTXt, compressed iTXt, iCCP), with 10 of 100 KB (just
 // within what is read) or with 8 MB of plain tEXt. Reports the largest peak memory and
 // the largest time any of them costs, each beside a valid PNG of the same pixels. Each
-// file is read in a process of its own, so peaks do not mix. Reported, not judged.
+// file is read in a process of its own, so peaks do not mix. Also times a 24-megapixel
+// camera JPEG opened large beside libjpeg-turbo's own decode of the same bytes. Reported,
+// not judged.
 
 #include "metadata/lmexiffile.h"
 #include "picture/lmpicturefolder.h"
@@ -19,9 +21,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <sys/resource.h>
+#include <turbojpeg.h>
 
 namespace {
 
@@ -110,6 +118,88 @@ void write(const QString& path, const QByteArray& bytes)
         std::exit(1);
 }
 
+// A 24-megapixel picture with a camera's noise, as a JPEG.
+QByteArray cameraJpeg()
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    quint32 seed = 11;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 28);
+            line[x] = ((x / 40 + y / 30) % 3) ? qRgb(x * 255 / 6000 + n, y * 255 / 4000, 120 + n) : qRgb(210, 60 + n, 90);
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 92);
+    return jpeg;
+}
+
+// The median time of each piece of work, run in turns, so a load that comes and goes
+// on a shared machine weighs on each alike.
+std::vector<double> medianMs(int runs, const std::vector<std::function<void()>>& works)
+{
+    std::vector<std::vector<double>> times(works.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t w = 0; w < works.size(); ++w) {
+            QElapsedTimer timer;
+            timer.start();
+            works[w]();
+            times[w].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
+}
+
+void timeLargeJpeg(const QTemporaryDir& dir)
+{
+    const QByteArray jpeg = cameraJpeg();
+    const QString path = dir.filePath(QStringLiteral("camera24mp.jpg"));
+    write(path, jpeg);
+    constexpr int kRuns = 7;
+    bool whole = true;
+    tjhandle handle = tjInitDecompress();
+    std::vector<unsigned char> warm(size_t(6000) * 4000 * 4);
+    const std::vector<double> ms = medianMs(kRuns, {
+        [&] { whole = whole && LmPictureFolder::readPicture(path).size() == QSize(6000, 4000); },
+        // Into a buffer of its own each time, as every picture opened needs one.
+        [&] {
+            const std::unique_ptr<unsigned char[]> pixels(new unsigned char[size_t(6000) * 4000 * 4]);
+            whole = whole && tjDecompress2(handle, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                           static_cast<unsigned long>(jpeg.size()), pixels.get(), 6000, 6000 * 4,
+                                           4000, TJPF_BGRX, 0) == 0;
+        },
+        [&] { whole = whole && !QImage(path).isNull(); },
+        // Its floor: a buffer already in memory, which no newly opened picture has.
+        [&] {
+            whole = whole && tjDecompress2(handle, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                           static_cast<unsigned long>(jpeg.size()), warm.data(), 6000, 6000 * 4,
+                                           4000, TJPF_BGRX, 0) == 0;
+        },
+    });
+    tjDestroy(handle);
+    const double openedMs = ms[0];
+    const double ownMs = ms[1];
+    const double toolkitMs = ms[2];
+    const double warmMs = ms[3];
+    if (!whole) {
+        std::fprintf(stderr, "the 24-megapixel JPEG was not decoded whole\n");
+        std::exit(1);
+    }
+    std::printf("JPEG of 6000 x 4000 (24 MP, 4:2:0) opened large from its file, median of %d taken in turns: %.1f ms; "
+                "libjpeg-turbo's own decode of the same bytes in memory into a new buffer: %.1f ms (into a buffer used before: "
+                "%.1f ms; the toolkit's reader: %.1f ms); ratio %.2f\n",
+                kRuns, openedMs, ownMs, warmMs, toolkitMs, openedMs / qMax(0.001, ownMs));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,5 +275,6 @@ int main(int argc, char** argv)
                 "100 KB, or 100 tEXt of 79 KB, longest time of one reader (opened large, as a tile or for its metadata): %.3f ms; "
                 "the same pixels without them: %.3f ms; ratio %.2f\n",
                 worstBomb.readerMs, plain.readerMs, worstBomb.readerMs / qMax(0.001, plain.readerMs));
+    timeLargeJpeg(dir);
     return 0;
 }
