@@ -31,9 +31,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 const char* const kId = "bench-view";
@@ -250,8 +247,8 @@ void runSlowPainter(int width, int height)
                 median(late) / 1e6 / 25.0);
 }
 
-// This program again, under a virtual X server of the design size; 0 when there is none
-// to be had (said in a line), else its exit code.
+// This program again, under a virtual X server of the design size, on the same cores; 0
+// when there is none to be had (said in a line), else its exit code.
 int runUnderX(char** argv)
 {
     VirtualXServer server;
@@ -259,21 +256,11 @@ int runUnderX(char** argv)
         std::printf("live view under Xvfb: no virtual X server could be started\n");
         return 0;
     }
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid < 0)
-        return 1;
-    if (pid == 0) {
-        setenv("DISPLAY", server.display.constData(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        setenv(kUnderX, "1", 1);
-        execv("/proc/self/exe", argv);
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    setenv("DISPLAY", server.display.constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv(kUnderX, "1", 1);
+    const QByteArray cores = qgetenv(benchcores::kVariable);
+    return benchcores::runChild(argv, cores.constData(), nullptr, "");
 }
 
 } // namespace
