@@ -352,8 +352,6 @@ void LmCamera::onNexicamEvent(unsigned nEvent, unsigned type, long value)
             return;
     }
     frameWhole = w == frame.width() && h == frame.height();
-    if (frameWhole)
-        emit frameShared(frame);
     emit eventImage(frameBuffer, w, h);
 }
 

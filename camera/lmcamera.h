@@ -59,14 +59,15 @@ public:
 
     // The frame of the last eventImage as a picture over frameBuffer's pixels (RGB888,
     // rows of width * 3 bytes), or null when that pull did not fill the whole buffer.
-    // A receiver may keep it instead of copying the frame: the next pull then goes into
-    // a buffer nobody holds, so a kept frame never changes.
+    // A receiver of eventImage may keep it instead of copying the frame: the next pull
+    // then goes into a buffer nobody holds, so a kept frame never changes.
     QImage frameImage() const;
 
 signals:
     // Queued to the camera's thread; frame notifications only while no pull waits.
     void nexicamEvent(unsigned nEvent, unsigned type, long value);
-    // data is the frame buffer, valid until the receiver returns.
+    // data is the frame buffer, valid until the receiver returns; frameImage() holds the
+    // same frame when it fills the buffer, for a receiver that keeps it.
     void eventImage(void* data, int w, int h);
 
 public slots:
@@ -83,9 +84,6 @@ signals:
     // handle and buffer released), so isOpen() is false. The owner may delete the camera
     // (deleteLater() from the handler), enumerate again and open the device anew.
     void deviceLost();
-    // Just before eventImage, when the pull filled the whole buffer: the frame as
-    // frameImage() gives it, for a receiver that keeps it instead of copying.
-    void frameShared(const QImage& frame);
 
 public:
     NexicamDevice device;

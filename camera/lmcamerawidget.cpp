@@ -11,10 +11,9 @@
 #include "picture/lmdisplaywidget.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 constexpr QColor kCameraAccent = kLmGreen;
@@ -109,7 +108,6 @@ void LmCameraWidget::openDevice(const NexicamDevice& record)
     }
     adjustPanel()->initParams(curCamera->params);
     displayWidget->measureBar->enableMeasureBar(true);
-    connect(curCamera, &LmCamera::frameShared, this, &LmCameraWidget::onFrameShared);
     connect(curCamera, &LmCamera::eventImage, this, &LmCameraWidget::onEventImage);
     connect(curCamera, &LmCamera::deviceLost, this, &LmCameraWidget::onDeviceLost);
     LmCtrlPanel* panel = adjustPanel();
@@ -130,7 +128,6 @@ void LmCameraWidget::releaseCamera(bool deferred)
         return;
     LmCamera* camera = curCamera;
     curCamera = nullptr;
-    frameTaken = false;
     disconnect(camera, nullptr, this, nullptr);
     disconnect(adjustPanel(), nullptr, camera, nullptr);
     adjustPanel()->enableCtrlPanel(false);
@@ -167,19 +164,15 @@ void LmCameraWidget::onEventHotPlug()
     openDevice(record);
 }
 
-void LmCameraWidget::onFrameShared(const QImage& frame)
-{
-    // The camera's own picture of the frame is kept shared, which spares a copy; the
-    // eventImage that follows for the same frame then has nothing left to do.
-    displayWidget->presentFrame(frame);
-    frameTaken = true;
-}
-
 void LmCameraWidget::onEventImage(void* data, int w, int h)
 {
-    if (std::exchange(frameTaken, false))
-        return;
-    displayWidget->present(data, w, h);
+    // The camera's own picture of a whole frame is kept shared, which spares a copy;
+    // anything else is copied.
+    const QImage frame = curCamera ? curCamera->frameImage() : QImage();
+    if (!frame.isNull() && frame.constBits() == data && frame.size() == QSize(w, h))
+        displayWidget->presentFrame(frame);
+    else
+        displayWidget->present(data, w, h);
 }
 
 void LmCameraWidget::onDeviceLost()

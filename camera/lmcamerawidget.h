@@ -7,7 +7,6 @@
 class LmCamera;
 class LmCtrlPanel;
 class LmDisplayWidget;
-class QImage;
 
 // The live camera tab: finds the supported microscope cameras, opens the first one and
 // shows its frames in a live picture view whose adjustment panel drives the camera.
@@ -54,15 +53,11 @@ public:
     NexicamDevice cameraList[kMaxCameras] = {};
 
 private:
-    void onFrameShared(const QImage& frame);
     // Disconnects, closes and releases the camera; deferred inside its own signal.
     void releaseCamera(bool deferred);
     void openDevice(const NexicamDevice& record);
     // The record of the last enumeration with the device's id, or null.
     const NexicamDevice* listedRecord(const NexicamDevice& device) const;
-
-    // The current frame came shared through frameShared; its eventImage copies nothing.
-    bool frameTaken = false;
 };
 
 #endif

@@ -103,6 +103,7 @@ private slots:
     void scenarios();
     void failedOpenWaitsForHotplug();
     void liveFramesAreKeptShared();
+    void otherFramesAreCopied();
     void framesGrowAfterOpening();
     void revisitShowsStoredValues();
     void notificationAfterPageIsGone();
@@ -305,6 +306,29 @@ void tst_LmCameraWidget::liveFramesAreKeptShared()
     const QImage frame = page.curCamera->frameImage();
     QVERIFY(!frame.isNull());
     QCOMPARE(static_cast<const void*>(shown(page).constBits()), static_cast<const void*>(frame.constBits()));
+}
+
+// A frame that is not the camera's own picture (another buffer, or only part of the
+// camera's) is copied: the buffer is the sender's again once the page returns.
+void tst_LmCameraWidget::otherFramesAreCopied()
+{
+    QVERIFY(plug(kA));
+    LmCameraWidget page(nullptr);
+    QVERIFY(page.curCamera);
+    QVERIFY(live(page));
+
+    QImage other(64, 48, QImage::Format_RGB888);
+    other.fill(QColor(10, 200, 30));
+    page.onEventImage(other.bits(), other.width(), other.height());
+    QVERIFY(shown(page).constBits() != other.constBits());
+    QCOMPARE(shown(page).convertToFormat(QImage::Format_RGB888), other);
+
+    // The camera's buffer, read as a smaller frame than it holds.
+    const QImage frame = page.curCamera->frameImage();
+    QVERIFY(!frame.isNull());
+    page.onEventImage(const_cast<uchar*>(frame.constBits()), 32, 24);
+    QCOMPARE(shown(page).size(), QSize(32, 24));
+    QVERIFY(shown(page).constBits() != frame.constBits());
 }
 
 // A camera whose frames grow while the page shows it: the picture takes the new size and

@@ -4,7 +4,9 @@
 // conditions: after the same 10 ms sleep, from a frame not in the cache. The earlier
 // baseline, a memcpy of the frame just pulled right after the paint, stays beside it.
 // Then the latency from "frame ready" to painted when painting is slower than the
-// camera. Reported, not judged.
+// camera. Last, the same turns under a virtual X server, where "painted" also takes in
+// the push of the picture to the server: the turn ends when the server has it. Reported,
+// not judged.
 
 #include "camera/lmcamera.h"
 #include "camera/lmlibloader.h"
@@ -13,11 +15,13 @@
 #include "picture/lmmimagewidget.h"
 #include "tests/benchcores.h"
 #include "tests/camera/cameratestsettings.h"
+#include "tests/picture/virtualxserver.h"
 #include "tools/nexicam/nexicam_sim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +34,8 @@
 namespace {
 
 const char* const kId = "bench-view";
+// Set in the run under the virtual X server.
+const char* const kUnderX = "SCOPORA_BENCH_UNDER_X";
 
 double median(std::vector<qint64> v)
 {
@@ -100,8 +106,10 @@ void hand(LmCamera& camera, LmDisplayWidget& view, void* data, int w, int h)
         view.present(data, w, h);
 }
 
-void runSize(int width, int height)
+// underX: the window is on an X server, and a paint counts once the server has it.
+void runSize(int width, int height, bool underX)
 {
+    const char* const where = underX ? " under Xvfb, pushed to the X server" : "";
     Nexicam_set_Option(NEXICAM_OPTION_FRAMERATE, 120);
     LmCamera camera(plugCamera(width, height));
     if (camera.openDevice() != 0) {
@@ -120,7 +128,7 @@ void runSize(int width, int height)
     view.imageWidget->installEventFilter(&painted);
     QElapsedTimer t;
     t.start();
-    while (frames < 3 && t.elapsed() < 3000)
+    while ((frames < 3 || !view.windowHandle() || !view.windowHandle()->isExposed()) && t.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     // Frame ready: the pull, the hand-over to the view and the paint of the picture. Only
@@ -146,6 +154,9 @@ void runSize(int width, int height)
         camera.onNexicamEvent(NEXICAM_EVENT_IMAGE, 0, 0);
         const qint64 pulledNs = t.nsecsElapsed();
         view.imageWidget->repaint();
+        // A round trip: the server has taken the pushed picture before it answers.
+        if (underX)
+            QGuiApplication::sync();
         const qint64 ns = t.nsecsElapsed();
         if (frames == framesBefore || painted.paints == paintsBefore)
             continue;
@@ -178,21 +189,21 @@ void runSize(int width, int height)
 
     const double f = median(cost) / 1e6, c = median(copyCost) / 1e6, hot = median(hotCost) / 1e6;
     const double cold = median(coldCost) / 1e6;
-    std::printf("live view %dx%d into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
+    std::printf("live view %dx%d%s into %dx%d: frame ready to painted %.2f ms (%.0f frames/s, %zu "
                 "frames), memcpy of a frame not in cache after the same 10 ms sleep %.2f ms (memcpy "
                 "of the frame right after the paint %.2f ms, ratio %.2f), ratio %.2f\n",
-                width, height, view.imageWidget->width(), view.imageWidget->height(), f,
+                width, height, where, view.imageWidget->width(), view.imageWidget->height(), f,
                 f > 0 ? 1000.0 / f : 0.0, cost.size(), cold, c, c > 0 ? f / c : 0.0,
                 cold > 0 ? f / cold : 0.0);
     // The camera library's own copy of the frame into the camera's buffer, the part of the
     // turn that no paint can shorten.
     const double pull = median(pullCost) / 1e6;
-    std::printf("live view %dx%d: the pull of the frame from the camera library alone %.2f ms (the "
+    std::printf("live view %dx%d%s: the pull of the frame from the camera library alone %.2f ms (the "
                 "paint after it %.2f ms), memcpy of a frame not in cache after the same 10 ms sleep "
                 "%.2f ms, ratio %.2f\n",
-                width, height, pull, median(paintCost) / 1e6, cold, cold > 0 ? pull / cold : 0.0);
-    std::printf("live view %dx%d: frame ready to painted %.2f ms, memcpy of the frame repeated back "
-                "to back %.2f ms, ratio %.2f\n", width, height, f, hot, hot > 0 ? f / hot : 0.0);
+                width, height, where, pull, median(paintCost) / 1e6, cold, cold > 0 ? pull / cold : 0.0);
+    std::printf("live view %dx%d%s: frame ready to painted %.2f ms, memcpy of the frame repeated back "
+                "to back %.2f ms, ratio %.2f\n", width, height, where, f, hot, hot > 0 ? f / hot : 0.0);
     camera.closeDevice();
 }
 
@@ -236,6 +247,22 @@ void runSlowPainter(int width, int height)
                 median(late) / 1e6 / 25.0);
 }
 
+// This program again, under a virtual X server of the design size, on the same cores; 0
+// when there is none to be had (said in a line), else its exit code.
+int runUnderX(char** argv)
+{
+    VirtualXServer server;
+    if (!server.start("1920x1080x24")) {
+        std::printf("live view under Xvfb: no virtual X server could be started\n");
+        return 0;
+    }
+    setenv("DISPLAY", server.display.constData(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv(kUnderX, "1", 1);
+    const QByteArray cores = qgetenv(benchcores::kVariable);
+    return benchcores::runChild(argv, cores.constData(), nullptr, "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -250,9 +277,14 @@ int main(int argc, char** argv)
         std::printf("camera library not found\n");
         return 1;
     }
-    runSize(1920, 1080);
-    runSize(2592, 1944);
+    const bool underX = qEnvironmentVariableIsSet(kUnderX);
+    runSize(1920, 1080, underX);
+    runSize(2592, 1944, underX);
+    if (underX) {
+        NexicamSim_Reset();
+        return 0;
+    }
     runSlowPainter(2592, 1944);
     NexicamSim_Reset();
-    return 0;
+    return runUnderX(argv);
 }

@@ -1,8 +1,11 @@
 // Saving from the live view: a 2592 x 1944 picture with 100 shapes burned in, written at
 // quality 100 with its Exif thumbnail, beside a bare QImage::save at quality 100 of the
 // same picture, and beside the same bare save synced to disk; then the parts of the same
-// kind of save, measured inside it, and whether they add up to it. Reported, not judged.
+// kind of save, measured inside it, and whether they add up to it; and the burn's two
+// halves timed again apart (the copy widened to 32 bits, the shapes painted into it).
+// Reported, not judged.
 
+#include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurewidget.h"
 #include "annotation/lmshape.h"
 #include "core/globals.h"
@@ -100,6 +103,7 @@ int main(int argc, char** argv)
     constexpr int kRuns = 7;
     std::vector<qint64> saveCost, bareCost, syncedCost, thumbCost, memoryThumbCost;
     std::vector<qint64> burnCost, encodeCost, metadataCost, waitCost, spliceCost, writeCost, wholeCost, partsCost;
+    std::vector<qint64> widenCost, paintCost;
     QElapsedTimer t;
     int burned = 0;
     for (n = 0; n < kRuns; ++n) {
@@ -170,6 +174,14 @@ int main(int argc, char** argv)
         spliceCost.push_back(parts.splice);
         writeCost.push_back(parts.write);
         partsCost.push_back(burnCost.back() + parts.encode + parts.waited + parts.splice + parts.write);
+        // The burn's two halves again, apart: the shown picture widened to 32 bits, then
+        // the shapes painted into that copy.
+        part.start();
+        QImage copy = view.imageWidget->fullImage();
+        widenCost.push_back(part.nsecsElapsed());
+        part.start();
+        LmExifManager::instance().burn(copy, view.imageWidget->measureWidget->getExifShapes());
+        paintCost.push_back(part.nsecsElapsed());
         view.imageWidget->measureWidget->reset(eResetRemoveAll);
     }
     const double s = median(saveCost) / 1e6, b = median(bareCost) / 1e6;
@@ -193,6 +205,8 @@ int main(int argc, char** argv)
                     what, ms, sy, sy > 0 ? ms / sy : 0.0);
     };
     partLine("the picture copied to 32 bits with the shapes burned in", burnCost);
+    partLine("(again apart) the picture copied to 32 bits alone", widenCost);
+    partLine("(again apart) the shapes painted into that copy alone", paintCost);
     partLine("the burned picture encoded at quality 100 in memory", encodeCost);
     partLine("the metadata and the thumbnail, made on a second thread while the picture encodes", metadataCost);
     partLine("the wait for that thread once the picture is encoded", waitCost);
