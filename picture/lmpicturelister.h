@@ -1,7 +1,7 @@
 #ifndef LMPICTURELISTER_H
 #define LMPICTURELISTER_H
 
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "picture/lmpicturereader.h"
 
+#include "core/lmregularfile.h"
 #include "metadata/lmexiffile.h"
 #include "metadata/lmpngchunks.h"
 #include "picture/lmjpegdecoder.h"
@@ -261,7 +262,7 @@ QImage LmPictureReader::readJpeg(qint64 maxPixels)
 {
     // Read at its own size: a read of the largest size allowed would reserve all of it.
     const qint64 size = device->size() - start;
-    if (size <= 0 || size > LmExifFile::kMaxFileSize || !device->seek(start))
+    if (size <= 0 || size > LmRegularFile::kMaxFileSize || !device->seek(start))
         return QImage();
     const QByteArray bytes = device->read(size);
     if (bytes.size() != size)

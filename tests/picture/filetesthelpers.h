@@ -1,7 +1,7 @@
 #ifndef FILETESTHELPERS_H
 #define FILETESTHELPERS_H
 
-#include "picture/taglm_finfo.h"
+#include "core/taglm_finfo.h"
 
 #include <QByteArray>
 #include <QDateTime>
