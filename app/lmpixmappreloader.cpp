@@ -1,8 +1,12 @@
 #include "app/lmpixmappreloader.h"
 
+#include "core/lmpixelpack.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -62,6 +66,29 @@ QImage stretched(const QImage& picture, const QSize& size)
     painter.end();
     return out;
 }
+
+// The picture of path, from its packed pixels when the build left them beside it, no older
+// than the picture, and whole; else, or when they are damaged, decoded.
+QImage decoded(const QString& path)
+{
+    const QFileInfo packInfo(LmPixelPack::packedPathOf(path));
+    if (packInfo.exists() && packInfo.lastModified() >= QFileInfo(path).lastModified()) {
+        QFile packed(packInfo.filePath());
+        QString error = QStringLiteral("cannot be read");
+        if (packed.open(QIODevice::ReadOnly)) {
+            QImage image;
+            // Compiled-in packs are stored as they are, so they map in place.
+            if (const uchar* mapped = packed.map(0, packed.size()))
+                image = LmPixelPack::unpack(mapped, packed.size(), &error);
+            else
+                image = LmPixelPack::unpack(packed.readAll(), &error);
+            if (!image.isNull())
+                return image;
+        }
+        qDebug().noquote() << "Packed pixels not used:" << packed.fileName() << error;
+    }
+    return QImageReader(path).read();
+}
 } // namespace
 
 LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
@@ -71,8 +98,7 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         job->path = path;
         Job* target = job.get();
         job->thread.reset(QThread::create([target] {
-            QImageReader reader(target->path);
-            QImage image = reader.read();
+            QImage image = decoded(target->path);
             QSize size;
             {
                 QMutexLocker lock(&target->mutex);

@@ -20,6 +20,8 @@ class QThread;
 // as late as it can: when the first widget whose style sheet names one of them is
 // polished (the style loads its pictures then), or at finish(), whichever comes first.
 // A picture that fails to decode is left to QPixmap::load, which fails the same way.
+// Where the build packed a picture's pixels beside it (LmPixelPack), they are read in place
+// of decoding it.
 class LmPixmapPreloader : public QObject
 {
 public:

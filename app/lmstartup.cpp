@@ -54,9 +54,8 @@ void LmStartup::prepareApplication()
 LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
 {
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    MapLoader::instance().init();
-    LmFont::instance().initFonts();
-
+    // The size first: the background's worker stretches it over the launch screen while
+    // the tables and fonts are read.
     QVector<LmWindowGeometry::Screen> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append({screen->size(), screen->availableSize()});
@@ -64,6 +63,9 @@ LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
     // The launch screen fills the window.
     launchPictures.scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+
+    MapLoader::instance().init();
+    LmFont::instance().initFonts();
 }
 
 void LmStartup::place(MainWindow& window)

@@ -11,7 +11,7 @@ class MainWindow;
 class LmStartup
 {
 public:
-    // Text tables, font registry, then the window size and scale for the attached screens.
+    // The window size and scale for the attached screens, then text tables and font registry.
     // Meanwhile the launch screen's large pictures decode on worker threads, until the
     // launch screen is polished.
     LmStartup();
