@@ -50,20 +50,43 @@ QImage opaqueForm(const QImage& picture)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// Threads that stretch one picture at most: the launch screen's background is the
+// largest picture the window waits for.
+constexpr int kMaxStretchBands = 4;
+
 // An opaque picture stretched over size as a style sheet's border image without cuts draws
-// it: the picture's one centre piece, placed by its centre and scaled, smoothly.
+// it: the picture's one centre piece, placed by its centre and scaled, smoothly. Bands of
+// rows are drawn on threads of their own, each by a painter of the whole picture clipped to
+// its rows, so that every pixel comes out as a single painter draws it.
 QImage stretched(const QImage& picture, const QSize& size)
 {
     QImage out(size, QImage::Format_RGB32);
     if (out.isNull())
         return picture;
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(0.5 * size.width(), 0.5 * size.height());
-    const qreal w = qreal(size.width()) / picture.width() * picture.width();
-    const qreal h = qreal(size.height()) / picture.height() * picture.height();
-    painter.drawImage(QRectF(-0.5 * w, -0.5 * h, w, h), picture, QRectF(picture.rect()));
-    painter.end();
+    uchar* const bits = out.bits();
+    const auto drawRows = [&](int top, int bottom) {
+        // A device of its own over the same pixels: one painter to a device.
+        QImage rows(bits, out.width(), out.height(), out.bytesPerLine(), out.format());
+        QPainter painter(&rows);
+        painter.setClipRect(QRect(0, top, size.width(), bottom - top));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0.5 * size.width(), 0.5 * size.height());
+        const qreal w = qreal(size.width()) / picture.width() * picture.width();
+        const qreal h = qreal(size.height()) / picture.height() * picture.height();
+        painter.drawImage(QRectF(-0.5 * w, -0.5 * h, w, h), picture, QRectF(picture.rect()));
+        painter.end();
+    };
+    const int bands = qBound(1, QThread::idealThreadCount(), qMin(kMaxStretchBands, size.height()));
+    std::vector<std::unique_ptr<QThread>> helpers;
+    for (int band = 1; band < bands; ++band) {
+        const int top = size.height() * band / bands;
+        const int bottom = size.height() * (band + 1) / bands;
+        helpers.emplace_back(QThread::create(drawRows, top, bottom));
+        helpers.back()->start();
+    }
+    drawRows(0, size.height() / bands);
+    for (const auto& helper : helpers)
+        helper->wait();
     return out;
 }
 
