@@ -122,16 +122,18 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         Job* target = job.get();
         job->thread.reset(QThread::create([target] {
             QImage image = decoded(target->path);
-            QSize size;
-            {
-                QMutexLocker lock(&target->mutex);
-                while (!target->settled)
-                    target->changed.wait(&target->mutex);
-                size = target->scaled;
-            }
-            // Translucent ones blend with what lies beneath as they are scaled; left as they are.
-            if (!image.isNull() && size.isValid() && !size.isEmpty() && size != image.size()) {
-                if (const QImage solid = opaqueForm(image); !solid.isNull())
+            // Translucent ones blend with what lies beneath as they are scaled; left as they
+            // are, they need not wait for a size. The opaque form is made while one may come.
+            const QImage solid = image.isNull() ? QImage() : opaqueForm(image);
+            if (!solid.isNull()) {
+                QSize size;
+                {
+                    QMutexLocker lock(&target->mutex);
+                    while (!target->settled)
+                        target->changed.wait(&target->mutex);
+                    size = target->scaled;
+                }
+                if (size.isValid() && !size.isEmpty() && size != image.size())
                     image = stretched(solid, size);
             }
             target->image = std::move(image);
@@ -139,8 +141,15 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         job->thread->start();
         jobs.push_back(std::move(job));
     }
-    if (!jobs.empty() && QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    watchPolishes();
+}
+
+void LmPixmapPreloader::watchPolishes()
+{
+    if (watching || jobs.empty() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    watching = true;
 }
 
 LmPixmapPreloader::~LmPixmapPreloader()
@@ -177,8 +186,9 @@ void LmPixmapPreloader::finish()
 {
     if (jobs.empty())
         return;
-    if (QCoreApplication::instance())
+    if (watching && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    watching = false;
     settleAll();
     for (const auto& job : jobs) {
         job->thread->wait();

@@ -25,8 +25,13 @@ class QThread;
 class LmPixmapPreloader : public QObject
 {
 public:
+    // May be made before the application object: the workers need none, and the polishes
+    // are watched from when there is one (see watchPolishes).
     explicit LmPixmapPreloader(const QStringList& paths);
     ~LmPixmapPreloader() override;
+
+    // Watches the polishes of the application object made after this preloader; once.
+    void watchPolishes();
 
     // Has the worker that decodes path also scale it to size, as a style sheet's border
     // image stretched over a widget of that size draws it, so that the first paint of
@@ -59,6 +64,7 @@ private:
     void settleAll();
 
     std::vector<std::unique_ptr<Job>> jobs;
+    bool watching = false;
 };
 
 #endif

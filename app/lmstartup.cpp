@@ -50,9 +50,18 @@ void LmStartup::prepareApplication()
     QGuiApplication::setDesktopFileName(get__APP_DESKTOP_ID());
 }
 
-// The pictures start decoding first; they reach the cache only once they are done.
-LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
+std::unique_ptr<LmPixmapPreloader> LmStartup::startLaunchPictures()
 {
+    return std::make_unique<LmPixmapPreloader>(LmLaunchWidget::pictureFiles());
+}
+
+// The pictures start decoding first; they reach the cache only once they are done.
+LmStartup::LmStartup() : LmStartup(startLaunchPictures()) {}
+
+LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
+    : launchPictures(pictures ? std::move(pictures) : startLaunchPictures())
+{
+    launchPictures->watchPolishes();
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
     // The size first: the background's worker stretches it over the launch screen while
     // the tables and fonts are read.
@@ -62,7 +71,7 @@ LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
     // The launch screen fills the window.
-    launchPictures.scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+    launchPictures->scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
 
     MapLoader::instance().init();
     LmFont::instance().initFonts();
@@ -77,5 +86,5 @@ void LmStartup::place(MainWindow& window)
         window.move(LmWindowGeometry::placement(all.at(screenNumber)->availableGeometry(),
                                                 windowGeometry.size));
 
-    launchPictures.finish();
+    launchPictures->finish();
 }

@@ -4,6 +4,8 @@
 #include "app/lmpixmappreloader.h"
 #include "app/lmwindowgeometry.h"
 
+#include <memory>
+
 class MainWindow;
 
 // The program's start-up between the application object and the event loop, shared by
@@ -15,6 +17,12 @@ public:
     // Meanwhile the launch screen's large pictures decode on worker threads, until the
     // launch screen is polished.
     LmStartup();
+    // The same, with the launch pictures started before the application object.
+    explicit LmStartup(std::unique_ptr<LmPixmapPreloader> launchPictures);
+
+    // Starts decoding the launch screen's large pictures. Needs no application object:
+    // started before it, the decode runs while the toolkit connects to the display.
+    static std::unique_ptr<LmPixmapPreloader> startLaunchPictures();
 
     // What has to be settled before the application object is made: its attributes, the
     // names it carries, and HOME (from the password database when unset or not absolute).
@@ -26,7 +34,7 @@ public:
     void place(MainWindow& window);
 
 private:
-    LmPixmapPreloader launchPictures;
+    std::unique_ptr<LmPixmapPreloader> launchPictures;
     LmWindowGeometry windowGeometry;
 };
 
