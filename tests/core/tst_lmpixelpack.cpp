@@ -45,11 +45,6 @@ QImage decodedPng(const QSize& size, bool translucent)
     return QImageReader(&buffer, "png").read();
 }
 
-QByteArray packOf(const QImage& image)
-{
-    return LmPixelPack::pack(image);
-}
-
 void setField(QByteArray* pack, int index, quint32 value)
 {
     qToLittleEndian<quint32>(value, reinterpret_cast<uchar*>(pack->data()) + 4 + 4 * index);
@@ -71,7 +66,7 @@ void tst_LmPixelPack::givesThePngsPixels()
     QFETCH(bool, translucent);
     const QImage png = decodedPng(size, translucent);
     QVERIFY(!png.isNull());
-    const QByteArray packed = packOf(png);
+    const QByteArray packed = LmPixelPack::pack(png);
     QVERIFY(!packed.isEmpty());
     QString error;
     const QImage unpacked = LmPixelPack::unpack(packed, &error);
@@ -112,7 +107,7 @@ void tst_LmPixelPack::damagedPackRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const QByteArray good = packOf(decodedPng(QSize(40, 30), true));
+    const QByteArray good = LmPixelPack::pack(decodedPng(QSize(40, 30), true));
     QVERIFY(!good.isEmpty());
 
     QTest::newRow("empty") << QByteArray() << "shorter than its header";
