@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -73,8 +75,18 @@ LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
     // The launch screen fills the window.
     launchPictures->scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
 
+    // The first picture read by name loads every image plugin, which the launch screen's
+    // logo would otherwise do on this thread as its style sheet is polished.
+    imagePlugins.reset(QThread::create([] { QImageReader(LmLaunchWidget::backgroundFile()).format(); }));
+    imagePlugins->start();
+
     MapLoader::instance().init();
     LmFont::instance().initFonts();
+}
+
+LmStartup::~LmStartup()
+{
+    imagePlugins->wait();
 }
 
 void LmStartup::place(MainWindow& window)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class MainWindow;
+class QThread;
 
 // The program's start-up between the application object and the event loop, shared by
 // main and the start-up benchmark so both run exactly the same steps.
@@ -19,6 +20,7 @@ public:
     LmStartup();
     // The same, with the launch pictures started before the application object.
     explicit LmStartup(std::unique_ptr<LmPixmapPreloader> launchPictures);
+    ~LmStartup();
 
     // Starts decoding the launch screen's large pictures. Needs no application object:
     // started before it, the decode runs while the toolkit connects to the display.
@@ -35,6 +37,8 @@ public:
 
 private:
     std::unique_ptr<LmPixmapPreloader> launchPictures;
+    // Loads the toolkit's image plugins while the window is built.
+    std::unique_ptr<QThread> imagePlugins;
     LmWindowGeometry windowGeometry;
 };
 
