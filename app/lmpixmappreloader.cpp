@@ -95,10 +95,14 @@ QImage stretched(const QImage& picture, const QSize& size)
 QImage decoded(const QString& path)
 {
     const QFileInfo packInfo(LmPixelPack::packedPathOf(path));
-    if (packInfo.exists() && packInfo.lastModified() >= QFileInfo(path).lastModified()) {
+    if (packInfo.exists()) {
+        QString error;
         QFile packed(packInfo.filePath());
-        QString error = QStringLiteral("cannot be read");
-        if (packed.open(QIODevice::ReadOnly)) {
+        if (packInfo.lastModified() < QFileInfo(path).lastModified()) {
+            error = QStringLiteral("older than the picture");
+        } else if (!packed.open(QIODevice::ReadOnly)) {
+            error = packed.errorString();
+        } else {
             QImage image;
             // Compiled-in packs are stored as they are, so they map in place.
             if (const uchar* mapped = packed.map(0, packed.size()))
@@ -108,7 +112,7 @@ QImage decoded(const QString& path)
             if (!image.isNull())
                 return image;
         }
-        qDebug().noquote() << "Packed pixels not used:" << packed.fileName() << error;
+        qDebug().noquote() << "Packed pixels not used:" << packInfo.filePath() << error;
     }
     return QImageReader(path).read();
 }

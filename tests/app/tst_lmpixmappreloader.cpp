@@ -1,5 +1,6 @@
 #include "app/lmpixmappreloader.h"
 #include "core/lmpixelpack.h"
+#include "widgets/lmlaunchwidget.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -23,6 +24,7 @@ private slots:
     void scaledAsTheStyleSheetDrawsIt();
     void packedPixelsReadInPlaceOfThePicture_data();
     void packedPixelsReadInPlaceOfThePicture();
+    void launchPicturesReadFromTheirPacks();
 
 private:
     QTemporaryDir dir;
@@ -253,6 +255,32 @@ void tst_LmPixmapPreloader::packedPixelsReadInPlaceOfThePicture()
     QVERIFY(QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &preloaded));
     const QImage expected = QPixmap::fromImage(used ? other : QImageReader(path).read()).toImage();
     QCOMPARE(preloaded.toImage(), expected);
+}
+
+namespace {
+QStringList* g_messages = nullptr;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages->append(message);
+}
+} // namespace
+
+// The build's packs of the launch pictures are whole and new enough to be read.
+void tst_LmPixmapPreloader::launchPicturesReadFromTheirPacks()
+{
+    const QStringList files = LmLaunchWidget::pictureFiles();
+    for (const QString& file : files)
+        QVERIFY2(QFile::exists(LmPixelPack::packedPathOf(file)), qPrintable(file));
+    QStringList messages;
+    g_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    {
+        LmPixmapPreloader preloader(files);
+        preloader.finish();
+    }
+    qInstallMessageHandler(previous);
+    g_messages = nullptr;
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_LmPixmapPreloader)
