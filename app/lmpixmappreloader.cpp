@@ -1,8 +1,12 @@
 #include "app/lmpixmappreloader.h"
 
+#include "core/lmpixelpack.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -46,21 +50,71 @@ QImage opaqueForm(const QImage& picture)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// Threads that stretch one picture at most: the launch screen's background is the
+// largest picture the window waits for.
+constexpr int kMaxStretchBands = 4;
+
 // An opaque picture stretched over size as a style sheet's border image without cuts draws
-// it: the picture's one centre piece, placed by its centre and scaled, smoothly.
+// it: the picture's one centre piece, placed by its centre and scaled, smoothly. Bands of
+// rows are drawn on threads of their own, each by a painter of the whole picture clipped to
+// its rows, so that every pixel comes out as a single painter draws it.
 QImage stretched(const QImage& picture, const QSize& size)
 {
     QImage out(size, QImage::Format_RGB32);
     if (out.isNull())
         return picture;
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.translate(0.5 * size.width(), 0.5 * size.height());
-    const qreal w = qreal(size.width()) / picture.width() * picture.width();
-    const qreal h = qreal(size.height()) / picture.height() * picture.height();
-    painter.drawImage(QRectF(-0.5 * w, -0.5 * h, w, h), picture, QRectF(picture.rect()));
-    painter.end();
+    uchar* const bits = out.bits();
+    const auto drawRows = [&](int top, int bottom) {
+        // A device of its own over the same pixels: one painter to a device.
+        QImage rows(bits, out.width(), out.height(), out.bytesPerLine(), out.format());
+        QPainter painter(&rows);
+        painter.setClipRect(QRect(0, top, size.width(), bottom - top));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0.5 * size.width(), 0.5 * size.height());
+        const qreal w = qreal(size.width()) / picture.width() * picture.width();
+        const qreal h = qreal(size.height()) / picture.height() * picture.height();
+        painter.drawImage(QRectF(-0.5 * w, -0.5 * h, w, h), picture, QRectF(picture.rect()));
+        painter.end();
+    };
+    const int bands = qBound(1, QThread::idealThreadCount(), qMin(kMaxStretchBands, size.height()));
+    std::vector<std::unique_ptr<QThread>> helpers;
+    for (int band = 1; band < bands; ++band) {
+        const int top = size.height() * band / bands;
+        const int bottom = size.height() * (band + 1) / bands;
+        helpers.emplace_back(QThread::create(drawRows, top, bottom));
+        helpers.back()->start();
+    }
+    drawRows(0, size.height() / bands);
+    for (const auto& helper : helpers)
+        helper->wait();
     return out;
+}
+
+// The picture of path, from its packed pixels when the build left them beside it, no older
+// than the picture, and whole; else, or when they are damaged, decoded.
+QImage decoded(const QString& path)
+{
+    const QFileInfo packInfo(LmPixelPack::packedPathOf(path));
+    if (packInfo.exists()) {
+        QString error;
+        QFile packed(packInfo.filePath());
+        if (packInfo.lastModified() < QFileInfo(path).lastModified()) {
+            error = QStringLiteral("older than the picture");
+        } else if (!packed.open(QIODevice::ReadOnly)) {
+            error = packed.errorString();
+        } else {
+            QImage image;
+            // Compiled-in packs are stored as they are, so they map in place.
+            if (const uchar* mapped = packed.map(0, packed.size()))
+                image = LmPixelPack::unpack(mapped, packed.size(), &error);
+            else
+                image = LmPixelPack::unpack(packed.readAll(), &error);
+            if (!image.isNull())
+                return image;
+        }
+        qDebug().noquote() << "Packed pixels not used:" << packInfo.filePath() << error;
+    }
+    return QImageReader(path).read();
 }
 } // namespace
 
@@ -71,18 +125,19 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         job->path = path;
         Job* target = job.get();
         job->thread.reset(QThread::create([target] {
-            QImageReader reader(target->path);
-            QImage image = reader.read();
-            QSize size;
-            {
-                QMutexLocker lock(&target->mutex);
-                while (!target->settled)
-                    target->changed.wait(&target->mutex);
-                size = target->scaled;
-            }
-            // Translucent ones blend with what lies beneath as they are scaled; left as they are.
-            if (!image.isNull() && size.isValid() && !size.isEmpty() && size != image.size()) {
-                if (const QImage solid = opaqueForm(image); !solid.isNull())
+            QImage image = decoded(target->path);
+            // Translucent ones blend with what lies beneath as they are scaled; left as they
+            // are, they need not wait for a size. The opaque form is made while one may come.
+            const QImage solid = image.isNull() ? QImage() : opaqueForm(image);
+            if (!solid.isNull()) {
+                QSize size;
+                {
+                    QMutexLocker lock(&target->mutex);
+                    while (!target->settled)
+                        target->changed.wait(&target->mutex);
+                    size = target->scaled;
+                }
+                if (size.isValid() && !size.isEmpty() && size != image.size())
                     image = stretched(solid, size);
             }
             target->image = std::move(image);
@@ -90,8 +145,15 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         job->thread->start();
         jobs.push_back(std::move(job));
     }
-    if (!jobs.empty() && QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    watchPolishes();
+}
+
+void LmPixmapPreloader::watchPolishes()
+{
+    if (watching || jobs.empty() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    watching = true;
 }
 
 LmPixmapPreloader::~LmPixmapPreloader()
@@ -128,8 +190,9 @@ void LmPixmapPreloader::finish()
 {
     if (jobs.empty())
         return;
-    if (QCoreApplication::instance())
+    if (watching && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    watching = false;
     settleAll();
     for (const auto& job : jobs) {
         job->thread->wait();

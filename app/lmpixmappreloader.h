@@ -20,11 +20,18 @@ class QThread;
 // as late as it can: when the first widget whose style sheet names one of them is
 // polished (the style loads its pictures then), or at finish(), whichever comes first.
 // A picture that fails to decode is left to QPixmap::load, which fails the same way.
+// Where the build packed a picture's pixels beside it (LmPixelPack), they are read in place
+// of decoding it.
 class LmPixmapPreloader : public QObject
 {
 public:
+    // May be made before the application object: the workers need none, and the polishes
+    // are watched from when there is one (see watchPolishes).
     explicit LmPixmapPreloader(const QStringList& paths);
     ~LmPixmapPreloader() override;
+
+    // Watches the polishes of the application object made after this preloader; once.
+    void watchPolishes();
 
     // Has the worker that decodes path also scale it to size, as a style sheet's border
     // image stretched over a widget of that size draws it, so that the first paint of
@@ -57,6 +64,7 @@ private:
     void settleAll();
 
     std::vector<std::unique_ptr<Job>> jobs;
+    bool watching = false;
 };
 
 #endif

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -52,20 +54,41 @@ void LmStartup::prepareApplication()
     QGuiApplication::setDesktopFileName(get__APP_DESKTOP_ID());
 }
 
-// The pictures start decoding first; they reach the cache only once they are done.
-LmStartup::LmStartup() : launchPictures(LmLaunchWidget::pictureFiles())
+std::unique_ptr<LmPixmapPreloader> LmStartup::startLaunchPictures()
 {
-    QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    MapLoader::instance().init();
-    LmFont::instance().initFonts();
+    return std::make_unique<LmPixmapPreloader>(LmLaunchWidget::pictureFiles());
+}
 
+// The pictures start decoding first; they reach the cache only once they are done.
+LmStartup::LmStartup() : LmStartup(startLaunchPictures()) {}
+
+LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
+    : launchPictures(pictures ? std::move(pictures) : startLaunchPictures())
+{
+    launchPictures->watchPolishes();
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
+    // The size first: the background's worker stretches it over the launch screen while
+    // the tables and fonts are read.
     QVector<LmWindowGeometry::Screen> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append({screen->size(), screen->availableSize()});
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
     // The launch screen fills the window.
-    launchPictures.scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+    launchPictures->scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+
+    // The first picture read by name loads every image plugin, which the launch screen's
+    // logo would otherwise do on this thread as its style sheet is polished.
+    imagePlugins.reset(QThread::create([] { QImageReader(LmLaunchWidget::backgroundFile()).format(); }));
+    imagePlugins->start();
+
+    MapLoader::instance().init();
+    LmFont::instance().initFonts();
+}
+
+LmStartup::~LmStartup()
+{
+    imagePlugins->wait();
 }
 
 void LmStartup::place(MainWindow& window)
@@ -77,5 +100,5 @@ void LmStartup::place(MainWindow& window)
         window.move(LmWindowGeometry::placement(all.at(screenNumber)->availableGeometry(),
                                                 windowGeometry.size));
 
-    launchPictures.finish();
+    launchPictures->finish();
 }

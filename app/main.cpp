@@ -13,9 +13,11 @@ int main(int argc, char** argv)
         return commandLine.answer();
 
     LmStartup::prepareApplication();
+    // The launch pictures decode while the application object connects to the display.
+    auto launchPictures = LmStartup::startLaunchPictures();
     QApplication app(argc, argv);
 
-    LmStartup startup;
+    LmStartup startup(std::move(launchPictures));
     MainWindow window(startup.geometry().ratio, nullptr);
     startup.place(window);
 

@@ -146,18 +146,23 @@ endfunction()
 # Compiled-in resource collections ("main", "microscope", "slide").
 #
 # scopora_add_resources(<collection> PREFIX <alias prefix> BASE <dir> FILES <files...>
-#                       [DEPENDS <targets...>])
+#                       [DEPENDS <targets...>] [UNCOMPRESSED])
 # adds files to a collection under "<prefix>/<path relative to BASE>". Files may be
-# generated at build time; DEPENDS names the targets that make them.
+# generated at build time; DEPENDS names the targets that make them. UNCOMPRESSED keeps
+# them as they are, for files compressed already that are read in place.
 function(scopora_add_resources collection)
-    cmake_parse_arguments(R "" "PREFIX;BASE" "FILES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(R "UNCOMPRESSED" "PREFIX;BASE" "FILES;DEPENDS" ${ARGN})
+    set(attributes "")
+    if(R_UNCOMPRESSED)
+        set(attributes " compression-algorithm=\"none\"")
+    endif()
     foreach(f ${R_FILES})
         get_filename_component(abs "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
         file(RELATIVE_PATH rel "${R_BASE}" "${abs}")
         if(R_PREFIX)
             set(rel "${R_PREFIX}/${rel}")
         endif()
-        set_property(GLOBAL APPEND PROPERTY SCOPORA_QRC_${collection}_ENTRIES "${rel}|${abs}")
+        set_property(GLOBAL APPEND PROPERTY SCOPORA_QRC_${collection}_ENTRIES "${rel}|${abs}|${attributes}")
     endforeach()
     if(R_DEPENDS)
         set_property(GLOBAL APPEND PROPERTY SCOPORA_QRC_DEPENDS ${R_DEPENDS})
@@ -180,7 +185,8 @@ function(scopora_finish_resources)
             string(REPLACE "|" ";" pair "${e}")
             list(GET pair 0 alias)
             list(GET pair 1 path)
-            string(APPEND xml "  <file alias=\"${alias}\">${path}</file>\n")
+            list(GET pair 2 attributes)
+            string(APPEND xml "  <file alias=\"${alias}\"${attributes}>${path}</file>\n")
             list(APPEND deps "${path}")
         endforeach()
         string(APPEND xml "</qresource>\n</RCC>\n")

@@ -62,8 +62,10 @@ int runLaunch(int argc, char** argv)
 {
     // The same steps as the program's main.
     LmStartup::prepareApplication();
+    // The launch pictures decode while the application object connects to the display.
+    auto launchPictures = LmStartup::startLaunchPictures();
     QApplication app(argc, argv);
-    LmStartup startup;
+    LmStartup startup(std::move(launchPictures));
     MainWindow window(startup.geometry().ratio, nullptr);
     startup.place(window);
     PaintWatcher watcher(window.launchPage);

@@ -1,5 +1,8 @@
 #include "app/lmpixmappreloader.h"
+#include "core/lmpixelpack.h"
+#include "widgets/lmlaunchwidget.h"
 
+#include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QTemporaryDir>
@@ -19,6 +22,9 @@ private slots:
     void unfinishedJoinsItsWorkers();
     void scaledAsTheStyleSheetDrawsIt_data();
     void scaledAsTheStyleSheetDrawsIt();
+    void packedPixelsReadInPlaceOfThePicture_data();
+    void packedPixelsReadInPlaceOfThePicture();
+    void launchPicturesReadFromTheirPacks();
 
 private:
     QTemporaryDir dir;
@@ -201,6 +207,80 @@ void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt()
     QVERIFY(QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &preloaded));
     QCOMPARE(preloaded.size(), scaled ? widget : original);
     QCOMPARE(drawn(), byStyle);
+}
+
+void tst_LmPixmapPreloader::packedPixelsReadInPlaceOfThePicture_data()
+{
+    QTest::addColumn<QString>("pack"); // what lies beside the picture
+    QTest::addColumn<bool>("used");
+    QTest::newRow("whole") << "whole" << true;
+    QTest::newRow("cut short") << "cut" << false;
+    QTest::newRow("older than the picture") << "older" << false;
+    QTest::newRow("not a pack") << "text" << false;
+}
+
+// The pack beside a picture stands in for its decode; one that is damaged or older than
+// the picture is left aside and the picture itself decoded, so the screen still shows it.
+void tst_LmPixmapPreloader::packedPixelsReadInPlaceOfThePicture()
+{
+    QFETCH(QString, pack);
+    QFETCH(bool, used);
+    const QString path = dir.filePath(QStringLiteral("packed-%1.png").arg(pack));
+    QImage picture(33, 17, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 200, 40, 160));
+    QVERIFY(picture.save(path));
+    // A pack of other pixels shows which of the two was read.
+    QImage other(picture.size(), QImage::Format_ARGB32);
+    other.fill(QColor(250, 0, 250, 90));
+    QByteArray bytes = LmPixelPack::pack(other);
+    QVERIFY(!bytes.isEmpty());
+    if (pack == QLatin1String("cut"))
+        bytes.chop(9);
+    if (pack == QLatin1String("text"))
+        bytes = "not pixels at all";
+    QFile file(LmPixelPack::packedPathOf(path));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    file.close();
+    if (pack == QLatin1String("older")) {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QFileInfo(path).lastModified().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+    }
+
+    LmPixmapPreloader preloader({path});
+    preloader.finish();
+    QPixmap preloaded;
+    QVERIFY(QPixmapCache::find(LmPixmapPreloader::cacheKey(path), &preloaded));
+    const QImage expected = QPixmap::fromImage(used ? other : QImageReader(path).read()).toImage();
+    QCOMPARE(preloaded.toImage(), expected);
+}
+
+namespace {
+QStringList* g_messages = nullptr;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages->append(message);
+}
+} // namespace
+
+// The build's packs of the launch pictures are whole and new enough to be read.
+void tst_LmPixmapPreloader::launchPicturesReadFromTheirPacks()
+{
+    const QStringList files = LmLaunchWidget::pictureFiles();
+    for (const QString& file : files)
+        QVERIFY2(QFile::exists(LmPixelPack::packedPathOf(file)), qPrintable(file));
+    QStringList messages;
+    g_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    {
+        LmPixmapPreloader preloader(files);
+        preloader.finish();
+    }
+    qInstallMessageHandler(previous);
+    g_messages = nullptr;
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_LmPixmapPreloader)

@@ -19,15 +19,33 @@ class tst_LmStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    void preparesTablesFontsWindowAndPictures_data();
     void preparesTablesFontsWindowAndPictures();
     void namesTheApplication();
     void homeFromPasswordDatabase_data();
     void homeFromPasswordDatabase();
 };
 
+void tst_LmStartup::preparesTablesFontsWindowAndPictures_data()
+{
+    QTest::addColumn<QString>("pictures");
+    QTest::newRow("started by the start-up") << "own";
+    QTest::newRow("started before it") << "given";
+    QTest::newRow("none handed over") << "none";
+}
+
 void tst_LmStartup::preparesTablesFontsWindowAndPictures()
 {
-    LmStartup startup;
+    QFETCH(QString, pictures);
+    QPixmapCache::clear();
+    std::unique_ptr<LmStartup> made;
+    if (pictures == QLatin1String("own"))
+        made = std::make_unique<LmStartup>();
+    else if (pictures == QLatin1String("given"))
+        made = std::make_unique<LmStartup>(LmStartup::startLaunchPictures());
+    else
+        made = std::make_unique<LmStartup>(nullptr);
+    LmStartup& startup = *made;
     QVERIFY(!MapLoader::instance().value("id_start").isEmpty());
     QCOMPARE(LmFont::instance().count(), 16);
     // The offscreen screen is smaller than the design size.

@@ -2,15 +2,18 @@
 //
 //   artgen --manifest <file> --output <dir> [alias ...]
 //   artgen --border <pattern> --output <dir>
+//   artgen --pack <picture> --output <file>
 //
 // Sources are read relative to the manifest's folder; each picture is written to
 // <dir>/<alias>. Without aliases every entry is rendered. Any fault is printed as
 // "file:line: message" and ends the run with exit code 1. The second form draws the
-// border chooser's preview of one frame pattern into <dir>/images/main/measure/border.
+// border chooser's preview of one frame pattern into <dir>/images/main/measure/border;
+// the third writes a rendered picture's decoded pixels, packed, into <file>.
 
 #include "tools/artgen/lmartborder.h"
 #include "tools/artgen/lmartmanifest.h"
 #include "tools/artgen/lmartoutline.h"
+#include "tools/artgen/lmartpacker.h"
 #include "tools/artgen/lmartrenderer.h"
 
 #include <QCommandLineParser>
@@ -47,6 +50,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("Draws the preview of one frame pattern."),
                                           QStringLiteral("pattern"));
     parser.addOption(borderOption);
+    const QCommandLineOption packOption(QStringLiteral("pack"),
+                                        QStringLiteral("Packs the decoded pixels of a picture."),
+                                        QStringLiteral("picture"));
+    parser.addOption(packOption);
     parser.addPositionalArgument(QStringLiteral("alias"), QStringLiteral("Pictures to render (default: all)."),
                                  QStringLiteral("[alias...]"));
     parser.process(app);
@@ -57,6 +64,14 @@ int main(int argc, char** argv)
         const int pattern = parser.value(borderOption).toInt(&ok);
         QString error = QStringLiteral("\"%1\" is not a frame pattern").arg(parser.value(borderOption));
         if (!ok || !LmArtBorder::write(pattern, parser.value(outputOption), &error))
+            return report(error);
+        return 0;
+    }
+    if (parser.isSet(packOption)) {
+        if (!parser.isSet(outputOption))
+            return report(QStringLiteral("--output is required"));
+        QString error;
+        if (!LmArtPacker::write(parser.value(packOption), parser.value(outputOption), &error))
             return report(error);
         return 0;
     }
