@@ -36,8 +36,21 @@ bool LmRegularFile::readAll(const QString& path, QByteArray* bytes)
     QFile file;
     if (!open(path, &file))
         return false;
-    if (file.size() > kMaxFileSize)
+    return readOpened(&file, bytes);
+}
+
+bool LmRegularFile::readOpened(QFile* file, QByteArray* bytes)
+{
+    const qint64 size = file->size();
+    if (size > kMaxFileSize)
         return false;
-    *bytes = file.read(kMaxFileSize + 1);
+    *bytes = file->read(qMin(size - file->pos(), kMaxFileSize) + 1);
+    // A file that grew since its size was taken is read on, up to one byte past the limit.
+    while (bytes->size() <= kMaxFileSize) {
+        const QByteArray more = file->read(qMin<qint64>(64 * 1024, kMaxFileSize + 1 - bytes->size()));
+        if (more.isEmpty())
+            break;
+        bytes->append(more);
+    }
     return bytes->size() <= kMaxFileSize;
 }

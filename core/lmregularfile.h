@@ -20,6 +20,10 @@ public:
 
     // The whole file; false when it cannot be opened, is no regular file or is too large.
     static bool readAll(const QString& path, QByteArray* bytes);
+
+    // The rest of an opened file, read at the file's own size (so a small file never asks
+    // for the largest buffer); false when it is or grows too large.
+    static bool readOpened(QFile* file, QByteArray* bytes);
 };
 
 #endif

@@ -212,9 +212,8 @@ QImage LmThumbManager::getThumbnail(const QString& path)
     }
 
     QByteArray bytes;
-    if (file.size() > LmRegularFile::kMaxFileSize)
+    if (!LmRegularFile::readOpened(&file, &bytes))
         return QImage();
-    bytes = file.read(LmRegularFile::kMaxFileSize + 1);
     file.close();
     QBuffer whole(&bytes);
     whole.open(QIODevice::ReadOnly);

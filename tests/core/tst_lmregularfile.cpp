@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@ private slots:
     void readsOnlyRegularFiles_data();
     void readsOnlyRegularFiles();
     void resourceIsRead();
+    void smallFileAsksForLittle();
 };
 
 void tst_LmRegularFile::readsOnlyRegularFiles_data()
@@ -90,6 +92,41 @@ void tst_LmRegularFile::resourceIsRead()
     QVERIFY(LmRegularFile::readAll(path, &bytes));
     QCOMPARE(bytes, expected);
     QVERIFY(!LmRegularFile::open(QStringLiteral(":/no/such/table.xml"), &file));
+}
+
+// A thumbnail or text table read must not ask for the largest buffer allowed: with memory
+// limited (strict overcommit, a small address space) that request alone would fail.
+void tst_LmRegularFile::smallFileAsksForLittle()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer reserves address space beyond any limit set here");
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.bin"));
+    const QByteArray content(4096, 'x');
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+    out.close();
+
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 mapped = statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    QVERIFY(mapped > 0);
+    rlimit before;
+    QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(mapped + 64 * 1024 * 1024);
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    QByteArray bytes;
+    bool read = false;
+    try {
+        read = LmRegularFile::readAll(path, &bytes);
+    } catch (const std::bad_alloc&) {
+    }
+    setrlimit(RLIMIT_AS, &before);
+    QVERIFY(read);
+    QCOMPARE(bytes, content);
 }
 
 QTEST_MAIN(tst_LmRegularFile)
