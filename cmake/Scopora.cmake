@@ -44,7 +44,8 @@ add_custom_target(scopora_fuzzers)
 # libraries of the folders it includes, so a call against the layers does not link.
 function(scopora_add_folder_library name)
     add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    # The generated headers (the project's version) are included as if they lay in the source.
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${SCOPORA_GENERATED_INCLUDE_DIR})
     target_link_libraries(${name} PUBLIC
         Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Svg Qt5::PrintSupport)
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
