@@ -2,6 +2,9 @@
 # Shared build helpers.
 
 set(SCOPORA_WARNINGS -Wall -Wextra)
+if(SCOPORA_WERROR)
+    list(APPEND SCOPORA_WARNINGS -Werror)
+endif()
 
 # Everything the program needs beside its executable at run time (text tables,
 # camera library, licence texts) hangs off this target.
