@@ -63,11 +63,9 @@ endfunction()
 # where it uses more.
 function(scopora_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-    if(NOT T_LIBS)
-        message(FATAL_ERROR "scopora_add_test(${name}): name the libraries it links (LIBS)")
-    endif()
     scopora_add_headless_program(${name} ${CMAKE_BINARY_DIR}/bin ${SCOPORA_TEST_TIMEOUT}
-        SOURCES ${T_SOURCES} LIBS ${T_LIBS} Qt5::Test)
+        SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+    target_link_libraries(${name} PRIVATE Qt5::Test)
 endfunction()
 
 # scopora_add_bench(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <seconds>]
@@ -78,9 +76,6 @@ endfunction()
 # (240 seconds unless given) is scaled as the tests' are.
 function(scopora_add_bench name)
     cmake_parse_arguments(B "" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
-    if(NOT B_LIBS)
-        message(FATAL_ERROR "scopora_add_bench(${name}): name the libraries it links (LIBS)")
-    endif()
     if(NOT B_TIMEOUT)
         set(B_TIMEOUT 240)
     endif()
@@ -94,10 +89,14 @@ endfunction()
 
 # scopora_add_headless_program(<name> <working dir> <seconds> SOURCES <files...>
 #                              LIBS <targets...>)
-# What a test and a benchmark share: the program, and ctest running it offscreen from the
-# folder given, within a time limit that is noted for scaling.
+# What a test and a benchmark share: the program, which must name the libraries it links,
+# and ctest running it offscreen from the folder given, within a time limit noted for
+# scaling.
 function(scopora_add_headless_program name dir seconds)
     cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT P_LIBS)
+        message(FATAL_ERROR "${name}: name the libraries it links (LIBS)")
+    endif()
     add_executable(${name} ${P_SOURCES})
     target_link_libraries(${name} PRIVATE ${P_LIBS})
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
