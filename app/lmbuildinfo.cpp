@@ -1,7 +1,6 @@
 #include "app/lmbuildinfo.h"
 
-// SCOPORA_VERSION and SCOPORA_DESKTOP_ID come from the build files, which also write the
-// desktop entry, the metadata and the package under the same names.
+#include "core/lmprojectinfo.h"
 
 QString get__APP_NAME() { return QStringLiteral("Scopora"); }
 QString get__APP_ORG_NAME() { return QStringLiteral("Brenlow"); }

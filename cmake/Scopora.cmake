@@ -2,6 +2,9 @@
 # Shared build helpers.
 
 set(SCOPORA_WARNINGS -Wall -Wextra)
+if(SCOPORA_WERROR)
+    list(APPEND SCOPORA_WARNINGS -Werror)
+endif()
 
 # Everything the program needs beside its executable at run time (text tables,
 # camera library, licence texts) hangs off this target.
@@ -50,7 +53,8 @@ function(scopora_add_folder_library name)
         message(FATAL_ERROR "scopora_add_folder_library(${name} QT <modules...> [SOURCES <files...>])")
     endif()
     add_library(${name} STATIC ${L_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    # The generated headers (the project's version) are included as if they lay in the source.
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${SCOPORA_GENERATED_INCLUDE_DIR})
     list(TRANSFORM L_QT PREPEND Qt5::)
     target_link_libraries(${name} PUBLIC ${L_QT})
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
@@ -59,23 +63,54 @@ function(scopora_add_folder_library name)
     file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp")
 endfunction()
 
-# scopora_add_test(<name> SOURCES <files...> [LIBS <targets...>])
+# scopora_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One Qt Test program, run headless by ctest from the folder of the executables. It links
-# the libraries in SCOPORA_TESTED_LIBS, which each test folder sets to the library of the
-# folder it mirrors (the whole program where unset), and LIBS.
+# Qt Test and the libraries LIBS names: the library of the folder it mirrors, and more only
+# where it uses more.
 function(scopora_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-    if(NOT DEFINED SCOPORA_TESTED_LIBS)
-        set(SCOPORA_TESTED_LIBS scoporaapp)
+    scopora_add_headless_program(${name} ${CMAKE_BINARY_DIR}/bin ${SCOPORA_TEST_TIMEOUT}
+        SOURCES ${T_SOURCES} LIBS ${T_LIBS})
+    target_link_libraries(${name} PRIVATE Qt5::Test)
+endfunction()
+
+# scopora_add_bench(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <seconds>]
+#                   [WORKING_DIRECTORY <dir>])
+# One benchmark program, run headless by ctest under the label "bench" (reported, not
+# judged: the test command fails it only when it crashes or prints no ratio line). It runs
+# from the folder of the executables unless WORKING_DIRECTORY says otherwise; its TIMEOUT
+# (240 seconds unless given) is scaled as the tests' are.
+function(scopora_add_bench name)
+    cmake_parse_arguments(B "" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+    if(NOT B_TIMEOUT)
+        set(B_TIMEOUT 240)
     endif()
-    add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE ${SCOPORA_TESTED_LIBS} Qt5::Test ${T_LIBS})
+    if(NOT B_WORKING_DIRECTORY)
+        set(B_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    endif()
+    scopora_add_headless_program(${name} ${B_WORKING_DIRECTORY} ${B_TIMEOUT}
+        SOURCES ${B_SOURCES} LIBS ${B_LIBS})
+    set_property(TEST ${name} PROPERTY LABELS bench)
+endfunction()
+
+# scopora_add_headless_program(<name> <working dir> <seconds> SOURCES <files...>
+#                              LIBS <targets...>)
+# What a test and a benchmark share: the program, which must name the libraries it links,
+# and ctest running it offscreen from the folder given, within a time limit noted for
+# scaling.
+function(scopora_add_headless_program name dir seconds)
+    cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT P_LIBS)
+        message(FATAL_ERROR "${name}: name the libraries it links (LIBS)")
+    endif()
+    add_executable(${name} ${P_SOURCES})
+    target_link_libraries(${name} PRIVATE ${P_LIBS})
     target_compile_options(${name} PRIVATE ${SCOPORA_WARNINGS})
     add_dependencies(${name} scopora_runtime)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${dir})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-        TIMEOUT ${SCOPORA_TEST_TIMEOUT})
+        TIMEOUT ${seconds})
     scopora_scale_test_limits_here()
 endfunction()
 
@@ -88,8 +123,8 @@ set(SCOPORA_TEST_TIMEOUT 300)
 set(SCOPORA_TEST_FUNCTION_SHARE_PERCENT 80)
 
 # Notes the limits of every test of the calling folder once the folder is read (tests set
-# their TIMEOUT after adding them). Called by scopora_add_test; folders that add tests
-# otherwise call it themselves.
+# their TIMEOUT after adding them). Called for every test and benchmark added above; folders
+# that add tests otherwise call it themselves.
 function(scopora_scale_test_limits_here)
     get_directory_property(done SCOPORA_TEST_LIMITS_NOTED)
     if(NOT done)

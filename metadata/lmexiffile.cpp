@@ -280,8 +280,10 @@ LmExiv2::ImagePtr LmExifFile::openImage(const QByteArray& bytes)
                                "PNG text and profiles inflate to more than "
                                    + std::to_string(LmPngChunks::kMaxInflatedBytes) + " bytes");
     }
-    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
-                                     long(bytes.size()));
+    return LmExiv2::ImagePtr(
+        Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                  long(bytes.size()))
+            .release());
 }
 
 QByteArray LmExifFile::readValue(const QString& path, const char* key, Missing missing)

@@ -7,18 +7,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // Exiv2 0.27 and 0.28 differ in the names and types of a few calls, not in what they do.
 // Everything that differs goes through here, so one code path builds with both. Error
 // codes need nothing: Exiv2::ErrorCode::kerSomething names them in both.
 namespace LmExiv2 {
 
+// A picture of the library's, owned: 0.28's own pointer. 0.27 hands its pictures out as
+// std::auto_ptr, which C++17 deprecates; they are taken over into this at once, so no
+// code names that type.
+using ImagePtr = std::unique_ptr<Exiv2::Image>;
+
 #if EXIV2_TEST_VERSION(0, 28, 0)
-using ImagePtr = Exiv2::Image::UniquePtr;
 // The base of everything the library throws.
 using Error = Exiv2::Error;
 #else
-using ImagePtr = Exiv2::Image::AutoPtr;
 using Error = Exiv2::AnyError;
 #endif
 

@@ -2,6 +2,7 @@
 
 #include "annotation/lmexifmanager.h"
 #include "annotation/lmmeasurewidget.h"
+#include "core/lmprojectinfo.h"
 #include "metadata/lmsavemetadata.h"
 #include "picture/lmimagewriter.h"
 #include "picture/lmmimagewidget.h"

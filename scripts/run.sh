@@ -5,8 +5,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" build
 
-# Configured without the tests, which need packages the program does not; the test
-# command turns them on in the same build.
+# Configured without the tests, which need packages the program does not, and with
+# warnings left warnings, since a newer compiler may find new ones; the test command turns
+# both on in the same build.
 if [ ! -f "$top/build/build.ninja" ]; then
     cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCOPORA_BUILD_TESTS=OFF >/dev/null
 fi

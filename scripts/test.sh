@@ -2,8 +2,9 @@
 # Installs what is missing, builds and runs every test headless: once in a plain build
 # and once with AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzzers and
 # the benchmarks. Any failure or sanitizer finding fails the run; so does a benchmark that
-# crashes or reports no ratio. Last, scripts/debian13.sh runs the build and the plain tests
-# in a Debian 13 tree. SCOPORA_TEST_PLAIN_ONLY=1 runs the plain build's tests alone.
+# crashes or reports no ratio, and so does a compiler warning in the project's code. Last,
+# scripts/debian13.sh runs the build and the plain tests in a Debian 13 tree.
+# SCOPORA_TEST_PLAIN_ONLY=1 runs the plain build's tests alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -29,9 +30,11 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 configure() { # <dir> <extra cmake args...>
     local dir=$1; shift
-    # The run command's build has no tests.
-    if [ ! -f "$dir/build.ninja" ] || grep -q '^SCOPORA_BUILD_TESTS:BOOL=OFF' "$dir/CMakeCache.txt"; then
-        cmake -S "$top" -B "$dir" -G Ninja "$@" -DSCOPORA_BUILD_TESTS=ON >/dev/null
+    # The run command's build has no tests and takes warnings as warnings; these builds
+    # fail on any warning of the project's code.
+    if [ ! -f "$dir/build.ninja" ] || grep -q '^SCOPORA_BUILD_TESTS:BOOL=OFF' "$dir/CMakeCache.txt" \
+        || ! grep -q '^SCOPORA_WERROR:BOOL=ON' "$dir/CMakeCache.txt"; then
+        cmake -S "$top" -B "$dir" -G Ninja "$@" -DSCOPORA_BUILD_TESTS=ON -DSCOPORA_WERROR=ON >/dev/null
     fi
 }
 

@@ -353,8 +353,9 @@ void Session::checkHistory()
         editor.undo();
         walk.push_back(snapshot(doc));
         if (walk.back() == walk.at(walk.size() - 2)) {
+            const QUndoCommand* step = stack->command(stack->index());
             std::fprintf(stderr, "step %d of %d: %s\n", stack->index(), stack->count(),
-                         typeid(*stack->command(stack->index())).name());
+                         typeid(*step).name());
             fail("a step changes nothing shown");
         }
     }

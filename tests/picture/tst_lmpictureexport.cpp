@@ -177,7 +177,7 @@ void tst_LmPictureExport::liveSave()
     const QDateTime written = QDateTime::fromString(
         QString::fromStdString(exifValue(saved.exif, "Exif.Image.DateTime")), QStringLiteral("yyyy:MM:dd hh:mm:ss"));
     QVERIFY(written >= before.addSecs(-1) && written <= QDateTime::currentDateTime().addSecs(1));
-    QCOMPARE(exifValue(saved.exif, "Exif.Image.Software"), std::string("Scopora " SCOPORA_VERSION));
+    QCOMPARE(exifValue(saved.exif, "Exif.Image.Software"), std::string("Scopora " SCOPORA_PROJECT_VERSION));
     QCOMPARE(exifValue(saved.exif, "Exif.Image.Orientation"), std::string("1"));
     QCOMPARE(exiftoolValue(path, QStringLiteral("ImageSize")), QStringLiteral("640x480"));
     // A TIFF states its size in IFD0 alone.
@@ -234,7 +234,7 @@ void tst_LmPictureExport::savedOverKeepsWhatItCarried()
         {"Exif.Image.XResolution", "72/1"},
         {"Exif.Image.YResolution", "72/1"},
         {"Exif.Image.YCbCrPositioning", "1"},
-        {"Exif.Image.Software", "Scopora " SCOPORA_VERSION},
+        {"Exif.Image.Software", "Scopora " SCOPORA_PROJECT_VERSION},
         {"Exif.Photo.PixelXDimension", "240"},
         {"Exif.Photo.PixelYDimension", "320"}};
     for (const Exiv2::Exifdatum& d : original.exif) {
