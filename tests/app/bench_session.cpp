@@ -121,7 +121,7 @@ void stroke(LmMeasureWidget* canvas, int i)
 void compare(LmDisplayWidget* view)
 {
     click(view->measureBar->buttons.value(LmMeasureBar::eActCompare));
-    waitFor([&] { return view->choosers().thumbLoader()->pendingCount() == 0; }, QStringLiteral("comparison thumbnails"));
+    waitFor([&] { return !view->choosers().compareListing() && view->choosers().thumbLoader()->pendingCount() == 0; }, QStringLiteral("comparison thumbnails"));
     auto* table = view->compareWidget() ? view->compareWidget()->findChild<LmTableWidget*>() : nullptr;
     click(table ? table->widgetAt(0) : nullptr);
     waitFor([&] { return !view->choosers().compareOpener()->isBusy(); }, QStringLiteral("the compared picture"));
