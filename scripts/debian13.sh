@@ -95,6 +95,9 @@ rsync -a --checksum --no-times --delete --exclude='/.git' --exclude='/build' --e
 mount_system "$tree"
 inner_env=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb)
 [ -n "${SCOPORA_TEST_TIME_FACTOR:-}" ] && inner_env+=("SCOPORA_TEST_TIME_FACTOR=$SCOPORA_TEST_TIME_FACTOR")
+# A tree kept from an earlier run has the lists of that run, and its build folder, which
+# the tests configured, reads the test folders too: what the lists gained since comes first.
+chroot "$tree" /usr/bin/env -i "${inner_env[@]}" bash "$src/scripts/setup.sh" test
 echo "== Debian 13: build and --version"
 chroot "$tree" /usr/bin/env -i "${inner_env[@]}" QT_QPA_PLATFORM=offscreen \
     bash "$src/scripts/run.sh" --version | tee "$tree/tmp/version.log"
