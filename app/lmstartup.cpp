@@ -59,6 +59,18 @@ std::unique_ptr<LmPixmapPreloader> LmStartup::startLaunchPictures()
     return std::make_unique<LmPixmapPreloader>(LmLaunchWidget::pictureFiles());
 }
 
+void LmStartup::scaleLaunchPictures(LmPixmapPreloader& pictures, const QSize& windowSize,
+                                    float ratio)
+{
+    // The launch screen fills the window; its other pictures take sizes of their own.
+    pictures.scaleTo(LmLaunchWidget::backgroundFile(), windowSize);
+    for (const QString& file : LmLaunchWidget::pictureFiles()) {
+        const QSize size = LmLaunchWidget::pictureSize(file, ratio);
+        if (size.isValid())
+            pictures.scaleTo(file, size);
+    }
+}
+
 // The pictures start decoding first; they reach the cache only once they are done.
 LmStartup::LmStartup() : LmStartup(startLaunchPictures()) {}
 
@@ -74,8 +86,7 @@ LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
         screens.append({screen->size(), screen->availableSize()});
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
-    // The launch screen fills the window.
-    launchPictures->scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+    scaleLaunchPictures(*launchPictures, windowGeometry.size, windowGeometry.ratio);
 
     // The first picture read by name loads every image plugin, which the launch screen's
     // logo would otherwise do on this thread as its style sheet is polished.

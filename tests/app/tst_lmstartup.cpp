@@ -57,18 +57,22 @@ void tst_LmStartup::preparesTablesFontsWindowAndPictures()
     QCOMPARE(window.minimumSize(), QSize(1280, 720));
     QCOMPARE(window.maximumSize(), QSize(1280, 720));
 
-    // All of the launch screen's pictures wait decoded in the cache, none pushed out; the
-    // background already stretched over the launch screen, so its first paint only copies it.
+    // All of the launch screen's pictures wait decoded in the cache, none pushed out, each
+    // already scaled to the widget that stretches it, so the first paint only copies them.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const LmLaunchWidget& launch = *window.launchPage;
+    const QHash<QString, const QWidget*> drawnBy{
+        {LmLaunchWidget::backgroundFile(), &launch},
+        {QStringLiteral(":/images/main/insert_people.png"), launch.peoplePicture},
+        {QStringLiteral(":/images/main/insert_camera.png"), launch.cameraPicture}};
+    QCOMPARE(LmLaunchWidget::pictureFiles().size(), drawnBy.size());
     for (const QString& file : LmLaunchWidget::pictureFiles()) {
         QPixmap pixmap;
         QVERIFY2(QPixmapCache::find(LmPixmapPreloader::cacheKey(file), &pixmap), qPrintable(file));
-        if (file == LmLaunchWidget::backgroundFile()) {
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(pixmap.size(), window.launchPage->size());
-        } else {
-            QCOMPARE(pixmap.size(), QImageReader(file).size());
-        }
+        QVERIFY2(drawnBy.contains(file), qPrintable(file));
+        QVERIFY(pixmap.size() != QImageReader(file).size());
+        QCOMPARE(pixmap.size(), drawnBy.value(file)->size());
     }
 }
 
