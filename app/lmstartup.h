@@ -37,7 +37,8 @@ public:
 
     const LmWindowGeometry& geometry() const { return windowGeometry; }
 
-    // Fixed size, then centred at the top of the primary screen's available area.
+    // Fixed size, then centred at the top of the primary screen's available area. Once the
+    // launch screen's first paint is over, the font files it does not draw are read.
     void place(MainWindow& window);
 
 private:

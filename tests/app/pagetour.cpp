@@ -493,7 +493,8 @@ int shootOne(int argc, char** argv, bool small, const QString& folder)
     }
 
     MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
-    LmFont::instance().initFonts();
+    // As the start-up reads them: the launch screen's fonts alone until it is shot.
+    LmFont::instance().initFontsOnDemand();
 
     const float ratio = small ? 2.0f / 3.0f : 1.0f;
     const QSize size = small ? QSize(1280, 720) : QSize(1920, 1080);
@@ -517,6 +518,7 @@ int shootOne(int argc, char** argv, bool small, const QString& folder)
     Tour tour(window, folder);
     tour.rest();
     tour.shoot(QStringLiteral("launch"));
+    LmFont::instance().registerPending();
     tour.click(window.launchPage->startButton);
     tour.rest();
     tour.shoot(QStringLiteral("menu"));
