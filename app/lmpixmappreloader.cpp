@@ -54,15 +54,21 @@ QImage opaqueForm(const QImage& picture)
 // largest picture the window waits for.
 constexpr int kMaxStretchBands = 4;
 
-// An opaque picture stretched over size as a style sheet's border image without cuts draws
-// it: the picture's one centre piece, placed by its centre and scaled, smoothly. Bands of
-// rows are drawn on threads of their own, each by a painter of the whole picture clipped to
-// its rows, so that every pixel comes out as a single painter draws it.
+// A picture stretched over size as a style sheet's border image without cuts draws it: the
+// picture's one centre piece, placed by its centre and scaled, smoothly. Bands of rows are
+// drawn on threads of their own, each by a painter of the whole picture clipped to its
+// rows, so that every pixel comes out as a single painter draws it. A translucent picture
+// is drawn over nothing: blending a premultiplied pixel over a transparent one gives the
+// pixel unchanged, so the result laid over a background blends exactly as the picture
+// scaled straight onto it.
 QImage stretched(const QImage& picture, const QSize& size)
 {
-    QImage out(size, QImage::Format_RGB32);
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    QImage out(size, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return picture;
+    if (!opaque)
+        out.fill(Qt::transparent);
     uchar* const bits = out.bits();
     const auto drawRows = [&](int top, int bottom) {
         // A device of its own over the same pixels: one painter to a device.
@@ -126,10 +132,14 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
         Job* target = job.get();
         job->thread.reset(QThread::create([target] {
             QImage image = decoded(target->path);
-            // Translucent ones blend with what lies beneath as they are scaled; left as they
-            // are, they need not wait for a size. The opaque form is made while one may come.
-            const QImage solid = image.isNull() ? QImage() : opaqueForm(image);
-            if (!solid.isNull()) {
+            // The form the pixmap of the picture takes, made while a size may come.
+            QImage drawn;
+            if (!image.isNull()) {
+                drawn = opaqueForm(image);
+                if (drawn.isNull())
+                    drawn = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            }
+            if (!drawn.isNull()) {
                 QSize size;
                 {
                     QMutexLocker lock(&target->mutex);
@@ -138,7 +148,7 @@ LmPixmapPreloader::LmPixmapPreloader(const QStringList& paths)
                     size = target->scaled;
                 }
                 if (size.isValid() && !size.isEmpty() && size != image.size())
-                    image = stretched(solid, size);
+                    image = stretched(drawn, size);
             }
             target->image = std::move(image);
         }));

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QPixmapCache>
@@ -18,11 +19,41 @@
 #include <QThread>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 // Room for the shell's full-window pictures (a 1920 x 1080 picture takes 8 MB decoded):
 // with the toolkit's 10 MB the launch screen's pictures push each other out, and every
 // re-polish of its style sheets decodes them again.
 constexpr int kPixmapCacheKb = 64 * 1024;
+
+// Runs a step once the first paint of a widget is over, from the event loop: the queued
+// call comes when the whole window update, flush included, has returned. Owned by the
+// widget it watches.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* watched, std::function<void()> step)
+        : QObject(watched), watched(watched), step(std::move(step))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == watched && event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { step(); deleteLater(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* watched;
+    std::function<void()> step;
+};
 } // namespace
 
 void LmStartup::prepareApplication()
@@ -59,6 +90,18 @@ std::unique_ptr<LmPixmapPreloader> LmStartup::startLaunchPictures()
     return std::make_unique<LmPixmapPreloader>(LmLaunchWidget::pictureFiles());
 }
 
+void LmStartup::scaleLaunchPictures(LmPixmapPreloader& pictures, const QSize& windowSize,
+                                    float ratio)
+{
+    // The launch screen fills the window; its other pictures take sizes of their own.
+    pictures.scaleTo(LmLaunchWidget::backgroundFile(), windowSize);
+    for (const QString& file : LmLaunchWidget::pictureFiles()) {
+        const QSize size = LmLaunchWidget::pictureSize(file, ratio);
+        if (size.isValid())
+            pictures.scaleTo(file, size);
+    }
+}
+
 // The pictures start decoding first; they reach the cache only once they are done.
 LmStartup::LmStartup() : LmStartup(startLaunchPictures()) {}
 
@@ -74,8 +117,7 @@ LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
         screens.append({screen->size(), screen->availableSize()});
     const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     windowGeometry = LmWindowGeometry::compute(screens, titleBar);
-    // The launch screen fills the window.
-    launchPictures->scaleTo(LmLaunchWidget::backgroundFile(), windowGeometry.size);
+    scaleLaunchPictures(*launchPictures, windowGeometry.size, windowGeometry.ratio);
 
     // The first picture read by name loads every image plugin, which the launch screen's
     // logo would otherwise do on this thread as its style sheet is polished.
@@ -83,7 +125,8 @@ LmStartup::LmStartup(std::unique_ptr<LmPixmapPreloader> pictures)
     imagePlugins->start();
 
     MapLoader::instance().init();
-    LmFont::instance().initFonts();
+    // The font files the launch screen draws are read as it asks for them.
+    LmFont::instance().initFontsOnDemand();
 }
 
 LmStartup::~LmStartup()
@@ -101,4 +144,7 @@ void LmStartup::place(MainWindow& window)
                                                 windowGeometry.size));
 
     launchPictures->finish();
+    // The fonts of the other pages, before anything could ask for them.
+    if (window.launchPage)
+        new AfterFirstPaint(window.launchPage, [] { LmFont::instance().registerPending(); });
 }

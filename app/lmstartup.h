@@ -25,6 +25,10 @@ public:
     // Starts decoding the launch screen's large pictures. Needs no application object:
     // started before it, the decode runs while the toolkit connects to the display.
     static std::unique_ptr<LmPixmapPreloader> startLaunchPictures();
+    // Has the workers scale the launch pictures to the sizes they are drawn at in a window
+    // of windowSize and ratio.
+    static void scaleLaunchPictures(LmPixmapPreloader& pictures, const QSize& windowSize,
+                                    float ratio);
 
     // What has to be settled before the application object is made: how the heap returns
     // memory, its attributes, the names it carries, and HOME (from the password database
@@ -33,7 +37,8 @@ public:
 
     const LmWindowGeometry& geometry() const { return windowGeometry; }
 
-    // Fixed size, then centred at the top of the primary screen's available area.
+    // Fixed size, then centred at the top of the primary screen's available area. Once the
+    // launch screen's first paint is over, the font files it does not draw are read.
     void place(MainWindow& window);
 
 private:

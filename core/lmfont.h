@@ -6,7 +6,8 @@
 #include <QString>
 
 // Font numbers: six system families, then the font files of ":/fonts" in name order.
-// A fixed underlying type: callers may pass numbers outside the table, which then give the default font.
+// A fixed underlying type: callers may pass numbers outside the table, which then give the default
+// font.
 enum eFontType : int {
     eFontArial = 0,
     eFontBrushScript = 1,
@@ -46,6 +47,12 @@ public:
     void initFonts();
     // Same, reading the font files of another folder (tests).
     void initFonts(const QString& fontDir);
+    // The same registry, but a font file is read only when its font is first asked for or
+    // at registerPending(): the start-up's first frame waits for the files it draws alone.
+    void initFontsOnDemand();
+    // Reads every font file not read yet.
+    void registerPending();
+    int pendingCount() const;
 
     QFont openFont(const QString& path, const QString& styleWord);
     QFont getFont(const eFontType& type, const eFontLeval& level, const int& delta) const;
@@ -61,7 +68,14 @@ private:
     LmFont(const LmFont&) = delete;
     LmFont& operator=(const LmFont&) = delete;
 
-    QList<QFont> fonts;
+    void listFonts(const QString& fontDir);
+    // The font of number type, its file read first when still pending.
+    const QFont& fontAt(int type) const;
+
+    // Filled in by fontAt as files are read on demand.
+    mutable QList<QFont> fonts;
+    // Per font number, the file still to be read; empty once read (or for system families).
+    mutable QStringList pending;
     QList<int> levels;
 };
 

@@ -145,6 +145,17 @@ QString LmLaunchWidget::backgroundFile()
     return QLatin1String(kBackground);
 }
 
+QSize LmLaunchWidget::pictureSize(const QString& file, float ratio)
+{
+    // Design pixels scaled as lmScaled does.
+    const auto scaled = [ratio](float side) { return QSize(int(side * ratio), int(side * ratio)); };
+    if (file == QLatin1String(kCamera))
+        return scaled(480);
+    if (file == QLatin1String(kPeople))
+        return scaled(800);
+    return QSize();
+}
+
 void LmLaunchWidget::openLink(const QString& link)
 {
     QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode));
@@ -165,9 +176,9 @@ void LmLaunchWidget::resizeEvent(QResizeEvent* event)
 {
     logo->setFixedSize(lmScaled(460), lmScaled(75));
     logo->move(lmScaled(50), lmScaled(50));
-    cameraPicture->setFixedSize(lmScaled(480), lmScaled(480));
+    cameraPicture->setFixedSize(pictureSize(QLatin1String(kCamera), g_windowRatio));
     cameraPicture->move(0, height() - cameraPicture->height());
-    peoplePicture->setFixedSize(lmScaled(800), lmScaled(800));
+    peoplePicture->setFixedSize(pictureSize(QLatin1String(kPeople), g_windowRatio));
     peoplePicture->move(width() - peoplePicture->width(), 0);
     event->accept();
 }

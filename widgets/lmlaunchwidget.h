@@ -17,6 +17,9 @@ public:
     static QStringList pictureFiles();
     // The one of them stretched over the whole screen.
     static QString backgroundFile();
+    // The size the one of them named by file takes on a window of ratio, where that size
+    // does not depend on the window's; invalid for the others.
+    static QSize pictureSize(const QString& file, float ratio);
 
     QPushButton* startButton = nullptr;
     QWidget* logo = nullptr;

@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/lmfont.h"
 #include "app/lmpixmappreloader.h"
+#include "app/lmstartup.h"
 #include "app/mainwindow.h"
 #include "core/maploader.h"
 #include "camera/lmcamera.h"
@@ -492,16 +493,17 @@ int shootOne(int argc, char** argv, bool small, const QString& folder)
     }
 
     MapLoader::instance().init(QCoreApplication::applicationDirPath(), QLocale::c());
-    LmFont::instance().initFonts();
+    // As the start-up reads them: the launch screen's fonts alone until it is shot.
+    LmFont::instance().initFontsOnDemand();
 
     const float ratio = small ? 2.0f / 3.0f : 1.0f;
     const QSize size = small ? QSize(1280, 720) : QSize(1920, 1080);
     // The pointer of the X server rests outside what the tour touches.
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
-    // The launch screen's pictures as the program's start-up prepares them, the background
-    // stretched over the window.
+    // The launch screen's pictures as the program's start-up prepares them, each scaled to
+    // the size it is drawn at.
     LmPixmapPreloader launchPictures(LmLaunchWidget::pictureFiles());
-    launchPictures.scaleTo(LmLaunchWidget::backgroundFile(), size);
+    LmStartup::scaleLaunchPictures(launchPictures, size, ratio);
     MainWindow window(ratio, nullptr);
     window.setFixedSize(size);
     window.move(0, 0);
@@ -516,6 +518,7 @@ int shootOne(int argc, char** argv, bool small, const QString& folder)
     Tour tour(window, folder);
     tour.rest();
     tour.shoot(QStringLiteral("launch"));
+    LmFont::instance().registerPending();
     tour.click(window.launchPage->startButton);
     tour.rest();
     tour.shoot(QStringLiteral("menu"));

@@ -3,6 +3,7 @@
 #include "widgets/lmlaunchwidget.h"
 
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QTemporaryDir>
@@ -165,7 +166,12 @@ void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt_data()
     QTest::newRow("launch background, small window") << launch << QImage::Format_Invalid << QSize(1280, 720) << true;
     QTest::newRow("opaque file, grown") << "opaque.png" << QImage::Format_RGB32 << QSize(901, 333) << true;
     QTest::newRow("opaque pixels with alpha") << "solid.png" << QImage::Format_ARGB32 << QSize(77, 190) << true;
-    QTest::newRow("translucent file") << "glass.png" << QImage::Format_ARGB32 << QSize(300, 200) << false;
+    QTest::newRow("translucent file, grown") << "glass.png" << QImage::Format_ARGB32 << QSize(700, 390) << true;
+    QTest::newRow("translucent file, shrunk") << "glass.png" << QImage::Format_ARGB32 << QSize(300, 200) << true;
+    QTest::newRow("launch people") << ":/images/main/insert_people.png" << QImage::Format_Invalid
+                                   << QSize(781, 781) << true;
+    QTest::newRow("launch camera") << ":/images/main/insert_camera.png" << QImage::Format_Invalid
+                                   << QSize(468, 468) << true;
 }
 
 // Scaled by its worker to the size of the widget whose style sheet stretches it, the
@@ -176,7 +182,7 @@ void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt()
     QFETCH(QImage::Format, format);
     QFETCH(QSize, widget);
     QFETCH(bool, scaled);
-    QSize original(1920, 1080);
+    QSize original = QImage(path).size();
     if (format != QImage::Format_Invalid) {
         original = QSize(411, 257);
         QImage picture(original, format);
@@ -185,17 +191,25 @@ void tst_LmPixmapPreloader::scaledAsTheStyleSheetDrawsIt()
             auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < picture.width(); ++x) {
                 v = v * 1103515245u + 12345u;
-                line[x] = (v >> 8) | (scaled ? 0xff000000u : (v << 24));
+                line[x] = (v >> 8) | (path == QLatin1String("glass.png") ? v << 24 : 0xff000000u);
             }
         }
         path = dir.filePath(path);
         QVERIFY(picture.save(path));
     }
+    // Over a pattern, which a translucent picture blends with as it is drawn.
+    QImage pattern(widget, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
     const auto drawn = [&] {
-        QWidget naming;
-        naming.setStyleSheet(QStringLiteral("border-image:url(%1)").arg(path));
-        naming.resize(widget);
-        return naming.grab().toImage();
+        QLabel beneath;
+        beneath.setPixmap(QPixmap::fromImage(pattern));
+        beneath.resize(widget);
+        auto* naming = new QWidget(&beneath);
+        naming->setStyleSheet(QStringLiteral("border-image:url(%1)").arg(path));
+        naming->resize(widget);
+        return beneath.grab().toImage();
     };
     const QImage byStyle = drawn();
 

@@ -5,6 +5,7 @@
 #include "core/lmfont.h"
 #include "core/maploader.h"
 #include "picture/lmpicturefolder.h"
+#include "tests/testtime.h"
 #include "widgets/lmlaunchwidget.h"
 
 #include <QImageReader>
@@ -56,19 +57,28 @@ void tst_LmStartup::preparesTablesFontsWindowAndPictures()
     startup.place(window);
     QCOMPARE(window.minimumSize(), QSize(1280, 720));
     QCOMPARE(window.maximumSize(), QSize(1280, 720));
+    // The fonts the launch screen does not draw are read only after its first paint.
+    const int unread = LmFont::instance().pendingCount();
+    QVERIFY(unread > 0);
+    QVERIFY(unread < LmFont::instance().count() - 6);
 
-    // All of the launch screen's pictures wait decoded in the cache, none pushed out; the
-    // background already stretched over the launch screen, so its first paint only copies it.
+    // All of the launch screen's pictures wait decoded in the cache, none pushed out, each
+    // already scaled to the widget that stretches it, so the first paint only copies them.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE_WITH_TIMEOUT(LmFont::instance().pendingCount(), 0, LmTestTime::ms(5000));
+    const LmLaunchWidget& launch = *window.launchPage;
+    const QHash<QString, const QWidget*> drawnBy{
+        {LmLaunchWidget::backgroundFile(), &launch},
+        {QStringLiteral(":/images/main/insert_people.png"), launch.peoplePicture},
+        {QStringLiteral(":/images/main/insert_camera.png"), launch.cameraPicture}};
+    QCOMPARE(LmLaunchWidget::pictureFiles().size(), drawnBy.size());
     for (const QString& file : LmLaunchWidget::pictureFiles()) {
         QPixmap pixmap;
         QVERIFY2(QPixmapCache::find(LmPixmapPreloader::cacheKey(file), &pixmap), qPrintable(file));
-        if (file == LmLaunchWidget::backgroundFile()) {
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(pixmap.size(), window.launchPage->size());
-        } else {
-            QCOMPARE(pixmap.size(), QImageReader(file).size());
-        }
+        QVERIFY2(drawnBy.contains(file), qPrintable(file));
+        QVERIFY(pixmap.size() != QImageReader(file).size());
+        QCOMPARE(pixmap.size(), drawnBy.value(file)->size());
     }
 }
 

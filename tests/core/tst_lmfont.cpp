@@ -21,6 +21,7 @@ private slots:
     void outOfRange();
     void iconGlyph();
     void brokenFiles();
+    void readOnDemand();
 };
 
 void tst_LmFont::initTestCase()
@@ -188,6 +189,28 @@ void tst_LmFont::brokenFiles()
     QCOMPARE(f.count(), 6);
     f.initFonts();
     QCOMPARE(f.count(), 16);
+}
+
+// A file is read when its font is first asked for, or with all others still pending; the
+// registry then is the one read at once.
+void tst_LmFont::readOnDemand()
+{
+    LmFont& f = LmFont::instance();
+    f.initFontsOnDemand();
+    QCOMPARE(f.count(), 16);
+    QCOMPARE(f.pendingCount(), 10);
+    QCOMPARE(f.getFont(eFontArial, 20).family(), QStringLiteral("Arial"));
+    QCOMPARE(f.pendingCount(), 10);
+    const QFont bold = f.getFont(eFontQuicksandBold, eFontLeval2, 0);
+    QCOMPARE(f.pendingCount(), 9);
+    QCOMPARE(bold.family(), QStringLiteral("Quicksand"));
+    QCOMPARE(bold.weight(), int(QFont::Bold));
+    QCOMPARE(bold.pixelSize(), 24);
+    f.registerPending();
+    QCOMPARE(f.pendingCount(), 0);
+    QCOMPARE(f.getFont(eFontLilitaOneRegular, 20).family(), QStringLiteral("Lilita One"));
+    QCOMPARE(f.getFont(eFontAwesomeProSolid, 20).family(), QStringLiteral("Font Awesome 5 Free"));
+    QCOMPARE(f.getFont(eFontAwesomeProSolid, 20).weight(), int(QFont::Medium));
 }
 
 QTEST_MAIN(tst_LmFont)
