@@ -1,6 +1,7 @@
 #include "metadata/lmexiffile.h"
 
 #include "core/lmregularfile.h"
+#include "metadata/lmjpegsegments.h"
 #include "metadata/lmpngchunks.h"
 
 #include <QBuffer>
@@ -466,21 +467,14 @@ int LmExifFile::spliceOffset(const QByteArray& jpeg)
 
 int LmExifFile::frameOffset(const QByteArray& jpeg)
 {
-    const auto byteAt = [&](int i) { return static_cast<unsigned char>(jpeg.at(i)); };
-    int pos = 2;
-    while (pos + 4 <= jpeg.size() && byteAt(pos) == 0xff) {
-        const unsigned char marker = byteAt(pos + 1);
-        // SOF0 to SOF15, less DHT, JPG and DAC, which share the range.
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
-            return pos;
-        if (marker == kSos)
-            return -1;
-        const int length = (byteAt(pos + 2) << 8) | byteAt(pos + 3);
-        if (length < 2)
-            return -1;
-        pos += 2 + length;
-    }
-    return -1;
+    int frame = -1;
+    LmJpegSegments::walk(jpeg, [&](uchar marker, int body, int) {
+        if (!LmJpegSegments::isFrame(marker))
+            return true;
+        frame = body - 4;
+        return false;
+    });
+    return frame;
 }
 
 bool LmExifFile::spliceMetadata(QByteArray* jpeg, int offset, const Metadata& metadata)

@@ -1,5 +1,7 @@
 #include "picture/lmjpegdecoder.h"
 
+#include "metadata/lmjpegsegments.h"
+
 #include <QColorSpace>
 #include <QDebug>
 #include <QString>
@@ -47,7 +49,7 @@ bool readHeader(const QByteArray& jpeg, Header* header)
     static const char kIccTag[] = "ICC_PROFILE";
     constexpr int kIccHead = 14; // the tag, its zero, sequence number and count
     bool sawJfif = false;
-    return LmJpegDecoder::walkSegments(jpeg, [&](uchar marker, int at, int size) {
+    return LmJpegSegments::walk(jpeg, [&](uchar marker, int at, int size) {
         if (size > jpeg.size() - at)
             return false;
         const QByteArray body = jpeg.mid(at, size);
@@ -112,32 +114,6 @@ QImage newPicture(int width, int height, QImage::Format format, int bytesPerPixe
 }
 
 } // namespace
-
-bool LmJpegDecoder::walkSegments(const QByteArray& jpeg, const SegmentVisit& visit)
-{
-    constexpr uchar kScan = 0xda;
-    int pos = 2;
-    while (pos + 4 <= jpeg.size()) {
-        if (uchar(jpeg[pos]) != 0xff)
-            return false;
-        const uchar marker = uchar(jpeg[pos + 1]);
-        if (marker == 0xff) { // fill
-            ++pos;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) { // no length
-            pos += 2;
-            continue;
-        }
-        const int length = u16(jpeg, pos + 2);
-        if (length < 2 || !visit(marker, pos + 4, length - 2))
-            return false;
-        if (marker == kScan)
-            return true;
-        pos += 2 + length;
-    }
-    return false;
-}
 
 QImage LmJpegDecoder::decode(const QByteArray& jpeg, qint64 maxPixels)
 {

@@ -2,6 +2,7 @@
 
 #include "core/lmregularfile.h"
 #include "metadata/lmexiffile.h"
+#include "metadata/lmjpegsegments.h"
 #include "metadata/lmpngchunks.h"
 #include "picture/lmjpegdecoder.h"
 #include "picture/lmpngdecoder.h"
@@ -37,13 +38,13 @@ bool jpegDecodesWhole(const QByteArray& head)
     int components = -1;
     bool progressive = false;
     bool whole = true;
-    LmJpegDecoder::walkSegments(head, [&](uchar marker, int body, int size) {
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+    LmJpegSegments::walk(head, [&](uchar marker, int body, int size) {
+        if (LmJpegSegments::isFrame(marker)) {
             if (size < 6 || body + 6 > head.size())
                 return false;
             progressive = (marker & 0x03) == 0x02;
             components = uchar(head[body + 5]);
-        } else if (marker == 0xda && components >= 0 && body < head.size()) {
+        } else if (marker == LmJpegSegments::kScan && components >= 0 && body < head.size()) {
             whole = progressive || uchar(head[body]) < components;
         }
         return true;
