@@ -25,6 +25,7 @@
 #include "picture/lmthumbloader.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/benchcores.h"
+#include "tests/stallprobe.h"
 #include "widgets/lmmenuitem.h"
 #include "widgets/lmmenuwidget.h"
 #include "widgets/lmlaunchwidget.h"
@@ -297,16 +298,7 @@ double fillShownPage(LmLibraryWidget& page, double* stallMs)
 {
     QElapsedTimer clock;
     clock.start();
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    double longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    probe.start(10);
+    StallProbe probe;
     // A real event loop, as the program runs, so pages let go are deleted too.
     QEventLoop loop;
     QTimer poll;
@@ -316,7 +308,7 @@ double fillShownPage(LmLibraryWidget& page, double* stallMs)
     });
     poll.start(2);
     loop.exec();
-    longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
+    const double longest = probe.longestMs();
     if (stallMs)
         *stallMs = longest;
     return clock.nsecsElapsed() / 1e6;

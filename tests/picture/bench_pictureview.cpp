@@ -17,6 +17,7 @@
 #include "picture/lmthumbmanager.h"
 #include "picture/lmthumbwidget.h"
 #include "tests/benchcores.h"
+#include "tests/stallprobe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,16 +127,7 @@ double runUntil(const std::function<void()>& start, const std::function<bool()>&
 {
     QElapsedTimer clock;
     clock.start();
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    double longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    probe.start(10);
+    StallProbe probe;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -145,7 +137,7 @@ double runUntil(const std::function<void()>& start, const std::function<bool()>&
     poll.start(2);
     QTimer::singleShot(0, start);
     loop.exec();
-    longest = qMax(longest, sinceTick.nsecsElapsed() / 1e6);
+    const double longest = probe.longestMs();
     *elapsedMs = clock.nsecsElapsed() / 1e6;
     return longest;
 }
